@@ -1,0 +1,32 @@
+include(GoogleTest)
+# One static library per source folder, its files found by glob so that
+# adding a file needs no edit here.
+function(qv_module name dir)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT _src)
+    # A folder still without code builds an empty library.
+    set(_src ${CMAKE_BINARY_DIR}/qv_empty.cpp)
+    if(NOT EXISTS ${_src})
+      file(WRITE ${_src} "// intentionally empty\n")
+    endif()
+  endif()
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  if(ARGN)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# One GoogleTest binary per tests/<folder>, registered with CTest.
+function(qv_test_suite name dir)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             QV_RES_DIR="${QV_RES_DIR}"
+                                             QV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,88 @@
+#include "app/app.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/core/prefs.h"
+#include "platform/core/random.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "shell/main.h"
+#include "shell/register.h"
+
+namespace qv {
+
+void RegisterAllComponents() { RegisterShellComponents(); }
+
+namespace {
+std::string ExeResDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "res";
+    return (exe.parent_path().parent_path() / "res").string();
+}
+}  // namespace
+
+int RunGame(const AppOptions& opt, Backend& backend) {
+    paths::SetDevMode(opt.dev);
+    if (!opt.dataDir.empty()) paths::SetDataDir(opt.dataDir);
+    if (paths::ResourceDir().empty()) paths::SetResourceDir(ExeResDir());
+    Prefs::Get().Reload();
+    rnd::Seed(opt.seed);
+    RegisterAllComponents();
+
+    BackendConfig cfg;
+    cfg.fixedDt = opt.fixedDt;
+    if (opt.width > 0) {
+        cfg.width = opt.width;
+        cfg.height = opt.height;
+    } else if (!backend.headless()) {
+        cfg.width = 540;
+        cfg.height = 960;
+    }
+    if (!backend.Init(cfg)) {
+        log::Error("cannot start the display");
+        return 1;
+    }
+
+    Engine engine;
+    if (!engine.scenes().LoadNow("splash")) {
+        log::Error("cannot load the first scene");
+        return 1;
+    }
+    int exitCode = 0;
+    double realElapsed = 0;
+    for (int frame = 0;; ++frame) {
+        if (opt.frames >= 0 && frame >= opt.frames) break;
+        if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
+        if (!backend.PumpEvents() || engine.quitRequested()) break;
+        float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
+        engine.Frame(dt);
+        realElapsed += dt;
+        backend.Present();
+        if (Main::startupState == 1) {
+            // The failure notice stays up in a window; a headless run ends.
+            if (backend.headless()) {
+                std::cout << Main::startupError << std::endl;
+                exitCode = 1;
+                break;
+            }
+        }
+    }
+    if (!opt.screenshot.empty() && !backend.SaveScreenshot(opt.screenshot)) {
+        log::Error("no frame to save as " + opt.screenshot);
+        if (exitCode == 0) exitCode = 1;
+    }
+    engine.Quit();
+    Prefs::Get().Save();
+    if (exitCode == 0 && Main::startupState != 0 && backend.headless()) {
+        log::Error("the run ended before start-up completed");
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+}  // namespace qv

@@ -1,0 +1,14 @@
+#pragma once
+// Runs the game: sets up paths, the registry and the engine, boots the first
+// scene and steps frames until the run ends.
+#include "app/options.h"
+#include "platform/core/backend.h"
+
+namespace qv {
+
+// Registers every subsystem's components.
+void RegisterAllComponents();
+// Returns the process exit code: 0, or 1 when start-up failed.
+int RunGame(const AppOptions& opt, Backend& backend);
+
+}  // namespace qv

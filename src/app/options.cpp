@@ -1,0 +1,85 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace qv {
+
+const char* UsageText() {
+    return "usage: quivra [--headless] [--data-dir DIR] [--frames N | --seconds S]\n"
+           "              [--fixed-dt S] [--seed N] [--dev] [--screenshot FILE]\n"
+           "              [--size WxH] [--autoplay CHAPTER]\n";
+}
+
+namespace {
+template <class T>
+bool Num(const char* s, T& out) {
+    const char* e = s + std::strlen(s);
+    auto r = std::from_chars(s, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+}  // namespace
+
+bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                err = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            o.dataDir = v;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!Num(v, o.frames) || o.frames < 0) return err = "bad --frames " + std::string(v), false;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            if (!Num(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0)
+                return err = "bad --seconds " + std::string(v), false;
+        } else if (a == "--fixed-dt") {
+            if (!value(v)) return false;
+            if (!Num(v, o.fixedDt) || !std::isfinite(o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1)
+                return err = "bad --fixed-dt " + std::string(v), false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!Num(v, o.seed)) return err = "bad --seed " + std::string(v), false;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
+        } else if (a == "--autoplay") {
+            if (!value(v)) return false;
+            if (!Num(v, o.autoplay) || o.autoplay < 1)
+                return err = "bad --autoplay " + std::string(v), false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            std::string s = v;
+            auto x = s.find('x');
+            if (x == std::string::npos || !Num(s.substr(0, x).c_str(), o.width) ||
+                !Num(s.substr(x + 1).c_str(), o.height) || o.width < 16 || o.height < 16)
+                return err = "bad --size " + s + " (want WIDTHxHEIGHT)", false;
+        } else {
+            err = "unknown option " + a;
+            return false;
+        }
+    }
+    if (o.frames >= 0 && o.seconds >= 0) {
+        err = "give --frames or --seconds, not both";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qv

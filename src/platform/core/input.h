@@ -1,0 +1,37 @@
+#pragma once
+// Pointer and keyboard input for one frame. The backend turns touches and the
+// mouse into one pointer stream (a touch-made mouse event is dropped so a tap
+// counts once) and records keys; the widget toolkit and the battle controls
+// read it. Positions are screen pixels, origin bottom-left.
+// Lifetime: process-wide, reset each frame by the backend. Threading: main
+// thread only.
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace qv {
+
+struct PointerEvent {
+    enum Type { Down, Move, Up } type = Down;
+    int id = 0;  // -1 for the mouse, the finger index for touches
+    Vec2 pos{0};
+};
+
+enum class Key { Up, Down, Left, Right, W, A, S, D, Escape, Space, Enter, Count };
+
+namespace input {
+// Events that arrived this frame, in order.
+const std::vector<PointerEvent>& Events();
+void Push(PointerEvent e);
+void BeginFrame();  // clears this frame's events (backend)
+bool KeyHeld(Key k);
+bool KeyPressed(Key k);  // went down this frame
+void SetKey(Key k, bool down);
+// Drops every held key and pointer (focus loss).
+void ReleaseAll();
+// Pointers currently down and where they are.
+bool PointerHeld(int id, Vec2* pos = nullptr);
+}  // namespace input
+
+}  // namespace qv

@@ -1,0 +1,22 @@
+#pragma once
+// The game's one source of randomness, seeded from --seed so runs and tests
+// are reproducible. Lifetime: process-wide. Threading: main thread only.
+#include <cstdint>
+#include <functional>
+
+namespace qv::rnd {
+
+void Seed(uint64_t seed);
+// Uniform in [0, 1): a chance of 1 always lands.
+float Value();
+// Uniform float in [lo, hi).
+float Range(float lo, float hi);
+// Uniform integer in [lo, hi) (hi exclusive, like the engine's integer range);
+// returns lo when hi <= lo.
+int RangeInt(int lo, int hi);
+
+// Tests script the draws: every Value() returns the next number from `src`.
+// Pass nullptr to go back to the seeded generator.
+void SetSource(std::function<float()> src);
+
+}  // namespace qv::rnd

@@ -1,0 +1,117 @@
+#pragma once
+// Main: the launcher scene's root component. Runs start-up, the camera follow
+// and shake, the shared list of real-time timed callbacks, and holds the
+// battle tuning values other subsystems read.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/fields.h"
+#include "platform/core/routine.h"
+
+namespace qv {
+
+using InvokeCB = std::function<void()>;
+
+class Main : public Component {
+public:
+    QV_COMPONENT(Main)
+    static Main* inst;
+
+    // Layers used by physics queries and rendering.
+    static constexpr int LayerUI = 5;
+    static constexpr int LayerHeroBullet = 8;
+    static constexpr int LayerHero = 9;
+    static constexpr int LayerMonsterBullet = 10;
+    static constexpr int LayerMonster = 11;
+    static constexpr int LayerDHitMonsterBullet = 18;
+    static constexpr int LayerDHitHeroBullet = 19;
+    static constexpr int LayerMonsterHeroBullet = 20;
+    static constexpr int LayerPet = 21;
+
+    Ref<GameObject> InitingBG, AtkTargetEff, RelifeEff, dumyObj, bossYJTX, fastMoveEff,
+        SummonerEff;
+    std::string IceMat = "ice";
+    float camLen = 10;
+    float _G = 30;
+    float lookat = 1.3f;
+    float HitBackAcceleratedSpeed = 100;
+    float WeaponBuffRotSpeed = 200;
+    float pet_f_maxd = 6;
+    float pet_f_speed = 20;
+    float ScrollAngryMax = 100;
+    float ScrollAngryRestoreSpeed = 10;
+    float ScrollMoveSpeed = 20;
+    float ScrollKeepTime = 2;
+    float DeltaScrollAction = 0.1f;
+    float LengthScrollAction = 5;
+    float ZhaoHuanSkillCDSpeed = 0.2f;
+    float ZhaoHuanDummyLife = 20;
+    float shake_angle = 3;
+    float shake_offset = 0.1f;
+    float shake_speed = 50;
+    float shake_angle_rt = 0;
+    static bool CtrlCamEnable;
+
+    // One timed callback on real time.
+    struct Timer {
+        float life = 0;
+        InvokeCB cb;
+        Ref<GameObject> owner;
+        bool repeat = false;
+        float rt_life = 0;
+        uint64_t id = 0;
+        int tag = 0;
+    };
+    std::vector<Timer> mTimers;
+    std::vector<uint64_t> mWillRmv;
+
+    // A timer is identified by the id these return; owner plus tag names the
+    // "same callback" for removal.
+    uint64_t AddInvoke(GameObject* owner, InvokeCB cb, float t, int tag = 0);
+    uint64_t AddInvokeRepeat(GameObject* owner, InvokeCB cb, float dc, float t, int tag = 0);
+    void RmvInvoke(uint64_t id);
+    void RmvInvoke(GameObject* owner, int tag);
+    void RmvInvoke(GameObject* owner);
+
+    void ShakeCam() { shake_angle_rt = shake_angle; }
+    void UpdateCamViewByHero();
+
+    // Start-up status: -1 running, 0 ready, 1 failed.
+    static int startupState;
+    static std::string startupError;
+
+    // Steps of start-up provided by the subsystems that own them; a step that
+    // no subsystem provides is skipped.
+    struct StartupHooks {
+        std::function<void()> hideMainView;
+        std::function<void()> analyticsInit;
+        std::function<void(GameObject* root)> addChannel;
+        // Profile load: calls back with status 0 on success.
+        std::function<void(std::function<void(int)>)> loadProfile;
+        std::function<void()> storeInit, dropInit, activityPayInit, showMenus, staminaInit,
+            reportLogin;
+        // Shows the waiting notice for a failed profile load.
+        std::function<void(const std::string&)> showFailure;
+    };
+    static StartupHooks hooks;
+    // Where the hero stands, for the camera (none without a hero).
+    static std::function<std::optional<Vec3>()> heroPosition;
+
+    Main();
+    ~Main() override;
+    void Fields(FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+
+private:
+    Routine StartupRoutine();
+    void RunTimers(float dt);
+    uint64_t nextId_ = 1;
+};
+
+}  // namespace qv

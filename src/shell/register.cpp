@@ -1,0 +1,34 @@
+#include "shell/register.h"
+
+#include "platform/core/registry.h"
+#include "platform/core/render_components.h"
+#include "platform/ui/rect_transform.h"
+#include "shell/main.h"
+#include "shell/res_mgr.h"
+#include "shell/small_components.h"
+#include "shell/splash.h"
+#include "shell/static_data_mgr.h"
+#include "shell/timers.h"
+
+namespace qv {
+
+void RegisterShellComponents() {
+    RegisterEngineComponents();
+    auto& r = ComponentRegistry::Get();
+    r.Add<RectTransform>();
+    r.Add<Main>();
+    r.Add<Splash>();
+    r.Add<StaticDataMgr>();
+    r.Add<ResMgr>();
+    r.Add<Timer>();
+    r.Add<TimerDestroy>();
+    r.Add<TimerHide>();
+    r.Add<IgnoreScale>();
+    r.Add<ResetTrailEffPos>();
+    r.Add<ManualBatch>();
+    r.Add<UIScale>();
+    r.Add<UISafeArea>();
+    r.Add<UICanvas>();
+}
+
+}  // namespace qv

@@ -1,0 +1,69 @@
+#pragma once
+// Small components that adjust scale, trails, batching and the interface
+// layout.
+#include <vector>
+
+#include "platform/core/fields.h"
+
+namespace qv {
+
+// Keeps a world scale of `localScale` on every axis, whatever the parents do.
+class IgnoreScale : public Component {
+public:
+    QV_COMPONENT(IgnoreScale)
+    float localScale = 1;
+    void Fields(FieldVisitor& v) override { v.Field("localScale", localScale); }
+    void Start() override;
+};
+
+// Clears its object's trail each time it becomes active.
+class ResetTrailEffPos : public Component {
+public:
+    QV_COMPONENT(ResetTrailEffPos)
+    void OnEnable() override;
+};
+
+// Merges the static meshes of the listed objects under its own object.
+class ManualBatch : public Component {
+public:
+    QV_COMPONENT(ManualBatch)
+    std::vector<Ref<GameObject>> Objects;
+    int mergedCount = 0;  // meshes merged (for tests and statistics)
+    void Fields(FieldVisitor& v) override { v.Field("Objects", Objects); }
+    void Start() override;
+};
+
+// Shrinks its object on screens taller than 16:9.
+class UIScale : public Component {
+public:
+    QV_COMPONENT(UIScale)
+    void Start() override;
+};
+
+// Keeps its rectangle's top edge below the unsafe top strip.
+class UISafeArea : public Component {
+public:
+    QV_COMPONENT(UISafeArea)
+    void Start() override;
+};
+
+// The interface canvas: reference resolution and screen-to-canvas mapping.
+class UICanvas : public Component {
+public:
+    QV_COMPONENT(UICanvas)
+    static UICanvas* inst;
+    Vec2 referenceResolution{1080, 1920};
+    Ref<GameObject> mUICanvas, mUICam;
+    UICanvas();
+    ~UICanvas() override;
+    void Fields(FieldVisitor& v) override {
+        v.Field("referenceResolution", referenceResolution);
+        v.Field("mUICanvas", mUICanvas);
+        v.Field("mUICam", mUICam);
+    }
+    float uiscale() const;
+    // Screen pixels to canvas units about the screen centre.
+    Vec2 transpos(Vec2 pos) const;
+};
+
+}  // namespace qv

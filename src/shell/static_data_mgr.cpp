@@ -1,0 +1,93 @@
+#include "shell/static_data_mgr.h"
+
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "shell/tables/csv_reader.h"
+
+namespace qv {
+
+StaticDataMgr* StaticDataMgr::inst = nullptr;
+std::string StaticDataMgr::path = "db/";
+SdTable StaticDataMgr::borthSD;
+std::function<std::string()> StaticDataMgr::languageInUse;
+std::function<int()> StaticDataMgr::currentMode;
+std::function<void()> StaticDataMgr::afterLoad;
+
+namespace {
+std::map<std::string, StaticDataMgr::Receiver>& Receivers() {
+    static std::map<std::string, StaticDataMgr::Receiver> r;
+    return r;
+}
+}  // namespace
+
+StaticDataMgr::StaticDataMgr() { inst = this; }
+StaticDataMgr::~StaticDataMgr() {
+    if (inst == this) inst = nullptr;
+}
+
+void StaticDataMgr::SetReceiver(const std::string& table, Receiver r) {
+    Receivers()[table] = std::move(r);
+}
+void StaticDataMgr::ClearReceivers() { Receivers().clear(); }
+
+const SdRecord* StaticDataMgr::GetBorthSD() {
+    auto* first = borthSD.First();
+    return first ? &first->second : nullptr;
+}
+
+const SdTable* StaticDataMgr::Table(const std::string& name) const {
+    auto it = tables_.find(name);
+    return it == tables_.end() ? nullptr : &it->second;
+}
+
+void StaticDataMgr::Init(bool bReload) {
+    // Every table is read before any is handed over, so a bad table leaves
+    // the previous data in place rather than half of a new set.
+    std::vector<std::pair<std::string, std::string>> plan;  // name, folder
+    if (!bReload) plan.push_back({"lg", "db/"});
+    std::string lang = languageInUse ? languageInUse() : "english";
+    std::string folder = lang == "chinese" ? "db/" : "db/" + lang + "/";
+    auto add = [&](const char* n, bool firstOnly = false) {
+        if (!firstOnly || !bReload) plan.push_back({n, folder});
+    };
+    for (auto* n : {"uitxt", "errcode", "inborn", "monsters", "hero", "equip", "qualityup",
+                    "skills", "items"})
+        add(n);
+    add("strength", true);
+    add("wanted");
+    add("events");
+    add("borth", true);
+    add("levelup", true);
+    add("levelup_a", true);
+    int mode = currentMode ? currentMode() : 0;
+    add(mode == 0 ? "chapters" : "chapters_h");
+    for (auto* n : {"buff", "saffect", "mskills", "tboxdrop"}) add(n, true);
+    add("tboxes");
+    add("npc");
+    add("daysign");
+
+    std::vector<std::pair<std::string, SdTable>> staged;
+    staged.reserve(plan.size());
+    for (auto& [name, dir] : plan) staged.emplace_back(name, CSVReader::LoadExcelFormTxt(dir + name));
+
+    path = folder;
+    order_.clear();
+    auto& recv = Receivers();
+    for (auto& [name, table] : staged) {
+        if (name == "borth") borthSD = table;
+        if (auto it = recv.find(name); it != recv.end() && it->second) {
+            try {
+                it->second(table);
+            } catch (const std::exception& e) {
+                log::Error("table " + name + ": " + e.what());
+                throw;
+            }
+        }
+        order_.push_back(name);
+        tables_[name] = std::move(table);
+    }
+    Resources::Get().Unload();
+    if (afterLoad) afterLoad();
+}
+
+}  // namespace qv

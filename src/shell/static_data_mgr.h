@@ -1,0 +1,56 @@
+#pragma once
+// StaticDataMgr: loads every table in its fixed order at start-up, and the
+// language-dependent ones again after a language change, handing each to the
+// subsystem that owns it.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/core/fields.h"
+#include "shell/tables/sd_table.h"
+
+namespace qv {
+
+class StaticDataMgr : public Component {
+public:
+    QV_COMPONENT(StaticDataMgr)
+    static StaticDataMgr* inst;
+    // Folder of the current language's tables: "db/" or "db/<language>/".
+    static std::string path;
+    static SdTable borthSD;
+
+    StaticDataMgr();
+    ~StaticDataMgr() override;
+
+    // Loads all tables; throws (after logging) on the first table that fails,
+    // and no later table is loaded.
+    void Init(bool bReload);
+    // The first row of "borth" in file order, or none.
+    static const SdRecord* GetBorthSD();
+
+    // Table receivers: the owner of table NAME registers what to do with it.
+    // Receivers run in load order; one that throws stops the load like a bad
+    // table does.
+    using Receiver = std::function<void(const SdTable&)>;
+    static void SetReceiver(const std::string& table, Receiver r);
+    static void ClearReceivers();
+    // The folder name of the language in use ("chinese", "english", ...),
+    // chosen by the localized-text subsystem; English until it is set.
+    static std::function<std::string()> languageInUse;
+    // Chapter table to load ("chapters" in normal mode, else "chapters_h").
+    static std::function<int()> currentMode;
+    // Called once all tables are in (releases resources nobody uses).
+    static std::function<void()> afterLoad;
+
+    // Every table of the last load, by name (for tools and tests).
+    const SdTable* Table(const std::string& name) const;
+    // Names in the order the last Init loaded them.
+    const std::vector<std::string>& loadedOrder() const { return order_; }
+
+private:
+    std::map<std::string, SdTable> tables_;
+    std::vector<std::string> order_;
+};
+
+}  // namespace qv
