@@ -1,0 +1,37 @@
+#pragma once
+// Helpers for the attribute tests: a unit with optional pets and a capture
+// of the error log.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "combat/attri/attri_unit.h"
+#include "platform/core/log.h"
+
+namespace qv::attri_test {
+
+struct TestUnit : AttriUnit {
+    AttriUnit* pet1 = nullptr;
+    AttriUnit* pet2 = nullptr;
+    AttriUnit* AttriPet(int n) override { return n == 1 ? pet1 : n == 2 ? pet2 : nullptr; }
+
+    // Writes v into both blocks, as unit creation does with table columns.
+    void Base(int id, float v) {
+        mBaseAttri.setv(id, v);
+        mCurAttri.setv(id, v);
+    }
+};
+
+// Collects error lines while alive.
+class ErrorLog {
+  public:
+    ErrorLog() {
+        log::SetSink([this](log::Level lv, std::string_view m) {
+            if (lv == log::Level::Error) lines.emplace_back(m);
+        });
+    }
+    ~ErrorLog() { log::SetSink(nullptr); }
+    std::vector<std::string> lines;
+};
+
+}  // namespace qv::attri_test
