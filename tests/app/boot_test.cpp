@@ -1,0 +1,99 @@
+// Boots the real game binary headless and checks how start-up ends.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "shell/tables/scramble.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+RunResult Exec(const std::string& args) {
+    RunResult r;
+    std::string cmd = std::string(QV_BIN_DIR) + "/quivra " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+struct BootFixture : ::testing::Test {
+    fs::path tmp;
+    void SetUp() override {
+        tmp = fs::temp_directory_path() /
+              ("qv_boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(tmp);
+        fs::create_directories(tmp / "data");
+    }
+    void TearDown() override { fs::remove_all(tmp); }
+    // A copy of the built resources whose bin/ sits beside it, so the game
+    // finds them the way it finds the real ones.
+    fs::path CopyResources() {
+        fs::path root = tmp / "install";
+        fs::create_directories(root / "bin");
+        fs::copy(QV_RES_DIR, root / "res", fs::copy_options::recursive);
+        fs::copy_file(std::string(QV_BIN_DIR) + "/quivra", root / "bin" / "quivra");
+        return root;
+    }
+};
+
+TEST_F(BootFixture, HeadlessRunReachesReadyAndExitsZero) {
+    RunResult r = Exec("--headless --frames 40 --data-dir " + (tmp / "data").string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("startup: tables"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("startup: ready"), std::string::npos) << r.out;
+}
+
+TEST_F(BootFixture, BadOrMissingTableStopsStartupWithItsLine) {
+    fs::path root = CopyResources();
+    std::string bin = (root / "bin" / "quivra").string();
+    auto run = [&] {
+        RunResult r;
+        std::string cmd = bin + " --headless --frames 40 --data-dir " + (tmp / "data").string() + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return r;
+    };
+    fs::remove(root / "res" / "db" / "english" / "monsters.bytes");
+    RunResult missing = run();
+    EXPECT_EQ(missing.status, 1) << missing.out;
+    EXPECT_NE(missing.out.find("monsters"), std::string::npos) << missing.out;
+    EXPECT_EQ(missing.out.find("startup: ready"), std::string::npos) << missing.out;
+
+    // A table whose row key is not a number: the error names the line.
+    std::string csv = "id,name\nint,string\nkey,name\n1,ok\nx2,broken\n";
+    auto bytes = qv::Util::Scramble(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(csv.data()), csv.size()));
+    std::ofstream(root / "res" / "db" / "english" / "monsters.bytes", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    RunResult bad = run();
+    EXPECT_EQ(bad.status, 1) << bad.out;
+    EXPECT_NE(bad.out.find("x2,broken"), std::string::npos) << bad.out;
+}
+
+TEST_F(BootFixture, BadCommandLineIsRefused) {
+    EXPECT_EQ(Exec("--frames 10 --seconds 1").status, 2);
+    EXPECT_EQ(Exec("--fixed-dt nan").status, 2);
+    EXPECT_EQ(Exec("--bogus").status, 2);
+}
+
+}  // namespace

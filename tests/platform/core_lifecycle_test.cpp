@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+
+namespace qv {
+namespace {
+
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+public:
+    QV_COMPONENT(Probe)
+    std::string tag = "p";
+    void Awake() override { g_log.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
+    void Start() override { g_log.push_back(tag + ".Start"); }
+    void Update() override { g_log.push_back(tag + ".Update"); }
+    void LateUpdate() override { g_log.push_back(tag + ".Late"); }
+    void OnDisable() override { g_log.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(EngineLifecycle, HooksRunInOrderAndInactiveObjectsSleep) {
+    g_log.clear();
+    Engine e;
+    GameObject* go = e.Create("a");
+    go->AddComponent<Probe>();
+    EXPECT_EQ(g_log, (Log{"p.Awake", "p.OnEnable"}));
+    e.Frame(0.02f);
+    EXPECT_EQ(g_log, (Log{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Late"}));
+    g_log.clear();
+    go->SetActive(false);
+    e.Frame(0.02f);
+    EXPECT_EQ(g_log, (Log{"p.OnDisable"}));
+    g_log.clear();
+    go->SetActive(true);
+    e.Frame(0.02f);
+    // Start runs once only.
+    EXPECT_EQ(g_log, (Log{"p.OnEnable", "p.Update", "p.Late"}));
+}
+
+TEST(EngineLifecycle, ComponentOnInactiveParentWakesWhenParentActivates) {
+    g_log.clear();
+    Engine e;
+    GameObject* parent = e.Create("parent");
+    parent->SetActive(false);
+    GameObject* child = e.Create("child", parent);
+    child->AddComponent<Probe>();
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (Log{"p.Awake", "p.OnEnable"}));
+}
+
+TEST(EngineLifecycle, DestroyIsDeferredAndRefsReadNone) {
+    g_log.clear();
+    Engine e;
+    GameObject* go = e.Create("a");
+    GameObject* kid = e.Create("kid", go);
+    Probe* p = kid->AddComponent<Probe>();
+    Ref<GameObject> rg(go);
+    Ref<Probe> rp(p);
+    e.Frame(0.02f);
+    g_log.clear();
+    e.Destroy(go);
+    EXPECT_TRUE(rg);  // still there until the end of the frame
+    EXPECT_TRUE(go->destroyed());
+    e.Frame(0.02f);
+    EXPECT_FALSE(rg);
+    EXPECT_FALSE(rp);
+    // It still updated in the frame it was marked, then went.
+    EXPECT_EQ(g_log, (Log{"p.Update", "p.Late", "p.OnDisable", "p.OnDestroy"}));
+    // A new object reusing the slot is not mistaken for the old one.
+    GameObject* again = e.Create("b");
+    EXPECT_FALSE(rg);
+    EXPECT_TRUE(Ref<GameObject>(again));
+}
+
+TEST(EngineLifecycle, DestroyAfterDelayCountsGameTime) {
+    Engine e;
+    Ref<GameObject> r(e.Create("a"));
+    e.Destroy(r.get(), 0.1f);
+    e.clock().setTimeScale(0);
+    for (int i = 0; i < 20; ++i) e.Frame(0.02f);
+    EXPECT_TRUE(r);
+    e.clock().setTimeScale(1);
+    for (int i = 0; i < 6; ++i) e.Frame(0.02f);
+    EXPECT_FALSE(r);
+}
+
+TEST(EngineTransform, WorldValuesFollowParents) {
+    Engine e;
+    GameObject* p = e.Create("p");
+    p->transform().setLocalPosition({1, 0, 0});
+    p->transform().setLocalScale({2, 2, 2});
+    p->transform().setLocalEulerAngles({0, 90, 0});
+    GameObject* c = e.Create("c", p);
+    c->transform().setLocalPosition({0, 0, 1});
+    Vec3 w = c->transform().position();
+    // Yaw 90 turns forward (+z) toward +x; scale 2 doubles the offset.
+    EXPECT_NEAR(w.x, 3, 1e-5);
+    EXPECT_NEAR(w.z, 0, 1e-5);
+    EXPECT_NEAR(c->transform().lossyScale().x, 2, 1e-6);
+    // Re-parenting keeps the world pose.
+    c->transform().SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform().position().x, 3, 1e-5);
+    EXPECT_NEAR(c->transform().localScale().x, 2, 1e-5);
+    EXPECT_EQ(p->Find("c"), nullptr);
+}
+
+TEST(EngineTransform, FindByPathAndEulerRoundTrip) {
+    Engine e;
+    GameObject* a = e.Create("a");
+    GameObject* b = e.Create("b", a);
+    GameObject* c = e.Create("c", b);
+    EXPECT_EQ(a->Find("b/c"), c);
+    EXPECT_EQ(a->Find("b/x"), nullptr);
+    EXPECT_EQ(e.Find("a/b/c"), c);
+    for (Vec3 eul : {Vec3(10, 20, 30), Vec3(0, 270, 0), Vec3(45, 0, 0)}) {
+        Vec3 back = EulerFromQuat(QuatFromEuler(eul));
+        EXPECT_NEAR(back.x, eul.x, 1e-3);
+        EXPECT_NEAR(back.y, eul.y, 1e-3);
+        EXPECT_NEAR(back.z, eul.z, 1e-3);
+    }
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/render_components.h"
+#include "shell/main.h"
+#include "shell/timers.h"
+
+namespace qv {
+namespace {
+
+struct MainFixture : ::testing::Test {
+    Engine e;
+    Main* m = nullptr;
+    GameObject* owner = nullptr;
+    void SetUp() override {
+        GameObject* root = e.Create("Launcher");
+        m = root->AddComponent<Main>();
+        owner = e.Create("owner");
+    }
+    // Runs frames of `dt` real seconds until `t` seconds have passed.
+    void Run(float t, float dt = 0.01f) {
+        for (int i = 0, n = int(t / dt + 0.5f); i < n; ++i) e.Frame(dt);
+    }
+};
+
+TEST_F(MainFixture, RepeatFirstCallsAfterDelayPlusPeriodThenEveryPeriod) {
+    std::vector<double> at;
+    m->AddInvokeRepeat(owner, [&] { at.push_back(e.clock().realtimeSinceStartup()); }, 1, 0.3f);
+    Run(2.4f);
+    // First after 1.3 s, then one period after each call (a call lands on the
+    // first frame at or past its time, so each gap is at most a frame longer).
+    ASSERT_GE(at.size(), 3u);
+    EXPECT_GE(at[0], 1.3 - 1e-6);
+    EXPECT_LE(at[0], 1.3 + 0.011);
+    for (size_t i = 1; i < at.size(); ++i) {
+        EXPECT_GE(at[i] - at[i - 1], 0.3 - 1e-6);
+        EXPECT_LE(at[i] - at[i - 1], 0.3 + 0.011);
+    }
+}
+
+TEST_F(MainFixture, OwnerlessOrDeadOwnerTimersAreDroppedUncalled) {
+    int calls = 0;
+    m->AddInvoke(nullptr, [&] { ++calls; }, 0);
+    GameObject* doomed = e.Create("doomed");
+    m->AddInvoke(doomed, [&] { ++calls; }, 0.05f);
+    e.Destroy(doomed);
+    Run(0.2f);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(m->mTimers.empty());
+}
+
+TEST_F(MainFixture, RemovalDuringThePassTakesEffectNextFrame) {
+    int a = 0, b = 0;
+    uint64_t idB = 0;
+    m->AddInvoke(owner, [&] {
+        ++a;
+        m->RmvInvoke(idB);
+    }, 0.05f);
+    idB = m->AddInvokeRepeat(owner, [&] { ++b; }, 0, 0.05f);
+    // Both are due in the same frame: B still runs in that pass.
+    e.Frame(0.05f);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    Run(0.5f);
+    EXPECT_EQ(b, 1);
+}
+
+TEST_F(MainFixture, TimerAddedByACallbackJoinsThePass) {
+    int inner = 0;
+    m->AddInvoke(owner, [&] { m->AddInvoke(owner, [&] { ++inner; }, 0); }, 0.01f);
+    e.Frame(0.01f);
+    EXPECT_EQ(inner, 1);
+}
+
+TEST_F(MainFixture, RealTimeTimersRunWhilePausedTimerComponentsDoNot) {
+    int real = 0, game = 0;
+    m->AddInvokeRepeat(owner, [&] { ++real; }, 0, 0.1f);
+    auto* t = owner->AddComponent<Timer>();
+    t->OnTime(0.1f, 0.1f, [&](Timer*) { ++game; });
+    e.clock().setTimeScale(0);
+    Run(1.0f);
+    EXPECT_GE(real, 9);
+    EXPECT_EQ(game, 0);
+    e.clock().setTimeScale(1);
+    Run(0.35f);
+    EXPECT_GE(game, 3);
+    t->CancelAllTimes();
+    int before = game;
+    Run(0.5f);
+    EXPECT_EQ(game, before);
+}
+
+struct CameraFixture : MainFixture {
+    Camera* cam = nullptr;
+    Vec3 hero{5, 0, 5};
+    void SetUp() override {
+        MainFixture::SetUp();
+        GameObject* c = e.Create("MainCamera");
+        c->setTag("MainCamera");
+        c->transform().setLocalEulerAngles({45, 0, 0});
+        cam = c->AddComponent<Camera>();
+        Main::heroPosition = [this]() -> std::optional<Vec3> { return hero; };
+        Main::CtrlCamEnable = true;
+    }
+    void TearDown() override {
+        Main::heroPosition = nullptr;
+        Main::CtrlCamEnable = true;
+    }
+};
+
+TEST_F(CameraFixture, FollowsTheHeroAlongItsOwnForward) {
+    e.Frame(0.02f);
+    Vec3 c = cam->transform().position();
+    Vec3 want = hero + Vec3(0, m->lookat, 0) - cam->transform().forward() * m->camLen;
+    EXPECT_NEAR(glm::length(c - want), 0, 1e-4);
+}
+
+TEST_F(CameraFixture, StaysPutWhenFollowIsOffEvenWhileShaking) {
+    cam->transform().setPosition({1, 2, 3});
+    Main::CtrlCamEnable = false;
+    m->ShakeCam();
+    for (int i = 0; i < 5; ++i) e.Frame(0.02f);
+    EXPECT_EQ(cam->transform().position(), Vec3(1, 2, 3));
+}
+
+TEST_F(CameraFixture, ShakeMovesTheCameraUnlessTooSmall) {
+    e.Frame(0.02f);
+    Vec3 rest = cam->transform().position();
+    m->shake_angle = 0.01f;
+    m->ShakeCam();
+    e.Frame(0.02f);
+    EXPECT_NEAR(glm::length(cam->transform().position() - rest), 0, 1e-5);
+    m->shake_angle = 3;
+    m->ShakeCam();
+    e.Frame(0.02f);
+    EXPECT_GT(glm::length(cam->transform().position() - rest), 1e-4);
+    EXPECT_LT(m->shake_angle_rt, 3);
+}
+
+}  // namespace
+}  // namespace qv
