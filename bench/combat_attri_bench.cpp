@@ -11,7 +11,7 @@ struct BenchUnit : qv::AttriUnit {
     qv::AttriUnit* AttriPet(int) override { return nullptr; }
 };
 
-void FrameShare(benchmark::State& state) {
+void ReportFramePct(benchmark::State& state) {
     // Seconds per iteration divided by the 20 ms frame; the console shows it
     // with an SI prefix and an "s" suffix, e.g. "3.4us" is 3.4 millionths of a frame.
     state.counters["frame_share"] = benchmark::Counter(
@@ -36,7 +36,7 @@ void BM_AttriModifierApplyReversePlainSlot(benchmark::State& state) {
         m.affect(u, true);
         benchmark::DoNotOptimize(u.mCurAttri.getv(qv::AAttri::mspeed));
     }
-    FrameShare(state);
+    ReportFramePct(state);
 }
 BENCHMARK(BM_AttriModifierApplyReversePlainSlot);
 
@@ -52,7 +52,7 @@ void BM_AttriModifierApplyReverseDerived(benchmark::State& state) {
         m.affect(u, true);
         benchmark::DoNotOptimize(u.mCurAttri.getv(qv::AAttri::atk));
     }
-    FrameShare(state);
+    ReportFramePct(state);
 }
 BENCHMARK(BM_AttriModifierApplyReverseDerived);
 
@@ -72,7 +72,7 @@ void BM_AttriHpChangeNotifiesListeners(benchmark::State& state) {
         u.mCurAttri.addv(qv::AAttri::hp, 1.f);
     }
     benchmark::DoNotOptimize(seen);
-    FrameShare(state);
+    ReportFramePct(state);
 }
 BENCHMARK(BM_AttriHpChangeNotifiesListeners)->Arg(0)->Arg(3);
 
@@ -83,7 +83,7 @@ void BM_AttriModifierParseCell(benchmark::State& state) {
         benchmark::DoNotOptimize(qv::amodifier::parser("P_AtkF2 + 0.5", m));
         benchmark::DoNotOptimize(m);
     }
-    FrameShare(state);
+    ReportFramePct(state);
 }
 BENCHMARK(BM_AttriModifierParseCell);
 

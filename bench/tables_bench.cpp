@@ -7,16 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "frame_share.h"
 #include "shell/tables/csv_reader.h"
 #include "shell/tables/scramble.h"
 
 namespace {
-
-// Time per iteration as a percentage of a 20 ms frame.
-benchmark::Counter FramePct(benchmark::State& state) {
-    return benchmark::Counter(static_cast<double>(state.iterations()) * 0.020 / 100.0,
-                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 void BM_TableUnscramble(benchmark::State& state) {
     const std::size_t n = static_cast<std::size_t>(state.range(0));
@@ -25,6 +20,7 @@ void BM_TableUnscramble(benchmark::State& state) {
     for (auto& b : text) b = static_cast<uint8_t>(gen());
     const std::vector<uint8_t> scrambled = qv::Util::Scramble(text);
     std::vector<uint8_t> work(scrambled.size());
+    FrameShare share(state);
     for (auto _ : state) {
         work.assign(scrambled.begin(), scrambled.end());  // unscrambling works in place
         benchmark::DoNotOptimize(qv::Util::Unscramble(std::span<uint8_t>(work)));
@@ -33,7 +29,6 @@ void BM_TableUnscramble(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
     state.counters["MB"] = benchmark::Counter(static_cast<double>(state.iterations() * n) / 1e6,
                                               benchmark::Counter::kIsRate);
-    state.counters["frame_pct"] = FramePct(state);
 }
 BENCHMARK(BM_TableUnscramble)->Arg(64 << 10)->Arg(1 << 20);
 
@@ -59,13 +54,13 @@ std::string MakeTable(int rows) {
 
 void BM_TableExplainString(benchmark::State& state) {
     const std::string text = MakeTable(static_cast<int>(state.range(0)));
+    FrameShare share(state);
     for (auto _ : state) {
         qv::SdTable t = qv::CSVReader::ExplainString(text);
         benchmark::DoNotOptimize(t.size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["rows"] = static_cast<double>(state.range(0));
-    state.counters["frame_pct"] = FramePct(state);
 }
 BENCHMARK(BM_TableExplainString)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
