@@ -1,0 +1,79 @@
+// Fuzzes reading a save file: the input is either the file itself, or a
+// payload that is sealed and framed like a real save (so that the digest
+// holds and the record reader gets the bytes), placed as the file or as its
+// backup. Any outcome but a clear StorageError / ByteStreamError is a bug.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "persist/bytestream/byte_stream.h"
+#include "persist/storage/local_save.h"
+#include "persist/storage/save_file.h"
+#include "persist/storage/save_folder.h"
+#include "persist/storage/storage.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/io/files.h"
+
+namespace {
+
+std::string g_path;
+std::string g_dir;
+
+void RemoveDataDir() {
+    (void)std::system(("rm -rf '" + g_dir + "'").c_str());
+}
+
+std::vector<uint8_t> Frame(const uint8_t* payload, size_t n) {
+    qv::ByteStream bs(int32_t(n + 32));
+    bs.WriteBytes({payload, n}, 0, int32_t(n));
+    qv::savefile::SealBody(bs);
+    return qv::savefile::EncodeFile(bs.written());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qv::log::SetSink([](qv::log::Level, std::string_view) {});
+    // Memory-backed when available: every input is written and flushed.
+    char shm[] = "/dev/shm/qv_fuzz_storage_XXXXXX";
+    char tmp[] = "/tmp/qv_fuzz_storage_XXXXXX";
+    char* tmpl = mkdtemp(shm);
+    if (!tmpl) tmpl = mkdtemp(tmp);
+    if (!tmpl) std::abort();
+    g_dir = tmpl;
+    std::atexit(RemoveDataDir);
+    qv::paths::SetDataDir(tmpl);
+    qv::io::MakeFolders(qv::SaveFolder());
+    g_path = qv::SaveFolder() + qv::LocalSave::kFileName;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const uint8_t mode = data[0];
+    const uint8_t* rest = data + 1;
+    const size_t n = size - 1;
+    std::vector<uint8_t> file = (mode & 1) ? Frame(rest, n) : std::vector<uint8_t>(rest, rest + n);
+
+    qv::io::RemoveFile(g_path);
+    qv::io::RemoveFile(g_path + ".bk");
+    qv::io::WriteFileDurable((mode & 2) ? g_path + ".bk" : g_path, file);
+
+    static qv::LocalSave* rec = new qv::LocalSave;
+    try {
+        std::optional<qv::ByteStream> s = qv::Storage::Read(g_path);
+        if (!s) std::abort();  // a file or its backup was there
+        if (s->capacity() > int32_t(qv::savefile::kMaxBody)) std::abort();
+        rec->IfFirstEnterChapter.clear();
+        rec->readfrom(*s);
+        (void)qv::LocalSave::Decode(s->buffer());
+    } catch (const qv::StorageError&) {
+    } catch (const qv::ByteStreamError&) {
+    }
+    if (!qv::io::FileExists(g_path)) std::abort();  // a backup is always restored
+    return 0;
+}

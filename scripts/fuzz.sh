@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Long fuzzing by hand: builds the fuzz targets (clang, build-fuzz/) and runs
+# each for SECONDS (default 600) in parallel, keeping the corpus in
+# build-fuzz/fuzz-corpus/<target>/. Crash inputs land in build-fuzz/.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secs="${1:-600}"
+shift || true
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQV_FUZZ=ON >/dev/null
+cmake --build build-fuzz --target qv_fuzz -j "$(nproc)"
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  for t in build-fuzz/bin/fuzz_*; do targets+=("$(basename "$t")"); done
+fi
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "build-fuzz/fuzz-corpus/$t"
+  seeds=()
+  [ -d "fuzz/seeds/$t" ] && seeds=("fuzz/seeds/$t")
+  echo "fuzz: $t for ${secs}s"
+  (cd build-fuzz && "bin/$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+     -print_final_stats=1 "fuzz-corpus/$t" "${seeds[@]/#/../}" >"fuzz-$t.log" 2>&1) &
+  pids+=($!)
+done
+status=0
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then
+    echo "fuzz: ${targets[$i]} ok"
+  else
+    echo "fuzz: ${targets[$i]} FAILED, see build-fuzz/fuzz-${targets[$i]}.log"
+    status=1
+  fi
+done
+exit $status

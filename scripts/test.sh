@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Set-up, build, then every test. Fuzzers get a short bounded run here
+# (QV_FUZZ_SECONDS each); run scripts/fuzz.sh by hand for a long one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+# Fuzz targets: a separate clang build with only the fuzz targets.
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQV_FUZZ=ON >/dev/null
+cmake --build build-fuzz --target qv_fuzz -j "$(nproc)"
+ctest --test-dir build-fuzz -L fuzz -j "$(nproc)" --output-on-failure
+# Every test of the game.
+ctest --preset default -j "$(nproc)"

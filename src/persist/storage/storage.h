@@ -1,0 +1,130 @@
+#pragma once
+// Save storage: file records, the per-frame storage step and the save thread.
+//
+// Every file record (Storage::fobj) owns one save file in the save folder.
+// Records mark themselves dirty on change; once per frame Step() serializes
+// the first dirty record (in construction order) into the one shared 2 MiB
+// buffer and hands it to the save thread, which seals it with a salted MD5,
+// compresses large bodies, and writes the file with a backup so that an
+// interrupted save never loses the previous state.
+//
+// Threading: two threads. The main thread constructs records, runs Step(),
+// reads save files and deletes them. The save thread only touches the shared
+// buffer and the file of the record published in `waitForSave`, and only
+// while it is published. The hand-over is that atomic pointer (sequentially
+// consistent) plus an auto-reset event; no lock is ever taken. The main thread
+// never waits on file I/O while saving.
+//
+// Lifetime: records live for the whole run in the game (tests destroy theirs;
+// a record's destructor waits until it is no longer being saved). The save
+// thread, once opened, runs until the process ends.
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "persist/bytestream/byte_stream.h"
+#include "persist/storage/save_file.h"
+
+namespace qv {
+
+class Storage {
+  public:
+    class fobj;
+
+    static constexpr int32_t kSaveBufferSize = 2097152;
+    // The three profile files that logout deletes (the chapter-entry record stays).
+    static constexpr const char* kProfileFiles[] = {"quivra_ssd.bin", "quivra_bg.bin",
+                                                    "quivra_lprg.bin"};
+
+    // A stream over the verified payload of a save file (capacity = payload
+    // length), or none when neither the file nor a backup of it exists. A
+    // backup left by an interrupted save is restored first. Throws
+    // StorageError on a malformed file or a digest mismatch.
+    static std::optional<ByteStream> Read(const std::string& fpath);
+
+    // Starts the save thread (once per process; later calls do nothing).
+    // The caller also adds a StorageStep component to the root object so
+    // that Step() runs each frame.
+    static void OpenSaveThread();
+    static bool SaveThreadOpen();
+
+    // The per-frame step (main thread): if no save is in progress, serializes
+    // the first dirty record into the shared buffer and hands it over.
+    static void Step();
+
+    // True while a record is handed to the save thread.
+    static bool Saving();
+    // Waits (polling every millisecond) until no save is in progress.
+    static void WaitUntilIdle();
+
+    // Logout: waits for a save in progress, then deletes the profile files.
+    static void DeleteLocalArchives();
+
+    // Every file record, in construction order (main thread).
+    static const std::vector<fobj*>& objs();
+
+    // Shown before the digest error is raised (the localized read-error tip).
+    static void SetDigestErrorNotice(std::function<void()> notice);
+
+    // For a child process made by fork(): it has no save thread, so forget
+    // the parent's before calling OpenSaveThread() there. The parent must not
+    // have been saving at the fork.
+    static void ForgetSaveThreadAfterFork();
+
+    // File helpers. FileSafeDel deletes when the file exists; FileSafeMove
+    // does nothing when `from` is missing, else replaces `to` with it;
+    // CheckFileErr restores `path`.bk over `path`.
+    static void FileSafeDel(const std::string& path);
+    static void FileSafeMove(const std::string& from, const std::string& to);
+    static void CheckFileErr(const std::string& path);
+
+  private:
+    friend class fobj;
+    static void Register(fobj* r);
+    static void Unregister(fobj* r);
+};
+
+// A file record: the base of every record that owns a save file.
+class Storage::fobj {
+  public:
+    class chunk;
+
+    // Registers the record; its file is the save folder joined with `fileName`.
+    explicit fobj(const std::string& fileName);
+    virtual ~fobj();
+    fobj(const fobj&) = delete;
+    fobj& operator=(const fobj&) = delete;
+
+    // The record's fields, in a fixed order. Empty in the base.
+    virtual void write(ByteStream& s) const {}
+    virtual void read(ByteStream& s) {}
+
+    void writeto(ByteStream& s) const { write(s); }
+    void readfrom(ByteStream& s) { read(s); }
+
+    // A value changed: marks the record dirty unless changes are ignored.
+    void ondirty();
+    // Reads the record from its file. False when there is no file; errors
+    // propagate.
+    bool load();
+
+    const std::string fpath;
+    std::atomic<bool> isdirty{false};
+    // While set, change notifications are ignored (main thread only).
+    bool ignoredirty = false;
+};
+
+// A record embedded in a file record and written by it at a fixed place.
+class Storage::fobj::chunk : public ByteStream::wrobj {
+  public:
+    explicit chunk(fobj* owner) : mfobj(owner) {}
+    // Marks the owning file record dirty unless the owner ignores changes.
+    void ondirty() {
+        if (mfobj && !mfobj->ignoredirty) mfobj->ondirty();
+    }
+    fobj* mfobj;
+};
+
+}  // namespace qv
