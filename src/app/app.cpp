@@ -10,12 +10,19 @@
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
+#include "platform/nav/nav_components.h"
+#include "platform/physics/physics_components.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/register_ui.h"
 #include "shell/main.h"
 #include "shell/register.h"
 
 namespace qv {
 
-void RegisterAllComponents() { RegisterShellComponents(); }
+void RegisterAllComponents() {
+    RegisterShellComponents();
+    RegisterUiComponents();
+}
 
 namespace {
 std::string ExeResDir() {
@@ -49,8 +56,10 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     }
 
     Engine engine;
-    if (!engine.scenes().LoadNow("splash")) {
-        log::Error("cannot load the first scene");
+    ui::InstallEventSystem(engine);
+    const std::string first = opt.scene.empty() ? "splash" : opt.scene;
+    if (!engine.scenes().LoadNow(first)) {
+        log::Error("cannot load the first scene " + first);
         return 1;
     }
     int exitCode = 0;

@@ -1,0 +1,663 @@
+// Box2D 2.4.1 behind PhysicsWorld. The ground plane (x, z) is Box2D's (x, y);
+// a yaw of t degrees (turning +z toward +x) is a Box2D angle of -t radians.
+// User data of bodies and fixtures holds the slot key, never a pointer.
+#include "platform/physics/physics_world.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace qv {
+namespace {
+
+constexpr float kMaxSubstep = 1.f / 30.f;
+constexpr int kMaxSubsteps = 8;
+constexpr float kMinExtent = 0.02f;  // smallest box side or circle diameter
+
+b2Vec2 G(const Vec3& v) {
+    return b2Vec2(v.x, v.z);
+}
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const b2Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+float ToAngle(float yawDeg) {
+    return -yawDeg * kDeg2Rad;
+}
+float ToYaw(float angle) {
+    return -angle * kRad2Deg;
+}
+b2BodyType ToB2(BodyType t) {
+    switch (t) {
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+    }
+    return b2_staticBody;
+}
+
+// Checks and normalizes a shape; an error text when it cannot be used.
+std::string CheckShape(ColliderShape& s) {
+    if (!Finite(s.center) || !Finite(s.size) || !std::isfinite(s.radius))
+        return "collider shape is not finite";
+    if (s.size.y < 0) return "collider height is negative";
+    if (s.type == ShapeType::Box) {
+        if (s.size.x <= 0 || s.size.z <= 0) return "box collider size must be positive";
+        s.size.x = std::max(s.size.x, kMinExtent);
+        s.size.z = std::max(s.size.z, kMinExtent);
+    } else {
+        if (s.radius <= 0) return "circle collider radius must be positive";
+        s.radius = std::max(s.radius, kMinExtent * 0.5f);
+    }
+    return {};
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
+    struct Slot {
+        b2Body* body = nullptr;
+        b2Fixture* fixture = nullptr;
+        uint32_t gen = 0;
+        uint64_t owner = 0;
+        int layer = 0;
+        bool trigger = false, enabled = true;
+        BodyType type = BodyType::Static;
+        ColliderShape shape;
+        float y = 0;
+        float density = 1, friction = 0;
+    };
+    struct Pair {
+        uint64_t a, b;            // body keys, a < b
+        uint64_t ownerA, ownerB;  // as last seen
+        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+    };
+
+    LayerMatrix matrix;
+    b2World world{b2Vec2(0, 0)};
+    std::vector<Slot> slots{1};  // slot 0 unused: index 0 is "no body"
+    std::vector<uint32_t> freeSlots;
+    size_t live = 0;
+    std::vector<Pair> triggerPairs;  // sorted
+    std::vector<ContactEvent> queue;
+    std::function<void(const ContactEvent&)> listener;
+    bool dispatching = false;
+
+    explicit Impl(LayerMatrix m) : matrix(std::move(m)) {
+        world.SetContactFilter(this);
+        world.SetContactListener(this);
+    }
+    ~Impl() override {
+        // The world's destructor frees bodies without callbacks.
+        world.SetContactListener(nullptr);
+    }
+
+    static uint64_t Key(uint32_t index, uint32_t gen) { return (uint64_t(index) << 32) | gen; }
+    static BodyId IdOf(uint64_t key) { return BodyId{uint32_t(key >> 32), uint32_t(key)}; }
+
+    Slot* Get(BodyId id) {
+        if (id.index == 0 || id.index >= slots.size()) return nullptr;
+        Slot& s = slots[id.index];
+        return (s.body && s.gen == id.gen) ? &s : nullptr;
+    }
+    const Slot* Get(BodyId id) const { return const_cast<Impl*>(this)->Get(id); }
+    Slot* Of(const b2Fixture* f) {
+        return Get(IdOf(const_cast<b2Fixture*>(f)->GetUserData().pointer));
+    }
+    const Slot* Of(const b2Fixture* f) const { return const_cast<Impl*>(this)->Of(f); }
+    uint64_t KeyOf(const Slot& s) const { return Key(uint32_t(&s - slots.data()), s.gen); }
+
+    b2Fixture* MakeFixture(Slot& s) {
+        b2FixtureDef fd;
+        fd.isSensor = s.trigger;
+        fd.density = s.density;
+        fd.friction = s.friction;
+        fd.filter.categoryBits = *matrix.CategoryBits(s.layer);
+        fd.filter.maskBits = *matrix.MaskBits(s.layer);
+        fd.userData.pointer = uintptr_t(KeyOf(s));
+        b2PolygonShape box;
+        b2CircleShape circle;
+        if (s.shape.type == ShapeType::Box) {
+            box.SetAsBox(s.shape.size.x * 0.5f, s.shape.size.z * 0.5f, G(s.shape.center), 0);
+            fd.shape = &box;
+        } else {
+            circle.m_p = G(s.shape.center);
+            circle.m_radius = s.shape.radius;
+            fd.shape = &circle;
+        }
+        return s.body->CreateFixture(&fd);
+    }
+    void RebuildFixture(Slot& s) {
+        s.body->DestroyFixture(s.fixture);
+        s.fixture = MakeFixture(s);
+        s.body->SetAwake(true);
+    }
+
+    // Solid contacts only; triggers are found by overlap after the step.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (a->IsSensor() || b->IsSensor()) return false;
+        return b2ContactFilter::ShouldCollide(a, b);
+    }
+    void QueuePair(ContactKind kind, const Slot& a, const Slot& b, Vec3 point, Vec3 nAB) {
+        BodyId ia = IdOf(KeyOf(a)), ib = IdOf(KeyOf(b));
+        queue.push_back({kind, ia, ib, a.owner, b.owner, point, -nAB});
+        queue.push_back({kind, ib, ia, b.owner, a.owner, point, nAB});
+    }
+    void BeginContact(b2Contact* c) override {
+        const Slot* a = Of(c->GetFixtureA());
+        const Slot* b = Of(c->GetFixtureB());
+        if (!a || !b) return;
+        b2WorldManifold wm;
+        c->GetWorldManifold(&wm);
+        Vec3 n(wm.normal.x, 0, wm.normal.y), p(0);
+        if (c->GetManifold()->pointCount > 0) p = Vec3(wm.points[0].x, a->y, wm.points[0].y);
+        QueuePair(ContactKind::CollisionEnter, *a, *b, p, n);
+    }
+    void EndContact(b2Contact* c) override {
+        if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) return;
+        const Slot* a = Of(c->GetFixtureA());
+        const Slot* b = Of(c->GetFixtureB());
+        if (a && b) QueuePair(ContactKind::CollisionExit, *a, *b, Vec3(0), Vec3(0));
+    }
+
+    bool Accept(const Slot& s, const QueryFilter& f) const {
+        if (!s.enabled || !(f.mask & MaskOf(s.layer))) return false;
+        if (s.trigger && !f.includeTriggers) return false;
+        return !(f.ignore.valid() && KeyOf(s) == f.ignore.key());
+    }
+
+    template <class Fn>
+    void QueryBox(b2Vec2 lo, b2Vec2 hi, Fn&& fn) const {
+        struct Cb : b2QueryCallback {
+            Fn* fn;
+            bool ReportFixture(b2Fixture* f) override {
+                (*fn)(f);
+                return true;
+            }
+        } cb;
+        cb.fn = &fn;
+        b2AABB box;
+        box.lowerBound = lo;
+        box.upperBound = hi;
+        world.QueryAABB(&cb, box);
+    }
+
+    void FindTriggerPairs() {
+        std::vector<Pair> now;
+        for (Slot& t : slots) {
+            if (!t.body || !t.trigger || !t.enabled) continue;
+            b2AABB box;
+            t.fixture->GetShape()->ComputeAABB(&box, t.body->GetTransform(), 0);
+            QueryBox(box.lowerBound, box.upperBound, [&](b2Fixture* f) {
+                if (f == t.fixture) return;
+                const Slot* o = Of(f);
+                if (!o || !o->enabled || !matrix.Collides(t.layer, o->layer)) return;
+                if (t.type == BodyType::Static && o->type == BodyType::Static) return;
+                if (!b2TestOverlap(t.fixture->GetShape(), 0, f->GetShape(), 0,
+                                   t.body->GetTransform(), o->body->GetTransform()))
+                    return;
+                uint64_t kt = KeyOf(t), ko = KeyOf(*o);
+                if (kt < ko)
+                    now.push_back({kt, ko, t.owner, o->owner});
+                else
+                    now.push_back({ko, kt, o->owner, t.owner});
+            });
+        }
+        std::sort(now.begin(), now.end());
+        now.erase(std::unique(now.begin(), now.end()), now.end());
+        auto report = [&](ContactKind k, const Pair& p) {
+            queue.push_back({k, IdOf(p.a), IdOf(p.b), p.ownerA, p.ownerB, Vec3(0), Vec3(0)});
+            queue.push_back({k, IdOf(p.b), IdOf(p.a), p.ownerB, p.ownerA, Vec3(0), Vec3(0)});
+        };
+        size_t i = 0, j = 0;
+        while (i < triggerPairs.size() || j < now.size()) {
+            if (j == now.size() || (i < triggerPairs.size() && triggerPairs[i] < now[j]))
+                report(ContactKind::TriggerExit, triggerPairs[i++]);
+            else if (i == triggerPairs.size() || now[j] < triggerPairs[i])
+                report(ContactKind::TriggerEnter, now[j++]);
+            else
+                ++i, ++j;
+        }
+        triggerPairs = std::move(now);
+    }
+
+    void Dispatch() {
+        if (queue.empty()) return;
+        auto events = std::move(queue);
+        queue.clear();
+        if (!listener) return;
+        dispatching = true;
+        for (const auto& e : events) listener(e);
+        dispatching = false;
+    }
+
+    // One sweep against one fixture; false when it is not met.
+    static bool Sweep(const b2Fixture* f, const b2Body* body, b2Vec2 from, b2Vec2 dir,
+                      float distance, float radius, RayHit& hit) {
+        b2CircleShape c;
+        c.m_radius = radius;
+        b2Transform xfB(from, b2Rot(0));
+        const b2Transform& xfA = body->GetTransform();
+        b2DistanceInput di;
+        di.proxyA.Set(f->GetShape(), 0);
+        di.proxyB.Set(&c, 0);
+        di.transformA = xfA;
+        di.transformB = xfB;
+        di.useRadii = false;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput core;
+        b2Distance(&core, &cache, &di);
+        float reach = f->GetShape()->m_radius + radius;
+        if (core.distance < reach) {
+            // Already overlapping: a hit at the start unless moving away.
+            b2Vec2 n = core.pointB - core.pointA;
+            if (core.distance < b2_epsilon) n = from - body->GetWorldCenter();
+            if (n.Normalize() < b2_epsilon) n = -dir;
+            if (b2Dot(n, dir) > -1e-3f) return false;
+            hit.fraction = 0;
+            hit.normal = Vec3(n.x, 0, n.y);
+            b2Vec2 p = from - radius * n;
+            hit.point = Vec3(p.x, 0, p.y);
+            return true;
+        }
+        if (distance <= 0) return false;
+        b2ShapeCastInput in;
+        in.proxyA.Set(f->GetShape(), 0);
+        in.proxyB.Set(&c, 0);
+        in.transformA = xfA;
+        in.transformB = xfB;
+        in.translationB = distance * dir;
+        b2ShapeCastOutput out;
+        if (!b2ShapeCast(&out, &in)) return false;
+        b2Vec2 n = out.normal;
+        if (b2Dot(n, dir) > 0) n = -n;  // facing back toward the caster
+        hit.fraction = std::clamp(out.lambda, 0.f, 1.f);
+        hit.normal = Vec3(n.x, 0, n.y);
+        hit.point = Vec3(out.point.x, 0, out.point.y);
+        return true;
+    }
+};
+
+PhysicsWorld::PhysicsWorld(LayerMatrix matrix) : impl_(std::make_unique<Impl>(std::move(matrix))) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+const LayerMatrix& PhysicsWorld::matrix() const {
+    return impl_->matrix;
+}
+
+BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
+    auto& I = *impl_;
+    if (I.world.IsLocked()) {
+        log::Error("physics: body created during the step");
+        return {};
+    }
+    ColliderShape shape = def.shape;
+    std::string err = CheckShape(shape);
+    if (err.empty() && !I.matrix.Has(def.layer))
+        err = "unknown physics layer " + std::to_string(def.layer);
+    if (err.empty() && (!Finite(def.position) || !std::isfinite(def.yaw)))
+        err = "body position is not finite";
+    if (!err.empty()) {
+        log::Error("physics: " + err);
+        return {};
+    }
+    uint32_t index;
+    if (!I.freeSlots.empty()) {
+        index = I.freeSlots.back();
+        I.freeSlots.pop_back();
+    } else {
+        index = uint32_t(I.slots.size());
+        I.slots.emplace_back();
+    }
+    Impl::Slot& s = I.slots[index];
+    s.gen = s.gen + 1 ? s.gen + 1 : 1;
+    s.owner = def.owner;
+    s.layer = def.layer;
+    s.trigger = def.trigger;
+    s.enabled = def.enabled;
+    s.type = def.type;
+    s.shape = shape;
+    s.y = def.position.y;
+    s.density = def.density > 0 ? def.density : 1.f;
+    s.friction = std::max(0.f, def.friction);
+    b2BodyDef bd;
+    bd.type = ToB2(def.type);
+    bd.position = G(def.position);
+    bd.angle = ToAngle(def.yaw);
+    bd.fixedRotation = def.fixedRotation;
+    bd.linearDamping = std::max(0.f, def.linearDamping);
+    bd.enabled = def.enabled;
+    bd.userData.pointer = uintptr_t(Impl::Key(index, s.gen));
+    s.body = I.world.CreateBody(&bd);
+    s.fixture = I.MakeFixture(s);
+    ++I.live;
+    return BodyId{index, s.gen};
+}
+
+bool PhysicsWorld::DestroyBody(BodyId id) {
+    auto& I = *impl_;
+    auto* s = I.Get(id);
+    if (!s) return false;
+    if (I.world.IsLocked()) {
+        log::Error("physics: body destroyed during the step");
+        return false;
+    }
+    I.world.DestroyBody(s->body);  // ends its contacts (queued exits) first
+    s->body = nullptr;
+    s->fixture = nullptr;
+    I.freeSlots.push_back(id.index);
+    --I.live;
+    return true;
+}
+
+bool PhysicsWorld::Exists(BodyId id) const {
+    return impl_->Get(id) != nullptr;
+}
+size_t PhysicsWorld::BodyCount() const {
+    return impl_->live;
+}
+
+bool PhysicsWorld::SetPosition(BodyId id, const Vec3& p) {
+    auto* s = impl_->Get(id);
+    return s && SetPose(id, p, ToYaw(s->body->GetAngle()));
+}
+
+bool PhysicsWorld::SetPose(BodyId id, const Vec3& p, float yawDeg) {
+    auto* s = impl_->Get(id);
+    if (!s || !Finite(p) || !std::isfinite(yawDeg) || impl_->world.IsLocked()) return false;
+    s->y = p.y;
+    s->body->SetTransform(G(p), ToAngle(yawDeg));
+    s->body->SetAwake(true);
+    return true;
+}
+
+bool PhysicsWorld::SetVelocity(BodyId id, const Vec3& v) {
+    auto* s = impl_->Get(id);
+    if (!s || !Finite(v) || s->type == BodyType::Static) return false;
+    s->body->SetLinearVelocity(G(v));
+    if (v.x != 0 || v.z != 0) s->body->SetAwake(true);
+    return true;
+}
+
+bool PhysicsWorld::SetLayer(BodyId id, int l) {
+    auto* s = impl_->Get(id);
+    if (!s) return false;
+    if (!impl_->matrix.Has(l)) {
+        log::Error("physics: unknown physics layer " + std::to_string(l));
+        return false;
+    }
+    if (s->layer == l) return true;
+    s->layer = l;
+    b2Filter f;
+    f.categoryBits = *impl_->matrix.CategoryBits(l);
+    f.maskBits = *impl_->matrix.MaskBits(l);
+    s->fixture->SetFilterData(f);
+    return true;
+}
+
+bool PhysicsWorld::SetTrigger(BodyId id, bool trigger) {
+    auto* s = impl_->Get(id);
+    if (!s) return false;
+    if (s->trigger != trigger) {
+        s->trigger = trigger;
+        s->fixture->SetSensor(trigger);
+        s->fixture->Refilter();  // re-asks the filter, which skips sensors
+    }
+    return true;
+}
+
+bool PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
+    auto* s = impl_->Get(id);
+    if (!s || impl_->world.IsLocked()) return false;
+    s->enabled = enabled;
+    s->body->SetEnabled(enabled);
+    return true;
+}
+
+bool PhysicsWorld::SetType(BodyId id, BodyType type) {
+    auto* s = impl_->Get(id);
+    if (!s || impl_->world.IsLocked()) return false;
+    s->type = type;
+    s->body->SetType(ToB2(type));
+    return true;
+}
+
+bool PhysicsWorld::SetShape(BodyId id, const ColliderShape& shape) {
+    auto* s = impl_->Get(id);
+    if (!s || impl_->world.IsLocked()) return false;
+    ColliderShape sh = shape;
+    if (auto err = CheckShape(sh); !err.empty()) {
+        log::Error("physics: " + err);
+        return false;
+    }
+    s->shape = sh;
+    impl_->RebuildFixture(*s);
+    return true;
+}
+
+bool PhysicsWorld::SetOwner(BodyId id, uint64_t owner) {
+    auto* s = impl_->Get(id);
+    if (!s) return false;
+    s->owner = owner;
+    return true;
+}
+
+std::optional<Vec3> PhysicsWorld::Position(BodyId id) const {
+    auto* s = impl_->Get(id);
+    if (!s) return std::nullopt;
+    b2Vec2 p = s->body->GetPosition();
+    return Vec3(p.x, s->y, p.y);
+}
+std::optional<float> PhysicsWorld::Yaw(BodyId id) const {
+    auto* s = impl_->Get(id);
+    if (!s) return std::nullopt;
+    return ToYaw(s->body->GetAngle());
+}
+std::optional<Vec3> PhysicsWorld::Velocity(BodyId id) const {
+    auto* s = impl_->Get(id);
+    if (!s) return std::nullopt;
+    b2Vec2 v = s->body->GetLinearVelocity();
+    return Vec3(v.x, 0, v.y);
+}
+std::optional<int> PhysicsWorld::Layer(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? std::optional<int>(s->layer) : std::nullopt;
+}
+std::optional<bool> PhysicsWorld::IsTrigger(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? std::optional<bool>(s->trigger) : std::nullopt;
+}
+std::optional<bool> PhysicsWorld::IsEnabled(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? std::optional<bool>(s->enabled) : std::nullopt;
+}
+std::optional<BodyType> PhysicsWorld::Type(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? std::optional<BodyType>(s->type) : std::nullopt;
+}
+std::optional<uint64_t> PhysicsWorld::Owner(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? std::optional<uint64_t>(s->owner) : std::nullopt;
+}
+
+std::optional<Bounds> PhysicsWorld::GetBounds(BodyId id) const {
+    auto* s = impl_->Get(id);
+    if (!s) return std::nullopt;
+    const b2Transform& xf = s->body->GetTransform();
+    b2Vec2 c = b2Mul(xf, G(s->shape.center));
+    float ex, ez;
+    if (s->shape.type == ShapeType::Box) {
+        float hx = s->shape.size.x * 0.5f, hz = s->shape.size.z * 0.5f;
+        float co = std::abs(xf.q.c), si = std::abs(xf.q.s);
+        ex = co * hx + si * hz;
+        ez = si * hx + co * hz;
+    } else {
+        ex = ez = s->shape.radius;
+    }
+    return Bounds{Vec3(c.x, s->y + s->shape.center.y, c.y), Vec3(2 * ex, s->shape.size.y, 2 * ez)};
+}
+
+std::optional<Vec3> PhysicsWorld::GetSize(BodyId id) const {
+    auto* s = impl_->Get(id);
+    if (!s) return std::nullopt;
+    if (s->shape.type == ShapeType::Box) return s->shape.size;
+    return Vec3(2 * s->shape.radius, s->shape.size.y, 2 * s->shape.radius);
+}
+
+void PhysicsWorld::Simulate(float dt) {
+    auto& I = *impl_;
+    if (I.dispatching) {
+        log::Error("physics: Step called from a contact callback");
+        return;
+    }
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    int n = std::clamp(int(std::ceil(dt / kMaxSubstep)), 1, kMaxSubsteps);
+    float h = dt / float(n);
+    for (int i = 0; i < n; ++i) I.world.Step(h, 8, 3);
+    I.FindTriggerPairs();
+}
+
+void PhysicsWorld::DispatchEvents() {
+    if (!impl_->dispatching) impl_->Dispatch();
+}
+
+void PhysicsWorld::SetListener(std::function<void(const ContactEvent&)> fn) {
+    impl_->listener = std::move(fn);
+}
+
+std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& from, const Vec3& dir, float distance,
+                                            const QueryFilter& f) const {
+    b2Vec2 d = G(dir);
+    if (!Finite(from) || !Finite(d) || !std::isfinite(distance) || distance <= 0) return {};
+    if (d.Normalize() < b2_epsilon) return {};
+    struct Cb : b2RayCastCallback {
+        const Impl* I;
+        const QueryFilter* f;
+        std::optional<RayHit> best;
+        float ReportFixture(b2Fixture* fx, const b2Vec2& p, const b2Vec2& n, float frac) override {
+            const Impl::Slot* s = I->Of(fx);
+            if (!s || !I->Accept(*s, *f)) return -1;
+            best =
+                RayHit{BodyId{}, s->owner, s->layer, Vec3(p.x, 0, p.y), Vec3(n.x, 0, n.y), frac, 0};
+            best->body = Impl::IdOf(I->KeyOf(*s));
+            return frac;
+        }
+    } cb;
+    cb.I = impl_.get();
+    cb.f = &f;
+    b2Vec2 a = G(from);
+    impl_->world.RayCast(&cb, a, a + distance * d);
+    if (cb.best) {
+        cb.best->point.y = from.y;
+        cb.best->distance = cb.best->fraction * distance;
+    }
+    return cb.best;
+}
+
+std::vector<OverlapHit> PhysicsWorld::OverlapCircle(const Vec3& center, float radius,
+                                                    const QueryFilter& f) const {
+    std::vector<OverlapHit> out;
+    if (!Finite(center) || !std::isfinite(radius) || radius < 0) return out;
+    const auto& I = *impl_;
+    b2CircleShape c;
+    c.m_radius = std::max(radius, b2_linearSlop);
+    b2Transform xf(G(center), b2Rot(0));
+    b2Vec2 r(c.m_radius, c.m_radius);
+    I.QueryBox(G(center) - r, G(center) + r, [&](b2Fixture* fx) {
+        const Impl::Slot* s = I.Of(fx);
+        if (!s || !I.Accept(*s, f)) return;
+        if (b2TestOverlap(fx->GetShape(), 0, &c, 0, s->body->GetTransform(), xf))
+            out.push_back({Impl::IdOf(I.KeyOf(*s)), s->owner, s->layer});
+    });
+    return out;
+}
+
+std::vector<RayHit> PhysicsWorld::CircleCastAll(const Vec3& from, const Vec3& dir, float distance,
+                                                float radius, const QueryFilter& f) const {
+    std::vector<RayHit> out;
+    b2Vec2 d = G(dir);
+    if (!Finite(from) || !Finite(d) || !std::isfinite(distance) || !std::isfinite(radius) ||
+        distance < 0 || radius < 0)
+        return out;
+    if (d.Normalize() < b2_epsilon) {
+        d = b2Vec2(0, 0);
+        distance = 0;
+    }
+    radius = std::max(radius, b2_linearSlop);
+    const auto& I = *impl_;
+    b2Vec2 a = G(from), b = a + distance * d, r(radius, radius);
+    I.QueryBox(b2Min(a, b) - r, b2Max(a, b) + r, [&](b2Fixture* fx) {
+        const Impl::Slot* s = I.Of(fx);
+        if (!s || !I.Accept(*s, f)) return;
+        RayHit h;
+        if (!Impl::Sweep(fx, s->body, a, d, distance, radius, h)) return;
+        h.body = Impl::IdOf(I.KeyOf(*s));
+        h.owner = s->owner;
+        h.layer = s->layer;
+        h.point.y = from.y;
+        h.distance = h.fraction * distance;
+        out.push_back(h);
+    });
+    std::sort(out.begin(), out.end(),
+              [](const RayHit& x, const RayHit& y) { return x.fraction < y.fraction; });
+    return out;
+}
+
+std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir, float distance,
+                                               float radius, const QueryFilter& f) const {
+    auto all = CircleCastAll(from, dir, distance, radius, f);
+    if (all.empty()) return std::nullopt;
+    return all.front();
+}
+
+uint8_t PhysicsWorld::MoveCharacter(BodyId id, const Vec3& delta, float skin) {
+    auto* s = impl_->Get(id);
+    if (!s || !Finite(delta) || impl_->world.IsLocked()) return kCollidedNone;
+    uint8_t flags = delta.y < 0 ? kCollidedBelow : kCollidedNone;
+    if (!s->enabled) return flags;
+    skin = std::clamp(std::isfinite(skin) ? skin : 0.01f, 0.f, 0.1f);
+    float radius = s->shape.type == ShapeType::Box
+                       ? 0.5f * std::max(s->shape.size.x, s->shape.size.z)
+                       : s->shape.radius;
+    const b2Transform& xf = s->body->GetTransform();
+    b2Vec2 offset = b2Mul(xf.q, G(s->shape.center));
+    b2Vec2 pos = xf.p + offset;
+    b2Vec2 move = G(delta);
+    QueryFilter filter(impl_->matrix.MaskFor(s->layer), false, id);
+    for (int iter = 0; iter < 4; ++iter) {
+        float len = move.Length();
+        if (len < 1e-6f) break;
+        b2Vec2 dir = (1.f / len) * move;
+        auto hit =
+            CircleCast(Vec3(pos.x, 0, pos.y), Vec3(dir.x, 0, dir.y), len + skin, radius, filter);
+        if (!hit) {
+            pos += move;
+            break;
+        }
+        flags |= kCollidedSides;
+        float travel = std::clamp(hit->distance - skin, 0.f, len);
+        pos += travel * dir;
+        b2Vec2 rest = (len - travel) * dir;
+        b2Vec2 n(hit->normal.x, hit->normal.z);
+        float into = b2Dot(rest, n);
+        if (into < 0) rest -= into * n;  // keep the part along the surface
+        move = rest;
+    }
+    s->body->SetTransform(pos - offset, s->body->GetAngle());
+    s->body->SetAwake(true);
+    return flags;
+}
+
+}  // namespace qv
