@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "combat/register_combat.h"
+#include "persist/profile/install_profile.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -16,12 +18,18 @@
 #include "platform/ui/register_ui.h"
 #include "shell/main.h"
 #include "shell/register.h"
+#include "ui/notices/install.h"
 
 namespace qv {
 
 void RegisterAllComponents() {
     RegisterShellComponents();
     RegisterUiComponents();
+    RegisterPhysicsComponents();
+    RegisterNavComponents();
+    InstallTextAndNotices();
+    InstallProfile();
+    RegisterCombatComponents();
 }
 
 namespace {
@@ -56,6 +64,8 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     }
 
     Engine engine;
+    PhysicsSystem physics(engine);
+    NavSystem nav(engine);
     ui::InstallEventSystem(engine);
     const std::string first = opt.scene.empty() ? "splash" : opt.scene;
     if (!engine.scenes().LoadNow(first)) {

@@ -9,7 +9,7 @@ namespace qv {
 const char* UsageText() {
     return "usage: quivra [--headless] [--data-dir DIR] [--frames N | --seconds S]\n"
            "              [--fixed-dt S] [--seed N] [--dev] [--screenshot FILE]\n"
-           "              [--size WxH] [--autoplay CHAPTER]\n";
+           "              [--size WxH] [--autoplay CHAPTER] [--scene NAME]\n";
 }
 
 namespace {
@@ -44,7 +44,8 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
             o.dataDir = v;
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            if (!Num(v, o.frames) || o.frames < 0) return err = "bad --frames " + std::string(v), false;
+            if (!Num(v, o.frames) || o.frames < 0)
+                return err = "bad --frames " + std::string(v), false;
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             if (!Num(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0)
@@ -59,6 +60,11 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             o.screenshot = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            o.scene = v;
+            if (o.scene.empty() || o.scene.find("..") != std::string::npos)
+                return err = "bad --scene " + o.scene, false;
         } else if (a == "--autoplay") {
             if (!value(v)) return false;
             if (!Num(v, o.autoplay) || o.autoplay < 1)

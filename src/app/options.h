@@ -8,14 +8,15 @@ namespace qv {
 struct AppOptions {
     bool headless = false;
     std::string dataDir;
-    int frames = -1;       // stop after this many frames
-    float seconds = -1;    // or after this much game-clock real time
+    int frames = -1;     // stop after this many frames
+    float seconds = -1;  // or after this much game-clock real time
     float fixedDt = 0.02f;
     uint64_t seed = 1;
     bool dev = false;
     std::string screenshot;  // PNG of the last frame when the run stops
     int width = 0, height = 0;
-    int autoplay = 0;  // chapter to autoplay, 0 = none
+    std::string scene;  // first scene instead of "splash"
+    int autoplay = 0;   // chapter to autoplay, 0 = none
     bool help = false;
 };
 

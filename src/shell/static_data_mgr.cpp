@@ -44,7 +44,14 @@ void StaticDataMgr::Init(bool bReload) {
     // Every table is read before any is handed over, so a bad table leaves
     // the previous data in place rather than half of a new set.
     std::vector<std::pair<std::string, std::string>> plan;  // name, folder
-    if (!bReload) plan.push_back({"lg", "db/"});
+    auto& recv = Receivers();
+    if (!bReload) {
+        // The language list decides which folder the rest comes from, so it is
+        // handed over before anything else is read.
+        SdTable lg = CSVReader::LoadExcelFormTxt("db/lg");
+        if (auto it = recv.find("lg"); it != recv.end() && it->second) it->second(lg);
+        tables_["lg"] = std::move(lg);
+    }
     std::string lang = languageInUse ? languageInUse() : "english";
     std::string folder = lang == "chinese" ? "db/" : "db/" + lang + "/";
     auto add = [&](const char* n, bool firstOnly = false) {
@@ -72,7 +79,7 @@ void StaticDataMgr::Init(bool bReload) {
 
     path = folder;
     order_.clear();
-    auto& recv = Receivers();
+    if (!bReload) order_.push_back("lg");
     for (auto& [name, table] : staged) {
         if (name == "borth") borthSD = table;
         if (auto it = recv.find(name); it != recv.end() && it->second) {

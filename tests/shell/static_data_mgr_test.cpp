@@ -53,8 +53,10 @@ TEST_F(StaticDataFixture, FailingLoadHandsNothingOver) {
     StaticDataMgr::SetReceiver("uitxt", [&](const SdTable&) { ++handed; });
     StaticDataMgr::languageInUse = [] { return std::string("klingon"); };  // no such folder
     EXPECT_THROW(mgr->Init(false), std::exception);
+    // Only the language list, read to choose the folder, was handed over.
     EXPECT_EQ(handed, 0);
-    EXPECT_EQ(mgr->Table("lg"), nullptr);
+    EXPECT_NE(mgr->Table("lg"), nullptr);
+    EXPECT_EQ(mgr->Table("uitxt"), nullptr);
 }
 
 }  // namespace

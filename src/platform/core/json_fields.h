@@ -14,6 +14,9 @@ namespace qv {
 struct PendingRef {
     std::string path;
     std::function<void(GameObject*)> set;
+    // Root of the template the reference was written in (relative paths
+    // start there); filled in by the builder.
+    Ref<GameObject> base;
 };
 
 class JsonFieldReader : public FieldVisitor {

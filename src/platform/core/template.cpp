@@ -37,7 +37,7 @@ bool ReadVec3(const Json& j, const char* key, Vec3& out) {
 }  // namespace
 
 GameObject* TemplateBuilder::Build(const Json& j, GameObject* parent, const std::string& where,
-                                   int depth) {
+                                   int depth, GameObject* tplRoot) {
     if (depth > 32) {
         log::Error(where + ": templates nest too deep (a template includes itself?)");
         ok = false;
@@ -61,7 +61,7 @@ GameObject* TemplateBuilder::Build(const Json& j, GameObject* parent, const std:
             ok = false;
             return nullptr;
         }
-        go = Build(tpl->data, parent, tpl->path, depth + 1);
+        go = Build(tpl->data, parent, tpl->path, depth + 1, nullptr);
         if (!go) return nullptr;
         go->setTemplatePath(tpl->path);
     } else {
@@ -70,6 +70,8 @@ GameObject* TemplateBuilder::Build(const Json& j, GameObject* parent, const std:
         built.push_back(go);
         if (parent) go->SetParentRaw(parent);
     }
+    // Paths in this node's own data are relative to the template it is written in.
+    GameObject* base = tplRoot ? tplRoot : go;
     // Own values (or overrides of an included template).
     if (j.contains("name") && j["name"].is_string()) go->setName(j["name"].get<std::string>());
     if (j.contains("layer") && j["layer"].is_number_integer()) go->setLayer(j["layer"].get<int>());
@@ -99,8 +101,10 @@ GameObject* TemplateBuilder::Build(const Json& j, GameObject* parent, const std:
                                go->name());
                     continue;
                 }
+                size_t firstRef = refs.size();
                 JsonFieldReader rd(cj, refs, where + ":" + go->name() + "." + type);
                 comp->Fields(rd);
+                for (size_t k = firstRef; k < refs.size(); ++k) refs[k].base = base;
                 for (auto& k : rd.Unused())
                     log::Warn(where + ": " + type + " on " + go->name() + " has no field " + k);
                 go->Attach(std::move(comp), false);
@@ -112,7 +116,7 @@ GameObject* TemplateBuilder::Build(const Json& j, GameObject* parent, const std:
             log::Error(where + ": \"children\" must be a list");
             ok = false;
         } else {
-            for (auto& cj : *ch) Build(cj, go, where, depth + 1);
+            for (auto& cj : *ch) Build(cj, go, where, depth + 1, base);
         }
     }
     return go;
@@ -131,7 +135,10 @@ void TemplateBuilder::Resolve(GameObject* root, const std::vector<GameObject*>& 
                     if (target) break;
                 }
         }
-        if (!target) target = ResolveRefPath(root, pr.path);
+        if (!target) {
+            GameObject* from = pr.base.get();
+            target = ResolveRefPath(from ? from : root, pr.path);
+        }
         if (!target && !pr.path.empty())
             log::Warn("reference " + pr.path + " not found under " + root->name());
         pr.set(target);

@@ -12,7 +12,9 @@ namespace qv {
 struct TemplateBuilder {
     explicit TemplateBuilder(Engine& e) : engine(e) {}
     // Builds the tree without running any hook; nullptr on a fatal error.
-    GameObject* Build(const Json& j, GameObject* parent, const std::string& where, int depth);
+    // `tplRoot` is the root of the template `j` belongs to (nullptr: `j` starts one).
+    GameObject* Build(const Json& j, GameObject* parent, const std::string& where, int depth,
+                      GameObject* tplRoot = nullptr);
     // Resolves object references (scene roots first for "/..." paths).
     void Resolve(GameObject* root, const std::vector<GameObject*>& sceneRoots);
     // Wakes the tree: Awake and OnEnable in tree order.

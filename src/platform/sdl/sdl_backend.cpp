@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <GL/gl.h>
 
 #include <cstring>
 #include <string>
@@ -11,6 +10,8 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
+#include "platform/sdl/gl.h"
+#include "platform/sdl/renderer.h"
 
 namespace qv {
 
@@ -20,11 +21,13 @@ struct SdlBackend::Impl {
     uint64_t last = 0;
     bool haveFrame = false;
     int w = 0, h = 0;
+    std::unique_ptr<Renderer> renderer;
 };
 
 SdlBackend::SdlBackend() : m_(std::make_unique<Impl>()) {}
 
 SdlBackend::~SdlBackend() {
+    m_->renderer.reset();  // needs the context
     if (m_->gl) SDL_GL_DeleteContext(m_->gl);
     if (m_->win) SDL_DestroyWindow(m_->win);
     SDL_Quit();
@@ -53,7 +56,13 @@ bool SdlBackend::Init(const BackendConfig& cfg) {
         log::Error(std::string("OpenGL 3.3 context: ") + SDL_GetError());
         return false;
     }
-    SDL_GL_SetSwapInterval(1);
+    // Vsync where the driver offers it; the frame pacing below covers the rest.
+    if (SDL_GL_SetSwapInterval(1) != 0) log::Info("no vsync: pacing by the clock");
+    m_->renderer = std::make_unique<Renderer>();
+    if (!m_->renderer->Init()) {
+        log::Error("the renderer cannot start on this OpenGL");
+        return false;
+    }
     SDL_GL_GetDrawableSize(m_->win, &m_->w, &m_->h);
     screen::Set(m_->w, m_->h);
     m_->last = SDL_GetPerformanceCounter();
@@ -63,18 +72,41 @@ bool SdlBackend::Init(const BackendConfig& cfg) {
 namespace {
 bool MapKey(SDL_Keycode k, Key& out) {
     switch (k) {
-        case SDLK_UP: out = Key::Up; return true;
-        case SDLK_DOWN: out = Key::Down; return true;
-        case SDLK_LEFT: out = Key::Left; return true;
-        case SDLK_RIGHT: out = Key::Right; return true;
-        case SDLK_w: out = Key::W; return true;
-        case SDLK_a: out = Key::A; return true;
-        case SDLK_s: out = Key::S; return true;
-        case SDLK_d: out = Key::D; return true;
-        case SDLK_ESCAPE: out = Key::Escape; return true;
-        case SDLK_SPACE: out = Key::Space; return true;
-        case SDLK_RETURN: out = Key::Enter; return true;
-        default: return false;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_w:
+            out = Key::W;
+            return true;
+        case SDLK_a:
+            out = Key::A;
+            return true;
+        case SDLK_s:
+            out = Key::S;
+            return true;
+        case SDLK_d:
+            out = Key::D;
+            return true;
+        case SDLK_ESCAPE:
+            out = Key::Escape;
+            return true;
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_RETURN:
+            out = Key::Enter;
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -85,7 +117,8 @@ bool SdlBackend::PumpEvents() {
     float H = float(m_->h);
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT:
+                return false;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     SDL_GL_GetDrawableSize(m_->win, &m_->w, &m_->h);
@@ -118,8 +151,8 @@ bool SdlBackend::PumpEvents() {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
                     break;
-                input::Push({PointerEvent::Move, -1,
-                             Vec2(float(e.motion.x), H - float(e.motion.y))});
+                input::Push(
+                    {PointerEvent::Move, -1, Vec2(float(e.motion.x), H - float(e.motion.y))});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
@@ -137,7 +170,8 @@ bool SdlBackend::PumpEvents() {
                 if (MapKey(e.key.keysym.sym, k)) input::SetKey(k, e.type == SDL_KEYDOWN);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return true;
@@ -159,17 +193,24 @@ float SdlBackend::NextFrameDt(int targetFrameRate) {
 }
 
 void SdlBackend::Present() {
-    glViewport(0, 0, m_->w, m_->h);
-    glClearColor(0.12f, 0.14f, 0.18f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_->renderer->Render(m_->w, m_->h);
     m_->haveFrame = true;
     SDL_GL_SwapWindow(m_->win);
 }
 
+const RenderStats* SdlBackend::stats() const {
+    return m_->renderer ? &m_->renderer->stats() : nullptr;
+}
+
 bool SdlBackend::SaveScreenshot(const std::string& file) {
     if (!m_->haveFrame) return false;
+    // The front buffer is not reliably readable after a swap: draw the same
+    // frame again (the world has not changed since) and read it before any swap.
+    m_->renderer->Render(m_->w, m_->h);
+    glFinish();
     std::vector<uint8_t> px(size_t(m_->w) * m_->h * 4);
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, m_->w, m_->h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_->w, m_->h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return false;

@@ -12,7 +12,7 @@
 namespace qv {
 
 class SdlBackend : public Backend {
-public:
+  public:
     SdlBackend();
     ~SdlBackend() override;
     bool Init(const BackendConfig& cfg) override;
@@ -21,8 +21,10 @@ public:
     void Present() override;
     bool SaveScreenshot(const std::string& file) override;
     bool headless() const override { return false; }
+    // Figures of the last drawn frame (benchmarks); nullptr before Init.
+    const struct RenderStats* stats() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_;
 };

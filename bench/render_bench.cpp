@@ -1,0 +1,99 @@
+// A heavy battle frame in the real window renderer: the render test scene
+// with 50 units (hp bars), 300 projectiles with trails and 40 hit numbers at
+// 720 x 1280. Reports the frame (engine step plus drawing and swap) as a
+// share of the 20 ms budget ("frame_pct") and the draw calls per frame.
+// Needs a display (run under xvfb-run); without one it skips with a message.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "frame_share.h"
+#include "platform/core/engine.h"
+#include "platform/core/render_components.h"
+#include "platform/core/scene.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/ui/world_widgets.h"
+
+namespace {
+using namespace qv;
+
+void Populate(Engine& e) {
+    for (int i = 0; i < 50; ++i) {
+        GameObject* u = e.Create("Unit" + std::to_string(i));
+        u->transform().setPosition({float(i % 10) - 4.5f, 0, float(i / 10) * 1.5f - 1});
+        auto* bar = u->AddComponent<WorldBar>();
+        bar->fill = float(i % 7) / 7.f;
+        for (int k = 0; k < 2; ++k) {
+            GameObject* part = e.Create(k ? "Head" : "Body", u);
+            part->transform().setLocalPosition({0, k ? 1.3f : 0.6f, 0});
+            part->transform().setLocalScale(Vec3(k ? 0.35f : 0.5f));
+            auto* mr = part->AddComponent<MeshRenderer>();
+            mr->mesh = k ? "sphere" : "capsule";
+            mr->color = {0.8f, 0.4f + 0.01f * float(i), 0.3f, 1};
+            if (i % 9 == 0) mr->overrideMaterial = "ice";
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        GameObject* p = e.Create("Shot" + std::to_string(i));
+        float a = float(i) * 0.37f;
+        Vec3 at(std::cos(a) * float(i % 30) * 0.15f, 0.8f, std::sin(a) * float(i % 30) * 0.15f + 2);
+        p->transform().setPosition(at);
+        p->transform().setLocalScale(Vec3(0.15f));
+        p->AddComponent<MeshRenderer>()->mesh = "sphere";
+        auto* t = p->AddComponent<TrailRenderer>();
+        t->time = 1e6f;  // keep the trail this benchmark draws
+        for (int k = 8; k >= 1; --k)
+            t->points.push_back({at - Vec3(std::cos(a), 0, std::sin(a)) * (0.1f * float(k)), 0.0});
+    }
+    for (int i = 0; i < 40; ++i) {
+        GameObject* n = e.Create("Hit" + std::to_string(i));
+        n->transform().setPosition({float(i % 8) - 3.5f, 2.2f, float(i / 8)});
+        auto* w = n->AddComponent<WorldText>();
+        w->text = std::to_string(100 + i * 17);
+        w->color = {1, 0.9f, 0.2f, 1};
+    }
+}
+
+void BM_RenderHeavyBattleFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run to measure the renderer");
+        return;
+    }
+    RegisterAllComponents();
+    SdlBackend backend;
+    BackendConfig cfg;
+    cfg.width = 720;
+    cfg.height = 1280;
+    if (!backend.Init(cfg)) {
+        state.SkipWithError("cannot open a GL 3.3 window");
+        return;
+    }
+    Engine engine;
+    if (!engine.scenes().LoadNow("rendertest")) {
+        state.SkipWithError("the rendertest scene is missing");
+        return;
+    }
+    Populate(engine);
+    engine.Frame(0.02f);
+    backend.Present();
+    {
+        FrameShare share(state);
+        for (auto _ : state) {
+            backend.PumpEvents();
+            engine.Frame(0.02f);
+            backend.Present();
+        }
+    }
+    if (const RenderStats* s = backend.stats()) {
+        state.counters["draw_calls"] = s->drawCalls;
+        state.counters["meshes"] = s->meshes;
+        state.counters["trail_segments"] = s->trailSegments;
+    }
+}
+BENCHMARK(BM_RenderHeavyBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "combat/actor/hp_slider.h"
+
+#include <algorithm>
+#include <string>
+
+#include "combat/actor/actor.h"
+#include "combat/damage/hurt_text_canvas.h"
+#include "platform/core/engine.h"
+
+namespace qv {
+
+void HpSliderAnchor::Start() {
+    GameObject* parent = gameObject()->parent();
+    Actor* a = parent ? parent->GetComponent<Actor>() : nullptr;
+    mActor = a;
+    if (!a) return;
+    const bool isHero = a == Actor::Hero();
+    transform().setLocalPosition(
+        Vec3(0, 2 * a->bodyHalfSize.y + (isHero ? kHeroLift : kUnitLift), 0));
+    Ref<HpSliderAnchor> self(this);
+    auto cb = [self](float) {
+        if (HpSliderAnchor* s = self.get()) s->onUpdate();
+    };
+    hpToken_ = a->mCurAttri.add_ml(AAttri::hp, cb);
+    hpmaxToken_ = a->mCurAttri.add_ml(AAttri::hpmax, cb);
+    if (isHero) {
+        mHpSlider = HurtTextCanvas::cloneHpSlider(0);
+        hpTxt = true;
+        if (HpBar* roll = HurtTextCanvas::cloneRollSliderRoll()) {
+            roll->value = 1;
+            roll->gameObject()->SetActive(true);
+            mRollAngrySlider = roll;
+            a->mRollAngrySlider = roll;
+        }
+    } else if (a->isDummy) {
+        mHpSlider = HurtTextCanvas::cloneHeroDummySlider();
+    } else {
+        mHpSlider = HurtTextCanvas::cloneHpSlider(1);
+    }
+    onUpdate();
+    LateUpdate();
+}
+
+void HpSliderAnchor::onUpdate() {
+    Actor* a = mActor.get();
+    HpBar* bar = mHpSlider.get();
+    if (!a || !bar) return;
+    float hp = std::max(a->mCurAttri.getv(AAttri::hp), 0.f);
+    float hpmax = a->mCurAttri.getv(AAttri::hpmax);
+    bar->value = hpmax > 0 ? std::min(hp / hpmax, 1.f) : 0.f;
+    if (hpTxt) bar->text = std::to_string(static_cast<long long>(hp));
+}
+
+void HpSliderAnchor::LateUpdate() {
+    Vec3 p = transform().position();
+    if (HpBar* bar = mHpSlider.get()) bar->transform().setPosition(p);
+    if (HpBar* roll = mRollAngrySlider.get())
+        roll->transform().setPosition(p - Vec3(0, kRollBarDrop, 0));
+}
+
+void HpSliderAnchor::OnDestroy() {
+    if (Actor* a = mActor.get()) {
+        a->mCurAttri.rmv_ml(AAttri::hp, hpToken_);
+        a->mCurAttri.rmv_ml(AAttri::hpmax, hpmaxToken_);
+    }
+    HurtTextCanvas::destroyHpSlider(mHpSlider.get());
+    HurtTextCanvas::destroyHpSlider(mRollAngrySlider.get());
+    mHpSlider.reset();
+    mRollAngrySlider.reset();
+}
+
+}  // namespace qv

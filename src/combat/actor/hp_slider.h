@@ -1,0 +1,52 @@
+#pragma once
+// Hit-point bars. HpBar is a world-space bar: it holds its fill (0..1) and,
+// for the hero's bar, the number text; the renderer draws it as a billboard
+// at its object's position. HpSliderAnchor sits on a unit's "hpSlider" child
+// and keeps the unit's bar (and the hero's roll-energy bar) filled and
+// placed.
+// Lifetime: components owned by their objects; the anchor destroys its bars
+// when it is destroyed. Threading: main thread only.
+#include <string>
+
+#include "combat/attri/attri.h"
+#include "platform/core/fields.h"
+
+namespace qv {
+
+class Actor;
+
+class HpBar : public Component {
+  public:
+    QV_COMPONENT(HpBar)
+    // 0 monster, 1 hero, 2 summoned double, 3 roll energy.
+    int kind = 0;
+    float value = 1;
+    std::string text;
+    Color fill{0.9f, 0.2f, 0.2f, 1};
+    void Fields(FieldVisitor& v) override {
+        v.Field("kind", kind);
+        v.Field("value", value);
+        v.Field("fill", fill);
+    }
+};
+
+class HpSliderAnchor : public Component {
+  public:
+    QV_COMPONENT(HpSliderAnchor)
+    Ref<HpBar> mHpSlider;
+    Ref<Actor> mActor;
+    bool hpTxt = false;  // the bar shows the number (the hero's bar)
+    Ref<HpBar> mRollAngrySlider;
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void onUpdate();
+
+    static constexpr float kHeroLift = 1.3f, kUnitLift = 0.1f, kRollBarDrop = 0.7f;
+
+  private:
+    AAttri::MlToken hpToken_, hpmaxToken_;
+};
+
+}  // namespace qv

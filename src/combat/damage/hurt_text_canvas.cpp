@@ -1,0 +1,166 @@
+#include "combat/damage/hurt_text_canvas.h"
+
+#include <cmath>
+#include <string>
+
+#include "combat/actor/actor.h"
+#include "combat/actor/hp_slider.h"
+#include "platform/core/engine.h"
+#include "platform/core/render_components.h"
+
+namespace qv {
+
+HurtTextCanvas* HurtTextCanvas::inst = nullptr;
+std::vector<Ref<Actor>> HurtTextCanvas::actors;
+
+namespace {
+
+double RealNow() {
+    return Engine::Get().clock().realtimeSinceStartup();
+}
+
+bool Gone(const Actor* a) {
+    return !a || a->destroyed || a->gameObject()->destroyed();
+}
+
+HpBar* CloneBar(const Ref<GameObject>& tpl, int kind) {
+    Engine& e = Engine::Get();
+    GameObject* parent = HurtTextCanvas::inst ? HurtTextCanvas::inst->gameObject() : nullptr;
+    GameObject* go = nullptr;
+    if (GameObject* t = tpl.get()) {
+        go = e.Instantiate(t, parent);
+        if (go) go->SetActive(true);
+    }
+    if (!go) go = e.Create("hpbar", parent);
+    HpBar* bar = go->GetComponent<HpBar>();
+    if (!bar) bar = go->AddComponent<HpBar>();
+    bar->kind = kind;
+    return bar;
+}
+
+}  // namespace
+
+HurtTextCanvas::HurtTextCanvas() {
+    inst = this;
+}
+HurtTextCanvas::~HurtTextCanvas() {
+    if (inst == this) inst = nullptr;
+}
+
+void HurtTextCanvas::Fields(FieldVisitor& v) {
+    v.Field("red", red);
+    v.Field("cheng", cheng);
+    v.Field("green", green);
+    v.Field("hpSlider", hpSlider);
+    v.Field("hpSliderHero", hpSliderHero);
+    v.Field("rollSliderHero", rollSliderHero);
+    v.Field("heroDummySlider", heroDummySlider);
+}
+
+void HurtTextCanvas::Start() {
+    InvokeRepeating([this] { showTick(); }, showHurtInterval, showHurtInterval);
+}
+
+void HurtTextCanvas::show(Actor* behit, const damageshow& d, const Vec3& spos) {
+    if (Gone(behit)) return;
+    if (d.num == 0 && d.type != damageshow::etype::miss) return;
+    int slot = behit->dl.useFreeIdx();
+    if (slot < 0) return;  // ring full: dropped
+    auto& entry = behit->dl.damages[size_t(slot)];
+    entry.show = d;
+    entry.pos = spos - behit->transform().position();
+    if (!behit->inHurtList) {
+        actors.emplace_back(behit);
+        behit->inHurtList = true;
+    }
+    if (behit->dl.count == 1 && RealNow() - behit->showHurtTxtLastTime > showHurtInterval && inst)
+        inst->showOne(behit, 0);
+}
+
+void HurtTextCanvas::showTick() {
+    for (size_t i = 0; i < actors.size();) {
+        Actor* a = actors[i].get();
+        if (Gone(a) || a->dl.count <= 0) {
+            if (a) a->inHurtList = false;
+            actors.erase(actors.begin() + long(i));
+            continue;
+        }
+        ++i;
+        if (RealNow() - a->showHurtTxtLastTime < kMinGap) continue;
+        showOne(a, 0);
+        if (a->dl.count > 0) showOne(a, kSideOffset);
+        if (a->dl.count > 0) showOne(a, -kSideOffset);
+    }
+}
+
+bool HurtTextCanvas::showOne(Actor* a, float offset) {
+    int slot = a->dl.pollOne();
+    if (slot < 0) return false;
+    Camera* cam = Camera::main();
+    if (!cam) return false;  // consumed, not shown
+    const HurtDamage& dmg = a->dl.damages[size_t(slot)];
+    using E = damageshow::etype;
+    const char* color = "cheng";
+    const Ref<GameObject>* tpl = &cheng;
+    if (dmg.show.type == E::addhp) {
+        color = "green";
+        tpl = &green;
+    } else if (dmg.show.type == E::miss || a == Actor::Hero()) {
+        color = "red";
+        tpl = &red;
+    }
+    Engine& e = Engine::Get();
+    GameObject* go = nullptr;
+    if (GameObject* t = tpl->get()) go = e.Instantiate(t, gameObject());
+    if (!go) go = e.Create("hurt", gameObject());
+    go->SetActive(false);
+    HurtText* ht = go->GetComponent<HurtText>();
+    if (!ht) ht = go->AddComponent<HurtText>();
+    ht->color = color;
+    if (dmg.show.type == E::miss)
+        ht->ptext = "S";
+    else
+        ht->ptext = (dmg.show.type == E::crit ? "B" : "") + std::to_string(dmg.show.num);
+    const Transform& ct = cam->gameObject()->transform();
+    Vec3 pos = dmg.pos + a->transform().position();
+    pos -= ct.forward() * (3.f * a->bodyHalfSize.z);
+    if (std::fabs(offset) > 0.001f) pos += ct.right() * offset;
+    go->transform().setPosition(pos);
+    go->SetActive(true);
+    a->showHurtTxtLastTime = float(RealNow());
+    ++shownCount;
+    return true;
+}
+
+HpBar* HurtTextCanvas::cloneHpSlider(int type) {
+    if (type == 0) return CloneBar(inst ? inst->hpSliderHero : Ref<GameObject>(), 1);
+    return CloneBar(inst ? inst->hpSlider : Ref<GameObject>(), 0);
+}
+HpBar* HurtTextCanvas::cloneRollSliderRoll() {
+    return CloneBar(inst ? inst->rollSliderHero : Ref<GameObject>(), 3);
+}
+HpBar* HurtTextCanvas::cloneHeroDummySlider() {
+    return CloneBar(inst ? inst->heroDummySlider : Ref<GameObject>(), 2);
+}
+void HurtTextCanvas::destroyHpSlider(HpBar* s) {
+    if (s && Engine::Exists()) Engine::Get().Destroy(s->gameObject());
+}
+
+void HurtText::OnEnable() {
+    prePos = transform().position();
+}
+
+void HurtText::Start() {
+    Ref<GameObject> go(gameObject());
+    Invoke(
+        [go] {
+            if (GameObject* g = go.get()) Engine::Get().Destroy(g);
+        },
+        time);
+}
+
+void HurtText::Update() {
+    transform().setPosition(prePos + Vec3(0, 2 * yOffset, 0));
+}
+
+}  // namespace qv

@@ -1,0 +1,80 @@
+#pragma once
+// HurtTextCanvas: shows hit numbers over units. Numbers queue per unit (a
+// ring of 20) and are paced: one at once when a unit's queue was empty and
+// its last number is more than 0.2 s of real time old, then at most three
+// per unit every 0.2 s (offsets 0, +0.8 and -0.8 along the camera's right),
+// skipping a unit whose last number is under 0.16 s old. It also holds the
+// hp bar templates units copy.
+// Lifetime: one canvas in the battle scene; `inst` is the last one made.
+// The list of units with waiting numbers is shared and outlives scenes.
+// Threading: main thread only.
+#include <string>
+#include <vector>
+
+#include "combat/damage/damage_pool.h"
+#include "platform/core/fields.h"
+
+namespace qv {
+
+class Actor;
+class HpBar;
+
+class HurtTextCanvas : public Component {
+  public:
+    QV_COMPONENT(HurtTextCanvas)
+    using damage = HurtDamage;
+    using damagepool = HurtDamagePool;
+
+    static HurtTextCanvas* inst;
+    static std::vector<Ref<Actor>> actors;
+    static constexpr float showHurtInterval = 0.2f;
+    static constexpr float kMinGap = 0.16f;
+    static constexpr float kSideOffset = 0.8f;
+
+    // Text templates (red, orange, green) and bar templates.
+    Ref<GameObject> red, cheng, green;
+    Ref<GameObject> hpSlider, hpSliderHero, rollSliderHero, heroDummySlider;
+    // Numbers shown since the canvas started (statistics and tests).
+    int shownCount = 0;
+
+    HurtTextCanvas();
+    ~HurtTextCanvas() override;
+    void Fields(FieldVisitor& v) override;
+    void Start() override;
+
+    // Queues the outcome of a hit at world point spos on behit.
+    static void show(Actor* behit, const damageshow& d, const Vec3& spos);
+    // Bars: copies of the templates (a plain bar when a template or the
+    // canvas is missing).
+    static HpBar* cloneHpSlider(int type);
+    static HpBar* cloneRollSliderRoll();
+    static HpBar* cloneHeroDummySlider();
+    static void destroyHpSlider(HpBar* s);
+
+    void showTick();
+    // Shows the oldest waiting number of a at offset; false when none was shown.
+    bool showOne(Actor* a, float offset);
+};
+
+// One floating number: rises with yOffset (animated by its template) and is
+// destroyed `time` seconds after it starts.
+class HurtText : public Component {
+  public:
+    QV_COMPONENT(HurtText)
+    float yOffset = 0;
+    std::string ptext;
+    std::string color;  // "red", "cheng" or "green"
+    float speed = 2.3f;
+    float time = 1.8f;
+    Vec3 prePos{0};
+    void Fields(FieldVisitor& v) override {
+        v.Field("yOffset", yOffset);
+        v.Field("speed", speed);
+        v.Field("time", time);
+    }
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace qv

@@ -1,0 +1,62 @@
+#pragma once
+// Role::baggage_pd: the file record "quivra_bg.bin": the six worn pieces, the
+// 600 bag places and the 5 material places. Empty places are allowed
+// anywhere.
+//
+// Layout (version 0; the reader skips the version byte): equipSlots,
+// bagEquipSlots and chaiLiao, each as a fixed array of records (tag 1 and
+// the record, tag 0 for an empty place, end tag 2). Pieces read back get
+// their type, quality and main stat from the "equip" table (an unknown
+// piece fails the read); worn pieces are put onto the hero by Role::Init.
+//
+// Lifetime: owned by Role (reached as Role::bag). Threading: main thread.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "persist/bag/item.h"
+#include "persist/equip/db_equip.h"
+#include "persist/profile/role.h"
+#include "persist/storage/array_t.h"
+#include "persist/storage/storage.h"
+#include "platform/core/resources.h"
+
+namespace qv {
+
+class Role::baggage_pd : public Storage::fobj {
+  public:
+    static constexpr const char* kFileName = "quivra_bg.bin";
+    static constexpr uint8_t kVersion = 0;
+    using Piece = std::shared_ptr<dbEquip>;
+    using Stack = std::shared_ptr<Item>;
+
+    baggage_pd();
+
+    array_t<Piece> equipSlots;
+    array_t<Piece> bagEquipSlots;
+    array_t<Stack> chaiLiao;
+
+    void write(ByteStream& s) const override;
+    void read(ByteStream& s) override;
+
+    // Puts the piece into the first empty bag place; false (logged) when the
+    // bag is full.
+    bool Add2bag(Piece db);
+    // Places a piece by its type (gun 0, cloth 1, ring 2 or 3, pet 4 or 5,
+    // the first free of a pair, else the second) and returns the slot; another
+    // type is not placed and gives 0.
+    int Add2Equip(Piece db);
+    // Adds `num` of material `matid` to its stack, or starts a stack in the
+    // first empty place. Nothing for an id or count of 0; false (logged) when
+    // a new kind finds no empty place.
+    bool AddItem2bag(int32_t matid, int32_t num);
+    // The first stack of that material, or none.
+    Stack GetItem(int32_t matSid) const;
+    int32_t GetMatNum(int32_t matSid) const;
+
+    // The payload as JSON, with no table needed (the save inspector).
+    static Json Decode(std::span<const uint8_t> payload);
+};
+
+}  // namespace qv

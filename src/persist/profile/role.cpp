@@ -1,0 +1,109 @@
+#include "persist/profile/role.h"
+
+#include "persist/bag/baggage_pd.h"
+#include "persist/profile/level_tables.h"
+#include "persist/profile/lvlprg_pd.h"
+#include "persist/profile/ssd_pd.h"
+#include "persist/storage/local_save.h"
+#include "persist/storage/storage.h"
+#include "shell/static_data_mgr.h"
+#include "shell/tables/number_text.h"
+#include "ui/notices/ui_error_tip.h"
+
+namespace qv {
+
+Role* Role::Inst = nullptr;
+std::unique_ptr<LocalSave> Role::localSave;
+std::unique_ptr<Role::ssd_pd> Role::ssd;
+std::unique_ptr<Role::baggage_pd> Role::bag;
+std::unique_ptr<Role::lvlprg_pd> Role::LvlProgress;
+int32_t Role::CurChapter = 1;
+int32_t Role::CurLevel = 1;
+int32_t Role::CurMode = 0;
+int32_t Role::CurHeroLevel = 1;
+int32_t Role::mSkillLvlUpExp = 0;
+std::function<bool(const Role::HeroBuild&)> Role::createHero;
+Role::Hooks Role::hooks;
+
+Role::Role() {
+    Inst = this;
+}
+
+Role::~Role() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void Role::SetCurExp(int32_t v) {
+    mSkillLvlUpExp = v;
+    GetExpProgress();
+    Changed(Shown::HeroExp);
+}
+
+float Role::GetExpProgress() {
+    const int32_t threshold = LevelUpSD::GetAndCalcLvlUpExp(mSkillLvlUpExp, CurHeroLevel);
+    if (threshold <= 0) return 1.0f;
+    return float(mSkillLvlUpExp) / float(threshold);
+}
+
+bool Role::LvlPassed(int c, int l, int mode) {
+    return LvlProgress && LvlProgress->LvlPassed(c, l, mode);
+}
+
+int Role::GetLvlStat(int c, int l) {
+    return LvlProgress ? LvlProgress->GetLvlStat(c, l) : -1;
+}
+
+int Role::GetCanFireChapter(int mode) {
+    return LvlProgress ? LvlProgress->GetCanFireChapter(mode) : 1;
+}
+
+Role::ELvlStat Role::GetChapterStat(int c, int mode) {
+    return LvlProgress ? LvlProgress->GetChapterStat(c, mode)
+                       : (c == 1 ? ELvlStat::unlock : ELvlStat::locked);
+}
+
+int32_t Role::TiliMax() {
+    if (hooks.tiliMax) return hooks.tiliMax();
+    const SdTable* t = StaticDataMgr::inst ? StaticDataMgr::inst->Table("tboxes") : nullptr;
+    const SdRecord* row = t ? t->Find(100) : nullptr;
+    if (!row) return 1;
+    return Util::ParseInt32(row->Get("a4")).value_or(1);
+}
+
+void Role::Changed(Shown what) {
+    if (hooks.changed) hooks.changed(what);
+}
+
+void Role::ErrorTip(const std::string& text) {
+    if (hooks.errorTip)
+        hooks.errorTip(text);
+    else
+        UIErrorTip::onErrTip(text);
+}
+
+void Role::FlushSaves() {
+    if (!Storage::SaveThreadOpen()) return;
+    auto pending = [] {
+        for (const Storage::fobj* r : Storage::objs())
+            if (r->isdirty.load()) return true;
+        return false;
+    };
+    Storage::WaitUntilIdle();
+    // Each step hands over at most one record; a record that fails to
+    // serialize is no longer dirty, so this ends.
+    while (pending()) {
+        Storage::Step();
+        Storage::WaitUntilIdle();
+    }
+}
+
+void Role::ResetProfile() {
+    // Reverse order of construction; each record waits until it is no
+    // longer being saved.
+    LvlProgress.reset();
+    bag.reset();
+    ssd.reset();
+    localSave.reset();
+}
+
+}  // namespace qv

@@ -1,0 +1,98 @@
+#pragma once
+// Role::ssd_pd: the file record "quivra_ssd.bin": hero, coins, diamonds,
+// stamina, reward timers, account experience, talents, and the chunks of the
+// treasure boxes, packs, sign-in and diamond shop.
+//
+// Layout (written with version 2): byte version; mCurHeroId, mCurCoin,
+// mDiamond, mTili signed; mOfflRewardTime, mTiliGetPreTime unsigned;
+// mAccountExp, mInbornRollCount signed; 9 talent levels unsigned, no count;
+// chunks mTBoxRoll1, mBoxBJ2, mBoxBJ3, mYueKa, mLiBaoBS, mLiBaoEquip,
+// mLiBaoMat, mDaySign; mChargeDiamond (version 1 on); mFirstPayed unsigned
+// (version 2 on). Fields an older file lacks keep their defaults.
+//
+// Lifetime: owned by Role (static `inst` while it exists). Threading: main
+// thread.
+#include <cstdint>
+#include <span>
+
+#include "persist/profile/chunks.h"
+#include "persist/profile/role.h"
+#include "persist/storage/array_t.h"
+#include "persist/storage/storage.h"
+
+namespace qv {
+
+// The saved fields, usable without a file (the save inspector reads files
+// into one of these). `owner` (may be null) is marked dirty on changes.
+class SsdFields {
+  public:
+    static constexpr uint8_t kVersion = 2;
+    static constexpr int kInbornNum = 9;
+
+    explicit SsdFields(Storage::fobj* owner);
+
+    int32_t mCurHeroId = 10000;
+    int32_t mCurCoin = 0;
+    int32_t mDiamond = 0;
+    int32_t mTili = 20;
+    uint32_t mOfflRewardTime = 0;
+    uint32_t mTiliGetPreTime = 0;
+    int32_t mAccountExp = 0;
+    int32_t mInbornRollCount = 0;
+    array_t<uint32_t> mInbornLvls;
+    pd::TBoxBJ1 mTBoxRoll1;
+    pd::TBoxBJ2 mBoxBJ2, mBoxBJ3;
+    pd::LiBaoYueKa mYueKa;
+    pd::LiBaoCharge mLiBaoBS, mLiBaoEquip;
+    pd::LiBaoMat mLiBaoMat;
+    pd::DaySign mDaySign;
+    pd::ChargeDiamond mChargeDiamond;
+    uint32_t mFirstPayed = 0;
+
+    void WriteFields(ByteStream& s) const;
+    void ReadFields(ByteStream& s);
+    Json ToJson() const;
+};
+
+class Role::ssd_pd : public Storage::fobj, public SsdFields {
+  public:
+    static constexpr const char* kFileName = "quivra_ssd.bin";
+    static ssd_pd* inst;
+    // The account level, derived from mAccountExp (not saved).
+    static int32_t mAccountLvl;
+    // Its threshold: the cumulative experience of the current account level.
+    static int32_t mAccountLvlExp;
+
+    ssd_pd();
+    ~ssd_pd() override;
+
+    void write(ByteStream& s) const override { WriteFields(s); }
+    void read(ByteStream& s) override { ReadFields(s); }
+
+    // Setters: each stores the value and marks the record dirty.
+    // Clamped to 0 .. Role::TiliMax().
+    void SetTili(int32_t v);
+    // Without the upper limit (rewards may exceed the cap).
+    void SetTiliNoUpLimit(int32_t v);
+    void SetCurCoin(int32_t v);
+    void SetDiamond(int32_t v);
+    // Recomputes the account level; reports it when it changed.
+    void SetAccountExp(int32_t v);
+    void SetOfflRewardTime(uint32_t v);
+    void SetTiliGetPreTime(uint32_t v);
+    void SetInbornRollCount(int32_t v);
+    void SetCurHeroId(int32_t v);
+    // Marks dirty only when the value changes.
+    void SetFirstPayed(uint32_t v);
+
+    // mAccountLvl and its threshold from mAccountExp; refreshes the level
+    // display.
+    void CalcmAccountLvl();
+    // mAccountExp / threshold, for the level bar.
+    float AccountLvlProgress() const;
+
+    // The payload as JSON (the save inspector's decoder).
+    static Json Decode(std::span<const uint8_t> payload);
+};
+
+}  // namespace qv

@@ -1,0 +1,7 @@
+#pragma once
+// OpenGL entry points for the renderer (3.3 core, using only what GLES 3
+// also has). Functions come from libGL's exported prototypes.
+// Threading: only the thread that owns the GL context (the main thread).
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>

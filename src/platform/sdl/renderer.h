@@ -1,0 +1,37 @@
+#pragma once
+// The window renderer: draws the live engine's objects each frame. The 3D
+// pass draws every MeshRenderer through the main camera (primitives, lit /
+// unlit / named materials such as "ice", instanced and batched by mesh and
+// material), then trails and particle bursts; the canvas pass draws world
+// texts and bars over their objects and then every canvas's Images and Texts
+// in draw order with their CanvasGroup alpha.
+// Lifetime: created after the GL context, destroyed before it.
+// Threading: main thread only (the GL context's thread).
+#include <memory>
+
+namespace qv {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshes = 0;   // MeshRenderers drawn
+    int widgets = 0;  // canvas quads and glyphs
+    int trailSegments = 0;
+};
+
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    // Compiles shaders and builds meshes; false when GL is not usable.
+    bool Init();
+    // Draws the current frame into the bound framebuffer of w x h pixels.
+    void Render(int w, int h);
+    const RenderStats& stats() const { return stats_; }
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> m_;
+    RenderStats stats_;
+};
+
+}  // namespace qv

@@ -1,0 +1,37 @@
+#include "platform/ui/register_ui.h"
+
+#include "platform/core/registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/world_widgets.h"
+
+namespace qv {
+
+void RegisterUiComponents() {
+    auto& r = ComponentRegistry::Get();
+    r.Add<RectTransform>();
+    r.Add<Canvas>();
+    r.Add<SafeArea>();
+    r.Add<CanvasGroup>();
+    r.Add<Image>();
+    r.Add<Text>();
+    r.Add<Button>();
+    r.Add<Toggle>();
+    r.Add<Slider>();
+    r.Add<ScrollBar>();
+    r.Add<ScrollView>();
+    r.Add<PointerListener>();
+    r.Add<WorldText>();
+    r.Add<WorldBar>();
+    r.Add<DirectionalLight>();
+    r.Add<ParticleBurst>();
+}
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+#include "platform/ui/world_widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+
+namespace qv {
+
+DirectionalLight* DirectionalLight::main() {
+    if (!Engine::Exists()) return nullptr;
+    for (auto* r : Engine::Get().Roots()) {
+        std::vector<DirectionalLight*> ls;
+        r->GetComponentsInChildren(ls);
+        for (auto* l : ls)
+            if (l->isActiveAndEnabled()) return l;
+    }
+    return nullptr;
+}
+
+void ParticleBurst::Update() {
+    age_ += Engine::Get().clock().deltaTime();
+    if (loop && life > 0 && age_ >= life) age_ = std::fmod(age_, life);
+}
+
+namespace {
+// A repeatable pseudo-random value in [0, 1) per (seed, particle, channel).
+float Hash01(uint32_t seed, uint32_t i, uint32_t ch) {
+    uint32_t h = seed * 0x9E3779B1u ^ (i + 1) * 0x85EBCA77u ^ (ch + 1) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return float(h >> 8) / float(1u << 24);
+}
+}  // namespace
+
+void ParticleBurst::Particles(std::vector<Particle>& out) const {
+    if (!(life > 0) || age_ >= life || count <= 0) return;
+    float t = age_, k = 1 - t / life;
+    Vec3 origin = gameObject()->transform().position();
+    int n = std::min(count, 4096);
+    for (int i = 0; i < n; ++i) {
+        float u = Hash01(uint32_t(seed), uint32_t(i), 0),
+              w = Hash01(uint32_t(seed), uint32_t(i), 1);
+        float z = u * 2 - 1, a = w * 6.2831853f, r = std::sqrt(std::max(0.f, 1 - z * z));
+        Vec3 dir(r * std::cos(a), std::fabs(z), r * std::sin(a));  // upper half
+        float sp = speed * (0.5f + 0.5f * Hash01(uint32_t(seed), uint32_t(i), 2));
+        Vec3 p = origin + dir * sp * t + Vec3(0, 0.5f * gravity * t * t, 0);
+        Color c = color;
+        c.a *= k;
+        out.push_back({p, size * (0.5f + 0.5f * k), c});
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,103 @@
+#pragma once
+// Things drawn in the world for game code to place: a text or a bar that
+// floats over a point (hit numbers, hp bars; drawn facing the screen at a
+// fixed size on top of the 3D pass), a light, and a small burst of particles.
+// They hold data only; the renderer reads them each frame.
+// Lifetime: components of their game objects. Threading: main thread only.
+#include <string>
+#include <vector>
+
+#include "platform/core/fields.h"
+
+namespace qv {
+
+// A text over the object's position plus `offset` (world units).
+class WorldText : public Component {
+  public:
+    QV_COMPONENT(WorldText)
+    std::string text;
+    Color color;
+    float fontSize = 40;  // canvas units of the reference 1080 x 1920 canvas
+    Vec3 offset{0};
+    void Fields(FieldVisitor& v) override {
+        v.Field("text", text);
+        v.Field("color", color);
+        v.Field("fontSize", fontSize);
+        v.Field("offset", offset);
+    }
+};
+
+// A bar over the object (an hp bar): `fill` of it in fillColor over backColor.
+class WorldBar : public Component {
+  public:
+    QV_COMPONENT(WorldBar)
+    float fill = 1;
+    Vec2 size{120, 14};  // canvas units
+    Vec3 offset{0, 2, 0};
+    Color fillColor{0.9f, 0.15f, 0.15f, 1};
+    Color backColor{0, 0, 0, 0.6f};
+    void Fields(FieldVisitor& v) override {
+        v.Field("fill", fill);
+        v.Field("size", size);
+        v.Field("offset", offset);
+        v.Field("fillColor", fillColor);
+        v.Field("backColor", backColor);
+    }
+};
+
+// The one directional light of the lit material (the first enabled one);
+// it shines along its transform's forward axis.
+class DirectionalLight : public Component {
+  public:
+    QV_COMPONENT(DirectionalLight)
+    Color color{1, 0.97f, 0.9f, 1};
+    float intensity = 1;
+    Color ambient{0.35f, 0.38f, 0.45f, 1};
+    static DirectionalLight* main();
+    void Fields(FieldVisitor& v) override {
+        v.Field("color", color);
+        v.Field("intensity", intensity);
+        v.Field("ambient", ambient);
+    }
+};
+
+// A burst of `count` particles flying out from the object when it becomes
+// active, slowing under gravity and fading over `life` seconds (game time).
+class ParticleBurst : public Component {
+  public:
+    QV_COMPONENT(ParticleBurst)
+    int count = 16;
+    float speed = 4, life = 0.6f, size = 0.15f, gravity = -6;
+    Color color{1, 0.8f, 0.3f, 1};
+    int seed = 1;
+    bool loop = false;
+
+    struct Particle {
+        Vec3 pos;
+        float size;
+        Color color;
+    };
+    float age() const { return age_; }
+    bool finished() const { return !loop && age_ >= life; }
+    void Restart() { age_ = 0; }
+    // The live particles now, in world space.
+    void Particles(std::vector<Particle>& out) const;
+
+    void OnEnable() override { age_ = 0; }
+    void Update() override;
+    void Fields(FieldVisitor& v) override {
+        v.Field("count", count);
+        v.Field("speed", speed);
+        v.Field("life", life);
+        v.Field("size", size);
+        v.Field("gravity", gravity);
+        v.Field("color", color);
+        v.Field("seed", seed);
+        v.Field("loop", loop);
+    }
+
+  private:
+    float age_ = 0;
+};
+
+}  // namespace qv

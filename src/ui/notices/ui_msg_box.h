@@ -1,0 +1,72 @@
+#pragma once
+// UIMsgBox: the shared message box. Its object is the root of four panels,
+// each shown with the root: the one-button dialog `ChkBox`, the two-button
+// dialog `ChkBoxTwoBtn`, the buy-diamonds prompt `buyDiamondChkBox` and the
+// received-items panel `GetItemsBox`. Widgets under a panel are found by name:
+// "t" title, "c" content, "btn"/"btn2" buttons with labels "btn/t"/"btn2/t",
+// "buy"/"cancel", and "rs" holding the item slots (each with "item" icon and
+// "t" count).
+// Every static entry point does nothing when there is no message box.
+// Lifetime: one object in the launcher scene, reached through `inst` (set in
+// the constructor). Threading: main thread only.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/fields.h"
+
+namespace qv {
+
+class UIMsgBox : public Component {
+  public:
+    QV_COMPONENT(UIMsgBox)
+    static UIMsgBox* inst;
+
+    using func_t = std::function<void()>;
+
+    // One received item: kind "e" equipment, "m" material, "c" coins,
+    // "d" diamonds; equipment or material id; count.
+    struct ItemBoxC {
+        std::string t;
+        int id = 0;
+        int c = 0;
+    };
+
+    Ref<GameObject> ChkBox, ChkBoxTwoBtn, buyDiamondChkBox, GetItemsBox;
+    std::string CoinSprite = "UI/icons/coin", DiamondSprite = "UI/icons/diamond";
+    func_t ChkBoxCB;
+    // Whether the one-button dialog closes on its button.
+    static bool OnChkBtnClose;
+
+    // What the message box asks of other screens and of the audio.
+    static std::function<void()> playPageSound;
+    static std::function<void()> openBuyDiamonds;  // the main menu's buy-diamonds button
+    static std::function<void(GameObject*slot, int id)> drawEquipIcon, drawMaterialIcon;
+
+    static void ShowChkBox(const std::string& title, const std::string& content,
+                           const std::string& btnStr, func_t onBtnCB);
+    static void ShowChkBox(const std::string& title, const std::string& content,
+                           const std::string& btn1Str, const std::string& btn2Str, func_t onBtn1,
+                           func_t onBtn2);
+    static void ShowBuyDiamondTipBox();
+    // Shows up to as many items as the panel has slots; a press anywhere on
+    // the panel closes it and then calls `onBtnCB` when given.
+    static void ShowGetItemsBox(const std::vector<ItemBoxC>& items, func_t onBtnCB = nullptr);
+    static void DrawItemSlot(GameObject* slot, const std::string& t, int id, int c);
+
+    UIMsgBox();
+    ~UIMsgBox() override;
+    void Fields(FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+
+  private:
+    void Wire();
+    void ShowPanel(GameObject* panel);
+    void HidePanel(GameObject* panel);
+    void OnChkBtn();
+    bool wired_ = false;
+    func_t itemsCB_;
+};
+
+}  // namespace qv

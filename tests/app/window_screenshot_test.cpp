@@ -1,0 +1,145 @@
+// The game in a real window under a virtual display with software GL: boots,
+// draws, and writes screenshots that are neither blank nor uniform, with
+// widgets where their rectangles say. Screenshots stay in screenshots/ of
+// the build folder for people to look at.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;  // top row first
+    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
+};
+
+bool HaveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// PNG to binary PPM through ImageMagick's convert (read from its output),
+// then a plain P6 read.
+bool LoadPng(const fs::path& png, Picture& out) {
+    std::string cmd = "convert '" + png.string() + "' ppm:-";
+    FILE* f = popen(cmd.c_str(), "r");
+    if (!f) return false;
+    std::vector<unsigned char> data;
+    unsigned char buf[65536];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) data.insert(data.end(), buf, buf + n);
+    if (pclose(f) != 0) return false;
+    // Header: "P6" width height maxval, whitespace separated, one byte after.
+    size_t pos = 0;
+    auto token = [&]() {
+        while (pos < data.size() && std::isspace(data[pos])) ++pos;
+        std::string t;
+        while (pos < data.size() && !std::isspace(data[pos])) t.push_back(char(data[pos++]));
+        return t;
+    };
+    if (token() != "P6") return false;
+    out.w = std::atoi(token().c_str());
+    out.h = std::atoi(token().c_str());
+    int maxv = std::atoi(token().c_str());
+    ++pos;
+    size_t need = size_t(out.w) * size_t(out.h) * 3;
+    if (maxv != 255 || out.w <= 0 || out.h <= 0 || data.size() < pos + need) return false;
+    out.rgb.assign(data.begin() + long(pos), data.begin() + long(pos + need));
+    return true;
+}
+
+class Window : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!HaveTool("xvfb-run") || !HaveTool("convert")) GTEST_SKIP() << "no xvfb-run or convert";
+        if (!fs::exists(bin_)) GTEST_SKIP() << "the game binary is not built: " << bin_;
+        fs::create_directories(shots_);
+    }
+    // Runs the game in a 540 x 960 window; returns the exit code.
+    int Run(const std::string& args, const fs::path& png, const fs::path& exe = {}) {
+        fs::remove(png);
+        std::string cmd = "cd '" QV_SOURCE_DIR
+                          "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                          (exe.empty() ? bin_ : exe).string() + "' --size 540x960 " + args +
+                          " --data-dir '" + (shots_ / "data").string() + "' --screenshot '" +
+                          png.string() + "' > '" + png.string() + ".log' 2>&1";
+        return std::system(cmd.c_str());
+    }
+    static size_t Colours(const Picture& p) {
+        std::set<unsigned> seen;
+        for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+            seen.insert(unsigned(p.rgb[i]) << 16 | unsigned(p.rgb[i + 1]) << 8 | p.rgb[i + 2]);
+        return seen.size();
+    }
+    // Share of pixels in [x0, x1) x [y0, y1) (image rows, top first) near a colour.
+    static double Share(const Picture& p, int x0, int y0, int x1, int y1, int r, int g, int b) {
+        int hit = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all) {
+                const unsigned char* c = p.at(x, y);
+                if (std::abs(c[0] - r) < 8 && std::abs(c[1] - g) < 8 && std::abs(c[2] - b) < 8)
+                    ++hit;
+            }
+        return all ? double(hit) / all : 0;
+    }
+    fs::path bin_ = fs::path(QV_BIN_DIR) / "quivra";
+    fs::path shots_ = fs::path(QV_BIN_DIR).parent_path() / "screenshots";
+};
+
+TEST_F(Window, TestSceneShowsPrimitivesAndWidgetsInPlace) {
+    fs::path png = shots_ / "rendertest.png";
+    ASSERT_EQ(Run("--scene rendertest --frames 10", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    ASSERT_EQ(p.w, 540);
+    ASSERT_EQ(p.h, 960);
+    EXPECT_GT(Colours(p), 200u) << "lit meshes and text give many shades";
+    // The green marker is anchored at 10..30 % across and 10..20 % up the
+    // screen: x 54..162, rows 768..864 (960 - 192 .. 960 - 96).
+    EXPECT_GT(Share(p, 58, 772, 158, 860, 0, 255, 0), 0.99);
+    EXPECT_LT(Share(p, 0, 772, 50, 860, 0, 255, 0), 0.01);
+    EXPECT_LT(Share(p, 58, 700, 158, 764, 0, 255, 0), 0.01);
+    // The start button (orange) right of it, 420 x 150 units at 2 units per pixel.
+    EXPECT_GT(Share(p, 260, 792, 300, 860, 0xe0, 0x70, 0x20), 0.95);
+    // The top bar spans the top 80 pixels in its dark colour (under the title).
+    EXPECT_GT(Share(p, 400, 2, 538, 78, 0x13, 0x1b, 0x23), 0.8);
+}
+
+TEST_F(Window, NoticeSceneShowsItsBox) {
+    fs::path png = shots_ / "notice.png";
+    ASSERT_EQ(Run("--scene rendernotice --frames 5", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Colours(p), 10u);
+    // The box (760 x 220 units) is centred: 380 x 110 pixels around (270, 480).
+    EXPECT_GT(Share(p, 90, 430, 120, 530, 0x1e, 0x26, 0x2d), 0.9);
+    EXPECT_LT(Share(p, 0, 0, 540, 300, 0x1e, 0x26, 0x2d), 0.01);
+}
+
+TEST_F(Window, BootShowsTheLoadingBackground) {
+    // A copy of the binary without its built resources: start-up stops at the
+    // tables, so the loading background stays up as it does while loading.
+    fs::path dir = shots_ / "boot";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "bin");
+    fs::copy_file(bin_, dir / "bin" / "quivra");
+    fs::permissions(dir / "bin" / "quivra", fs::perms::owner_all, fs::perm_options::add);
+    fs::path png = shots_ / "loading.png";
+    ASSERT_EQ(Run("--frames 5", png, dir / "bin" / "quivra"), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 0, 0, 540, 700, 0x1c, 0x2a, 0x44), 0.99) << "the background colour";
+    // "Loading..." in light letters in the band 120..180 pixels above the bottom.
+    EXPECT_GT(1 - Share(p, 150, 780, 390, 840, 0x1c, 0x2a, 0x44), 0.05);
+    EXPECT_GT(Colours(p), 5u);
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// A headless world for unit tests: an engine, units made in code with a
+// collider, a main camera, scripted random draws and the error log.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "combat/actor/actor.h"
+#include "combat/actor/unit_body.h"
+#include "combat/damage/battle_hooks.h"
+#include "combat/damage/hurt_text_canvas.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/render_components.h"
+
+namespace qv::combat_test {
+
+// Scripted draws; a draw past the script fails the test that made it.
+struct Draws {
+    std::deque<float> next;
+    int taken = 0;
+    bool overrun = false;
+    Draws() {
+        rnd::SetSource([this] {
+            ++taken;
+            if (next.empty()) {
+                overrun = true;
+                return 0.99f;
+            }
+            float v = next.front();
+            next.pop_front();
+            return v;
+        });
+    }
+    ~Draws() { rnd::SetSource(nullptr); }
+};
+
+class Errors {
+  public:
+    Errors() {
+        log::SetSink([this](log::Level lv, std::string_view m) {
+            if (lv == log::Level::Error) lines.emplace_back(m);
+        });
+    }
+    ~Errors() { log::SetSink(nullptr); }
+    bool Has(std::string_view s) const {
+        for (auto& l : lines)
+            if (l.find(s) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+struct World {
+    Engine engine;
+    World() {
+        for (auto& t : Actor::teams) t.clear();
+        Actor::hero.reset();
+        BattleHooks::fireing = nullptr;
+        ActDeath::hooks = {};
+        HurtTextCanvas::actors.clear();
+    }
+    ~World() {
+        BattleHooks::fireing = nullptr;
+        ActDeath::hooks = {};
+    }
+
+    // A unit with a box collider at pos; team -1 leaves it out of the lists.
+    Actor* Unit(const std::string& name, Vec3 pos, int team, float hp = 100, float atk = 10) {
+        GameObject* go = engine.Create(name);
+        go->transform().setPosition(pos);
+        go->AddComponent<UnitCollider>();
+        Actor* a = go->AddComponent<Actor>();
+        a->Init();
+        Base(a, AAttri::hp, hp);
+        Base(a, AAttri::atk, atk);
+        AAttri::Init(*a);
+        if (team >= 0) a->setTeam(team);
+        return a;
+    }
+    static void Base(Actor* a, int id, float v) {
+        a->mBaseAttri.setv(id, v);
+        a->mCurAttri.setv(id, v);
+    }
+    void Camera() {
+        GameObject* cam = engine.Create("MainCamera");
+        cam->setTag("MainCamera");
+        cam->AddComponent<qv::Camera>();
+    }
+    void Frames(int n, float dt = 0.02f) {
+        for (int i = 0; i < n; ++i) engine.Frame(dt);
+    }
+    void Seconds(float s, float dt = 0.02f) { Frames(int(s / dt + 0.5f), dt); }
+};
+
+}  // namespace qv::combat_test

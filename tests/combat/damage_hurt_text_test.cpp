@@ -1,0 +1,126 @@
+// Hit-number pacing: at once when quiet, three per tick, a ring of 20, and
+// the texts and colours of each kind of outcome.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "actor_fixture.h"
+
+namespace qv {
+namespace {
+
+using combat_test::World;
+using E = damageshow::etype;
+
+struct Rig {
+    World w;
+    HurtTextCanvas* canvas;
+    Rig() {
+        w.Camera();
+        canvas = w.engine.Create("canvas")->AddComponent<HurtTextCanvas>();
+        w.Seconds(1);  // a quiet second
+    }
+    std::vector<HurtText*> Texts() {
+        std::vector<HurtText*> t;
+        canvas->gameObject()->GetComponentsInChildren(t);
+        return t;
+    }
+};
+
+TEST(DamageHurtText, TwentyFiveHitsInOneFrameShowTwentyOne) {
+    Rig r;
+    Actor* m = r.w.Unit("m", Vec3(0), Actor::team_monster);
+    for (int i = 0; i < 25; ++i)
+        HurtTextCanvas::show(m, damageshow(i + 1, E::none), m->transform().position());
+    EXPECT_EQ(r.canvas->shownCount, 1);  // the first at once
+    EXPECT_EQ(m->dl.count, 20);          // four were dropped
+    std::vector<int> perTick;
+    for (int tick = 0; tick < 10; ++tick) {
+        int before = r.canvas->shownCount;
+        r.w.Seconds(0.2f);
+        perTick.push_back(r.canvas->shownCount - before);
+    }
+    EXPECT_EQ(r.canvas->shownCount, 21);
+    EXPECT_EQ(*std::max_element(perTick.begin(), perTick.end()), 3);
+    // Numbers left in the order they came: the last shown is 21.
+    auto texts = r.Texts();
+    std::vector<std::string> shown;
+    for (auto* t : texts) shown.push_back(t->ptext);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "21"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "22"), shown.end());
+    // The unit left the waiting list once drained.
+    r.w.Seconds(0.4f);
+    EXPECT_FALSE(m->inHurtList);
+    EXPECT_TRUE(HurtTextCanvas::actors.empty());
+}
+
+TEST(DamageHurtText, ThreePerTickSpreadSideways) {
+    Rig r;
+    Actor* m = r.w.Unit("m", Vec3(0), Actor::team_monster);
+    m->bodyHalfSize = Vec3(0);
+    for (int i = 0; i < 4; ++i) HurtTextCanvas::show(m, damageshow(7, E::none), Vec3(0));
+    r.w.Seconds(0.4f);  // the next tick at least 0.16 s after the first number
+    auto texts = r.Texts();
+    ASSERT_EQ(texts.size(), 4u);
+    // The camera looks along +z, so its right is +x.
+    std::vector<float> xs;
+    for (size_t i = 1; i < 4; ++i) xs.push_back(texts[i]->prePos.x);
+    EXPECT_NEAR(xs[0], 0, 1e-4);
+    EXPECT_NEAR(xs[1], 0.8f, 1e-4);
+    EXPECT_NEAR(xs[2], -0.8f, 1e-4);
+}
+
+TEST(DamageHurtText, TextsAndColours) {
+    Rig r;
+    Actor* hero = r.w.Unit("hero", Vec3(0), Actor::team_hero);
+    Actor::hero = hero;
+    struct Case {
+        damageshow d;
+        bool overHero;
+        const char* text;
+        const char* color;
+    } cases[] = {
+        {{0, E::miss}, false, "S", "red"},
+        {{300, E::crit}, false, "B300", "cheng"},
+        {{5000, E::killone}, false, "5000", "cheng"},
+        {{42, E::none}, true, "42", "red"},
+        {{12, E::addhp}, true, "12", "green"},
+        {{12, E::addhp}, false, "12", "green"},
+    };
+    for (auto& c : cases) {
+        Actor* m = r.w.Unit("m", Vec3(5, 0, 0), Actor::team_monster);
+        Actor* on = c.overHero ? hero : m;
+        on->showHurtTxtLastTime = -10;
+        int before = r.canvas->shownCount;
+        HurtTextCanvas::show(on, c.d, on->transform().position());
+        ASSERT_EQ(r.canvas->shownCount, before + 1) << c.text;
+        HurtText* t = r.Texts().back();
+        EXPECT_EQ(t->ptext, c.text);
+        EXPECT_EQ(t->color, c.color) << c.text;
+    }
+    // Zero damage and zero heals are never queued; a destroyed unit gets nothing.
+    Actor* m = r.w.Unit("quiet", Vec3(5, 0, 0), Actor::team_monster);
+    HurtTextCanvas::show(m, damageshow(0, E::none), Vec3(0));
+    HurtTextCanvas::show(m, damageshow(0, E::addhp), Vec3(0));
+    EXPECT_EQ(m->dl.count, 0);
+    r.w.engine.Destroy(m->gameObject());
+    HurtTextCanvas::show(m, damageshow(5, E::none), Vec3(0));
+    EXPECT_EQ(m->dl.count, 0);
+}
+
+TEST(DamageHurtText, NumbersRiseAndGo) {
+    Rig r;
+    Actor* m = r.w.Unit("m", Vec3(0), Actor::team_monster);
+    HurtTextCanvas::show(m, damageshow(9, E::none), Vec3(0, 1, 0));
+    ASSERT_EQ(r.Texts().size(), 1u);
+    HurtText* t = r.Texts()[0];
+    float y0 = t->transform().position().y;
+    t->yOffset = 0.5f;
+    r.w.Frames(1);
+    EXPECT_NEAR(t->transform().position().y, y0 + 1.f, 1e-4);
+    r.w.Seconds(1.9f);
+    EXPECT_TRUE(r.Texts().empty());
+}
+
+}  // namespace
+}  // namespace qv

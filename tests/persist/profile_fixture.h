@@ -1,0 +1,96 @@
+#pragma once
+// A fresh save folder plus small in-memory tables ("borth", "levelup",
+// "levelup_a", "equip") for the profile tests, and helpers to run a profile
+// load and to save every dirty record through the real save thread.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "persist/bag/baggage_pd.h"
+#include "persist/equip/equip_sd.h"
+#include "persist/profile/level_tables.h"
+#include "persist/profile/lvlprg_pd.h"
+#include "persist/profile/role.h"
+#include "persist/profile/ssd_pd.h"
+#include "save_dir.h"
+#include "shell/static_data_mgr.h"
+
+namespace qv::testing {
+
+using Cells = std::vector<std::pair<std::string, std::string>>;
+
+inline SdTable MakeTable(std::initializer_list<std::pair<int32_t, Cells>> rows) {
+    SdTable t;
+    for (const auto& [key, cells] : rows) {
+        SdRecord r;
+        for (const auto& [c, v] : cells) r.Set(c, v);
+        t.Set(key, std::move(r));
+    }
+    return t;
+}
+
+// Equipment rows: a gun, a cloth, two rings and a pet.
+inline SdTable EquipTable() {
+    return MakeTable({
+        {1011, {{"etype", "0"}, {"quality", "1"}, {"am1", "atk_e+20"}, {"sfactor", "2"}}},
+        {2011, {{"etype", "1"}, {"quality", "1"}, {"am1", "hp_e+50"}, {"sfactor", "5"}}},
+        {3011, {{"etype", "2"}, {"quality", "2"}, {"am1", "atk_e+10"}, {"sfactor", "2.5"}}},
+        {3012, {{"etype", "2"}, {"quality", "3"}, {"am1", "atk_e+10"}, {"sfactor", "0"}}},
+        {4011, {{"etype", "3"}, {"quality", "2"}, {"sfactor", "1"}}},
+    });
+}
+
+class ProfileTest : public SaveDirTest {
+  public:
+    // Writes a save file whose payload is exactly `payload`.
+    static void WriteRaw(const std::string& name, std::span<const uint8_t> payload) {
+        BlobRecord blob(name);
+        blob.payload.assign(payload.begin(), payload.end());
+        SaveNow(blob);
+    }
+
+  protected:
+    void SetUp() override {
+        SaveDirTest::SetUp();
+        Role::ResetProfile();
+        Role::hooks = {};
+        Role::hooks.tiliMax = [] { return 30; };
+        Role::hooks.errorTip = [this](const std::string& t) { tips.push_back(t); };
+        Role::createHero = nullptr;
+        StaticDataMgr::borthSD = MakeTable({{1,
+                                             {{"coin", "100"},
+                                              {"diamond", "50"},
+                                              {"heroid", "10001"},
+                                              {"equip1", "1011"},
+                                              {"bag_equip1", "3011"},
+                                              {"bag_item1", "901,5"}}}});
+        EquipSD::Load(EquipTable());
+        LevelUpSD::read(
+            MakeTable({{1, {{"exp", "10"}}}, {2, {{"exp", "30"}}}, {3, {{"exp", "60"}}}}));
+        AccountLevelUpSD::read(MakeTable({{1, {{"exp", "40"}, {"lvl", "1"}, {"coin", "300"}}},
+                                          {2, {{"exp", "100"}, {"lvl", "2"}, {"coin", "460"}}}}));
+    }
+    void TearDown() override {
+        Role::ResetProfile();
+        Role::hooks = {};
+        Role::createHero = nullptr;
+        SaveDirTest::TearDown();
+    }
+
+    // Runs the profile load and returns the status it reported (-1: none).
+    int Load() {
+        int status = -1;
+        Role::LoadDatas([&status](int s) { status = s; });
+        return status;
+    }
+    // Saves every dirty record, one per storage step, as the frames would.
+    static void SaveAll() { Role::FlushSaves(); }
+    static std::string Path(const char* name) { return SaveFolder() + name; }
+
+    std::vector<std::string> tips;
+};
+
+}  // namespace qv::testing

@@ -1,0 +1,75 @@
+#include "notice_fixture.h"
+#include "platform/ui/rect_transform.h"
+#include "ui/notices/ui_error_tip.h"
+#include "ui/notices/ui_msg_box.h"
+
+namespace qv {
+namespace {
+
+class ErrorTip : public testing::NoticeTest {
+  protected:
+    void SetUp() override {
+        NoticeTest::SetUp();
+        box = Load("UI/UIMsgBox");
+        tip = Load("UI/UIErrorTip");
+    }
+    void TearDown() override {
+        UIErrorTip::mainMenuVisible = nullptr;
+        NoticeTest::TearDown();
+    }
+    GameObject* box = nullptr;
+    GameObject* tip = nullptr;
+};
+
+TEST_F(ErrorTip, RisesAndHidesEvenWhilePaused) {
+    engine.clock().setTimeScale(0);
+    auto* rt = tip->GetComponent<RectTransform>();
+    Vec2 home = rt->anchoredPosition;
+    UIErrorTip::onErrTip("Not enough coins");
+    EXPECT_TRUE(UIErrorTip::Visible());
+    EXPECT_EQ(TextOf(tip->Find("t")), "Not enough coins");
+    Run(0.6f);
+    EXPECT_GT(rt->anchoredPosition.y, home.y + 40);
+    Run(0.7f);
+    EXPECT_FALSE(UIErrorTip::Visible());
+    EXPECT_EQ(rt->anchoredPosition, home);
+}
+
+TEST_F(ErrorTip, RequestWhileUpOnlyReplacesTheText) {
+    UIErrorTip::onErrTip("first");
+    Run(0.8f);
+    UIErrorTip::onErrTip("second");
+    EXPECT_EQ(TextOf(tip->Find("t")), "second");
+    Run(0.5f);  // the first rise ends on time
+    EXPECT_FALSE(UIErrorTip::Visible());
+    UIErrorTip::onErrTip("third");  // a new tip rises from the start
+    Run(0.8f);
+    EXPECT_TRUE(UIErrorTip::Visible());
+}
+
+TEST_F(ErrorTip, NoDiamondsOpensThePromptOnlyOnTheMainMenu) {
+    struct Case {
+        bool menuUp;
+        bool prompt;
+    } cases[] = {{true, true}, {false, false}};
+    GameObject* prompt = box->Find("BuyDiamond");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menuUp);
+        tip->SetActive(false);
+        box->SetActive(false);
+        prompt->SetActive(false);
+        UIErrorTip::mainMenuVisible = [&] { return c.menuUp; };
+        UIErrorTip::onErrTip(13);
+        EXPECT_EQ(prompt->activeInHierarchy(), c.prompt);
+        EXPECT_EQ(UIErrorTip::Visible(), !c.prompt);
+        if (!c.prompt) {
+            EXPECT_EQ(TextOf(tip->Find("t")), "No diamonds");
+        }
+    }
+    UIErrorTip::mainMenuVisible = nullptr;  // no main menu yet: a tip
+    UIErrorTip::onErrTip(21);
+    EXPECT_EQ(TextOf(tip->Find("t")), "OK");
+}
+
+}  // namespace
+}  // namespace qv
