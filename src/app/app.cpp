@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "combat/actor/actor_sd.h"
 #include "combat/register_combat.h"
+#include "persist/profile/role.h"
 #include "persist/profile/install_profile.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -30,6 +32,14 @@ void RegisterAllComponents() {
     InstallTextAndNotices();
     InstallProfile();
     RegisterCombatComponents();
+    // The profile builds its hero through the combat subsystem; equipment
+    // and talents dress him once those screens exist.
+    Role::createHero = [](const Role::HeroBuild& b) {
+        Actor* hero = CreateHeroFromProfile(b.heroId, nullptr);
+        if (!hero) return false;
+        ParkHero(*hero);
+        return true;
+    };
 }
 
 namespace {

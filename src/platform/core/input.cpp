@@ -33,7 +33,7 @@ void SetKey(Key k, bool down) {
 }
 
 void ReleaseAll() {
-    for (auto& [id, pos] : g_pointers) g_events.push_back({PointerEvent::Up, id, pos});
+    for (auto& [id, pos] : g_pointers) g_events.push_back({PointerEvent::Up, id, pos, true});
     g_pointers.clear();
     for (auto& h : g_held) h = false;
 }

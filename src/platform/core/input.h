@@ -16,6 +16,9 @@ struct PointerEvent {
     enum Type { Down, Move, Up } type = Down;
     int id = 0;  // -1 for the mouse, the finger index for touches
     Vec2 pos{0};
+    // An Up that ends a press without the player lifting the finger (focus
+    // loss): it releases, but never clicks.
+    bool cancelled = false;
 };
 
 enum class Key { Up, Down, Left, Right, W, A, S, D, Escape, Space, Enter, Count };

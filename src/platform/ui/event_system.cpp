@@ -123,7 +123,7 @@ void EventSystem::Process(const PointerEvent& ev) {
     }
     Press done = p;
     presses_.erase(it);
-    Release(ev.id, done, ev.pos, true);
+    Release(ev.id, done, ev.pos, !ev.cancelled);
 }
 
 void EventSystem::Release(int id, Press& p, Vec2 pos, bool allowClick) {
