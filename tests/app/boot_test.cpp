@@ -8,29 +8,16 @@
 
 #include <sys/wait.h>
 
+#include "run_command.h"
 #include "shell/tables/scramble.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
+using RunResult = CommandResult;
 
-RunResult Exec(const std::string& args) {
-    RunResult r;
-    std::string cmd = std::string(QV_BIN_DIR) + "/quivra " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+RunResult Exec(const std::string& args) { return RunGame(args); }
 
 struct BootFixture : ::testing::Test {
     fs::path tmp;
@@ -63,15 +50,7 @@ TEST_F(BootFixture, BadOrMissingTableStopsStartupWithItsLine) {
     fs::path root = CopyResources();
     std::string bin = (root / "bin" / "quivra").string();
     auto run = [&] {
-        RunResult r;
-        std::string cmd = bin + " --headless --frames 40 --data-dir " + (tmp / "data").string() + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        return r;
+        return RunCommand(bin + " --headless --frames 40 --data-dir " + (tmp / "data").string());
     };
     fs::remove(root / "res" / "db" / "english" / "monsters.bytes");
     RunResult missing = run();

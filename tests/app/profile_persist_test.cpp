@@ -14,27 +14,16 @@
 #include "persist/storage/save_inspector.h"
 #include "platform/io/files.h"
 
+#include "run_command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
+using GameRun = CommandResult;
 
 GameRun Game(const fs::path& data) {
-    GameRun r;
-    std::string cmd = std::string(QV_BIN_DIR) + "/quivra --headless --frames 30 --data-dir " +
-                      data.string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return RunGame("--headless --frames 30 --data-dir " + data.string());
 }
 
 // The decoded record of a save file (fails the test when it does not read).

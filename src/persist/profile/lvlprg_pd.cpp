@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "persist/storage/record_decoders.h"
+#include "persist/profile/record_json.h"
 #include "platform/core/log.h"
 
 namespace qv {
@@ -150,15 +151,7 @@ void Role::lvlprg_pd::SetAbTestName(const std::string& v) {
 }
 
 Json Role::lvlprg_pd::Decode(std::span<const uint8_t> payload) {
-    ByteStream s(std::vector<uint8_t>(payload.begin(), payload.end()));
-    LvlPrgFields f(nullptr);
-    f.ReadFields(s);
-    Json j;
-    j["version"] = payload.empty() ? 0 : payload[0];
-    Json fields = f.ToJson();
-    for (auto& [k, v] : fields.items()) j[k] = v;
-    if (s.remaining() > 0) j["trailing_bytes"] = s.remaining();
-    return j;
+    return DecodeRecordJson<LvlPrgFields>(payload);
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include "persist/profile/level_tables.h"
 #include "persist/storage/record_decoders.h"
+#include "persist/profile/record_json.h"
 
 namespace qv {
 
@@ -172,15 +173,7 @@ float Role::ssd_pd::AccountLvlProgress() const {
 }
 
 Json Role::ssd_pd::Decode(std::span<const uint8_t> payload) {
-    ByteStream s(std::vector<uint8_t>(payload.begin(), payload.end()));
-    SsdFields f(nullptr);
-    f.ReadFields(s);
-    Json j;
-    j["version"] = payload.empty() ? 0 : payload[0];
-    Json fields = f.ToJson();
-    for (auto& [k, v] : fields.items()) j[k] = v;
-    if (s.remaining() > 0) j["trailing_bytes"] = s.remaining();
-    return j;
+    return DecodeRecordJson<SsdFields>(payload);
 }
 
 }  // namespace qv

@@ -1,0 +1,28 @@
+#pragma once
+// Runs a shell command for the app tests and collects its output and exit code.
+#include <cstdio>
+#include <string>
+
+#include <sys/wait.h>
+
+struct CommandResult {
+    int status = -1;  // exit code, -1 when it did not exit normally
+    std::string out;  // standard output and error together
+};
+
+inline CommandResult RunCommand(const std::string& cmd) {
+    CommandResult r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// The game binary of this build with the given arguments.
+inline CommandResult RunGame(const std::string& args) {
+    return RunCommand(std::string(QV_BIN_DIR) + "/quivra " + args);
+}
