@@ -2,6 +2,8 @@
 // change reaching its listeners. Each reports its share of the 20 ms frame.
 #include <benchmark/benchmark.h>
 
+#include "frame_share.h"
+
 #include "combat/attri/amodifier.h"
 #include "combat/attri/attri_unit.h"
 
@@ -10,13 +12,6 @@ namespace {
 struct BenchUnit : qv::AttriUnit {
     qv::AttriUnit* AttriPet(int) override { return nullptr; }
 };
-
-void ReportFramePct(benchmark::State& state) {
-    // Seconds per iteration divided by the 20 ms frame; the console shows it
-    // with an SI prefix and an "s" suffix, e.g. "3.4us" is 3.4 millionths of a frame.
-    state.counters["frame_share"] = benchmark::Counter(
-        0.020, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 qv::amodifier Parsed(const char* cell) {
     qv::amodifier m;
@@ -31,12 +26,12 @@ void BM_AttriModifierApplyReversePlainSlot(benchmark::State& state) {
     u.mCurAttri.setv(qv::AAttri::mspeed, 4.f);
     qv::AAttri::Init(u);
     const qv::amodifier m = Parsed("mspeed*0.5");
+    FrameShare share(state);
     for (auto _ : state) {
         m.affect(u, false);
         m.affect(u, true);
         benchmark::DoNotOptimize(u.mCurAttri.getv(qv::AAttri::mspeed));
     }
-    ReportFramePct(state);
 }
 BENCHMARK(BM_AttriModifierApplyReversePlainSlot);
 
@@ -47,12 +42,12 @@ void BM_AttriModifierApplyReverseDerived(benchmark::State& state) {
     u.mCurAttri.setv(qv::AAttri::atk, 40.f);
     qv::AAttri::Init(u);
     const qv::amodifier m = Parsed("atkf2+0.1");
+    FrameShare share(state);
     for (auto _ : state) {
         m.affect(u, false);
         m.affect(u, true);
         benchmark::DoNotOptimize(u.mCurAttri.getv(qv::AAttri::atk));
     }
-    ReportFramePct(state);
 }
 BENCHMARK(BM_AttriModifierApplyReverseDerived);
 
@@ -67,23 +62,23 @@ void BM_AttriHpChangeNotifiesListeners(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         u.mCurAttri.add_ml(qv::AAttri::hp, [&seen](float old) { seen += old; });
     }
+    FrameShare share(state);
     for (auto _ : state) {
         u.mCurAttri.addv(qv::AAttri::hp, -1.f);
         u.mCurAttri.addv(qv::AAttri::hp, 1.f);
     }
     benchmark::DoNotOptimize(seen);
-    ReportFramePct(state);
 }
 BENCHMARK(BM_AttriHpChangeNotifiesListeners)->Arg(0)->Arg(3);
 
 // Reading one modifier cell from a table.
 void BM_AttriModifierParseCell(benchmark::State& state) {
+    FrameShare share(state);
     for (auto _ : state) {
         qv::amodifier m;
         benchmark::DoNotOptimize(qv::amodifier::parser("P_AtkF2 + 0.5", m));
         benchmark::DoNotOptimize(m);
     }
-    ReportFramePct(state);
 }
 BENCHMARK(BM_AttriModifierParseCell);
 

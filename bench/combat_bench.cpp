@@ -3,6 +3,8 @@
 // 20 ms frame.
 #include <benchmark/benchmark.h>
 
+#include "frame_share.h"
+
 #include "combat/actor/actor.h"
 #include "combat/actor/unit_body.h"
 #include "combat/damage/game_logic.h"
@@ -10,13 +12,6 @@
 #include "platform/core/random.h"
 
 namespace {
-
-void ReportFrameShare(benchmark::State& state) {
-    // Seconds per iteration divided by the 20 ms frame (shown with an SI
-    // prefix and an "s" suffix: "3.4us" is 3.4 millionths of a frame).
-    state.counters["frame_share"] = benchmark::Counter(
-        0.020, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 struct Room {
     qv::Engine engine;
@@ -54,20 +49,20 @@ void BM_CombatCalcHurtPerHit(benchmark::State& state) {
     Room room(1);
     qv::rnd::Seed(7);
     qv::Actor* target = qv::Actor::teams[qv::Actor::team_monster].front().get();
+    FrameShare share(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(qv::GameLogic::CalcHurt({room.hero, 0.1f}, target, 1.f));
     }
-    ReportFrameShare(state);
 }
 BENCHMARK(BM_CombatCalcHurtPerHit);
 
 // The nearest enemy among 100 monsters (the hero's target refresh).
 void BM_CombatNearestEnemyOf100Units(benchmark::State& state) {
     Room room(100);
+    FrameShare share(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(qv::Actor::GetNearest(room.hero, qv::Actor::team_enemy, 100));
     }
-    ReportFrameShare(state);
 }
 BENCHMARK(BM_CombatNearestEnemyOf100Units);
 
@@ -75,13 +70,13 @@ BENCHMARK(BM_CombatNearestEnemyOf100Units);
 void BM_CombatFanSearchOf100Units(benchmark::State& state) {
     Room room(100);
     std::vector<qv::Actor*> out;
+    FrameShare share(state);
     for (auto _ : state) {
         out.clear();
         qv::Actor::searchActorsInFan(8, 90, qv::Vec3(0, 0, 1), qv::Vec3(0), qv::Actor::team_hero,
                                      out);
         benchmark::DoNotOptimize(out.data());
     }
-    ReportFrameShare(state);
 }
 BENCHMARK(BM_CombatFanSearchOf100Units);
 

@@ -1,5 +1,5 @@
 // Per-frame cost of physics and navigation in a heavy room, each reported as
-// a share of the 20 ms frame ("frame_%").
+// a share of the 20 ms frame ("frame_pct").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,7 +19,7 @@ using SteadyClock = std::chrono::steady_clock;
 void ReportFrameShare(benchmark::State& state, SteadyClock::time_point start) {
     double secs = std::chrono::duration<double>(SteadyClock::now() - start).count();
     double per = state.iterations() ? secs / double(state.iterations()) : 0;
-    state.counters["frame_%"] = benchmark::Counter(per / kFrame * 100.0);
+    state.counters["frame_pct"] = benchmark::Counter(per / kFrame * 100.0);
 }
 
 // A 12 x 20 room: four walls, six obstacles, two trigger zones.
