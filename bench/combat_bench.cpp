@@ -6,7 +6,7 @@
 #include "frame_share.h"
 
 #include "combat/actor/actor.h"
-#include "combat/actor/unit_body.h"
+#include "platform/physics/physics_components.h"
 #include "combat/damage/game_logic.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -29,7 +29,7 @@ struct Room {
     qv::Actor* Unit(const char* name, qv::Vec3 pos, int team, float hp) {
         qv::GameObject* go = engine.Create(name);
         go->transform().setPosition(pos);
-        go->AddComponent<qv::UnitCollider>();
+        go->AddComponent<qv::Collider>();
         qv::Actor* a = go->AddComponent<qv::Actor>();
         a->Init();
         for (qv::AAttri* b : {&a->mBaseAttri, &a->mCurAttri}) {

@@ -91,7 +91,7 @@ TEST(ActorAction, DeathWithoutDeadClipRemovesTheUnitAtOnce) {
     World w;
     Actor* m = w.Unit("m", Vec3(0), Actor::team_monster);
     int gone = 0;
-    ActDeath::hooks.monsterGone = [&](Actor&) { ++gone; };
+    BattleHooks::addMonsterCount = [&](int d) { return gone -= d; };
     EXPECT_FALSE(m->HasDieAni);
     Ref<GameObject> obj(m->gameObject());
     m->EnterAction<ActDeath>();
@@ -129,10 +129,16 @@ TEST(ActorAction, DeathSkillRunsBeforeTheEnd) {
     World w;
     Actor* m = w.Unit("m", Vec3(0), Actor::team_monster);
     std::function<void()> finish;
-    ActDeath::hooks.castDeathSkill = [&](Actor&, std::function<void()> done) {
-        finish = std::move(done);
-        return true;
+    struct DeathSkillList : ActorSkillList {
+        std::function<void()>* finish;
+        bool CastDeathSkill(Actor&, std::function<void()> done) override {
+            *finish = std::move(done);
+            return true;
+        }
     };
+    auto list = std::make_unique<DeathSkillList>();
+    list->finish = &finish;
+    m->skills = std::move(list);
     Ref<GameObject> obj(m->gameObject());
     m->EnterAction<ActDeath>();
     w.Frames(2);

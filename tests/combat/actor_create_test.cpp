@@ -10,6 +10,7 @@
 #include "combat/register_combat.h"
 #include "platform/anim/animation.h"
 #include "platform/core/resources.h"
+#include "platform/physics/physics_components.h"
 #include "shell/tables/csv_reader.h"
 
 namespace qv {
@@ -31,7 +32,7 @@ struct KnownSkills : ActorSkillList {
 
 GameObject* Body(World& w, bool withActor = true, bool withCollider = true) {
     GameObject* go = w.engine.Create("unit");
-    if (withCollider) go->AddComponent<UnitCollider>();
+    if (withCollider) go->AddComponent<Collider>();
     if (withActor) go->AddComponent<Actor>();
     return go;
 }
@@ -160,8 +161,7 @@ TEST(ActorCreate, ShippedUnitsBuildFromTheirTemplates) {
     for (const auto& [id, row] : MonsterSD::table) {
         Actor* a = MonsterSD::createActor(id, nullptr, Actor::team_monster);
         ASSERT_NE(a, nullptr) << id;
-        EXPECT_NE(a->GetComponent<UnitCollider>(), nullptr) << id;
-        EXPECT_NE(a->GetComponent<UnitController>(), nullptr) << id;
+        EXPECT_NE(a->GetComponent<CharacterController>(), nullptr) << id;
         ASSERT_TRUE(a->ani) << id;
         EXPECT_TRUE(a->ani->HasClip("idle") && a->ani->HasClip("run")) << id;
         EXPECT_GT(a->mCurAttri.getv(AAttri::hpmax), 0) << id;

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "combat/actor/actor.h"
-#include "combat/actor/unit_body.h"
+#include "combat/buffs/buff_list.h"
 #include "combat/damage/battle_hooks.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/render_components.h"
+#include "platform/nav/nav_components.h"
+#include "platform/physics/physics_components.h"
 
 namespace qv::combat_test {
 
@@ -54,23 +56,27 @@ class Errors {
 
 struct World {
     Engine engine;
+    PhysicsSystem phys{engine};
+    NavSystem nav{engine};
     World() {
         for (auto& t : Actor::teams) t.clear();
         Actor::hero.reset();
-        BattleHooks::fireing = nullptr;
+        BattleHooks::Reset();
         ActDeath::hooks = {};
         HurtTextCanvas::actors.clear();
+        GroundBuffMgr::Clear();
     }
     ~World() {
-        BattleHooks::fireing = nullptr;
+        BattleHooks::Reset();
         ActDeath::hooks = {};
+        GroundBuffMgr::Clear();
     }
 
     // A unit with a box collider at pos; team -1 leaves it out of the lists.
     Actor* Unit(const std::string& name, Vec3 pos, int team, float hp = 100, float atk = 10) {
         GameObject* go = engine.Create(name);
         go->transform().setPosition(pos);
-        go->AddComponent<UnitCollider>();
+        go->AddComponent<Collider>();
         Actor* a = go->AddComponent<Actor>();
         a->Init();
         Base(a, AAttri::hp, hp);

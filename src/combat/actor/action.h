@@ -9,8 +9,8 @@
 // This file holds the base, standing (ActIdle) and dying (ActDeath). A unit
 // is dead exactly while its current action is ActDeath. What dying does
 // beyond the unit itself (the hero's defeat, drops, the death skill, the
-// level's monster count, reviving into the fight) goes through
-// ActDeath::hooks, which the behaviour and battle code fill.
+// level's monster count, the revive dialog) goes through BattleHooks and
+// ActDeath::hooks, which the battle code fills.
 // Lifetime: components owned by the unit's object. Threading: main thread.
 #include <functional>
 
@@ -57,24 +57,15 @@ class ActDeath : public AAction {
     void Die();
     // Brings the unit back (lives left, or a paid revive).
     void Relife();
+    // Ends the level when no monster is left while a fight is on: places the
+    // level's NPCs and passes the level (BattleHooks).
+    static void CheckLvlCmpt();
 
     struct Hooks {
-        // The hero starts dying (disable the joystick).
-        std::function<void(Actor&)> heroDying;
         // The final death of a unit that can drop: roll its drops.
         std::function<void(Actor&)> rollDrops;
-        // Casts the unit's death skill at itself and calls done when it
-        // finishes; false when the unit has no death skill.
-        std::function<bool(Actor&, std::function<void()> done)> castDeathSkill;
-        // The hero's final death (revive offer or defeat). Without it the
-        // hero just stays dead.
-        std::function<void(ActDeath&, Actor&)> heroDie;
-        // A monster (team 1) is gone for good: lower the level's count and
-        // check whether the level is cleared.
-        std::function<void(Actor&)> monsterGone;
-        // A revived unit goes back to fighting (default: it stands).
-        std::function<void(Actor&)> backToFight;
-        // Where the revive effect plays.
+        // Shows the revive effect at the unit (default: Main's RelifeEff is
+        // moved there and shown).
         std::function<void(Actor&)> relifeEffect;
     };
     static Hooks hooks;
@@ -83,6 +74,12 @@ class ActDeath : public AAction {
     // a death animation is removed.
     static constexpr float kReviveDelay = 2.f;
     static constexpr float kCorpseTime = 2.f;
+    // Revive dialog results.
+    static constexpr int relife_no = 0, relife_ad = 1, relife_gem = 2;
+
+  private:
+    void HeroDie(Actor& a);
+    void OnReviveChoice(int result);
 };
 
 }  // namespace qv

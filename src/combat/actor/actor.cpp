@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "combat/actor/hp_slider.h"
-#include "combat/actor/unit_body.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/render_components.h"
 #include "platform/core/resources.h"
+#include "platform/nav/nav_components.h"
+#include "platform/physics/physics_components.h"
 #include "shell/main.h"
 #include "shell/util_objects.h"
 
@@ -26,6 +27,14 @@ constexpr float kAvoidHurtTime = 2.f;
 
 bool Searchable(const Actor* a) {
     return a && !a->destroyed && !a->gameObject()->destroyed();
+}
+
+// The collider's world bounds from its fields (also before it has a body).
+Bounds ColliderBounds(const Collider& c) {
+    const Transform& tf = c.transform();
+    const Vec3 sc = glm::abs(tf.lossyScale());
+    Vec3 size = c.shape == ShapeType::Box ? c.size : Vec3(2 * c.radius, c.height, 2 * c.radius);
+    return Bounds{tf.TransformPoint(c.center), size * sc};
 }
 
 void Erase(std::vector<Ref<Actor>>& list, const Actor* a) {
@@ -97,8 +106,8 @@ void Actor::OnDestroy() {
 void Actor::Init() {
     GameObject* go = gameObject();
     apoints.Bind(go);
-    if (auto* col = go->GetComponent<UnitCollider>()) {
-        bodysize = col->bounds();
+    if (auto* col = go->GetComponent<Collider>()) {
+        bodysize = ColliderBounds(*col);
         bodyHalfSize = bodysize.size * 0.5f;
         col->SetTrigger(false);
     } else {
@@ -369,17 +378,17 @@ void Actor::setAvoidHurt(bool on) {
 }
 
 void Actor::AddNavBody() {
-    auto* col = GetComponent<UnitCollider>();
-    if (!col || GetComponent<UnitNavAgent>()) return;
-    Vec3 size = col->WorldSize();
+    auto* col = GetComponent<Collider>();
+    if (!col || GetComponent<NavMeshAgent>()) return;
+    Vec3 size = ColliderBounds(*col).size;
     float sx = transform().localScale().x;
     if (sx == 0.f) sx = 1.f;
-    auto* nav = AddComponent<UnitNavAgent>();
-    nav->radius = size.x / 2 / sx;
-    nav->height = size.y / sx;
-    nav->acceleration = 10000;
-    nav->angularSpeed = 600;
-    nav->obstacleAvoidance = false;
+    // Left disabled: the walking actions enable it.
+    auto* nav = AddComponent<NavMeshAgent>();
+    nav->params.radius = size.x / 2 / sx;
+    nav->params.height = size.y / sx;
+    nav->params.acceleration = 10000;
+    nav->params.angularSpeed = 600;
     nav->setEnabled(false);
 }
 

@@ -3,10 +3,10 @@
 #include <charconv>
 
 #include "combat/actor/actor.h"
-#include "combat/actor/unit_body.h"
 #include "combat/attri/cell_number.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics_components.h"
 #include "shell/res_mgr.h"
 #include "shell/static_data_mgr.h"
 #include "shell/tables/cell_parsers.h"
@@ -153,7 +153,7 @@ Actor* CreateHeroFromProfile(int heroId, GameObject* viewAnchor) {
 }
 
 void ParkHero(Actor& hero) {
-    if (auto* col = hero.GetComponent<UnitCollider>()) col->setEnabled(false);
+    if (auto* col = hero.GetComponent<Collider>()) col->setEnabled(false);
     hero.gameObject()->SetActive(false);
     hero.EnterAction<ActIdle>();
     Engine::Get().DontDestroyOnLoad(hero.gameObject());

@@ -1,5 +1,9 @@
 #include "combat/actor/actor_skills.h"
 
+#include <algorithm>
+
+#include "combat/actor/actor.h"
+
 namespace qv {
 
 std::function<std::unique_ptr<ActorSkillList>()> ActorSkillList::factory;
@@ -25,6 +29,15 @@ bool ActorSkillList::IsActive(int index) const {
 
 void ActorSkillList::SetActive(int index, bool on) {
     if (index >= 0 && index < int(entries_.size())) entries_[size_t(index)].active = on;
+}
+
+float ActorSkillList::AtkInterval(const Actor& owner) const {
+    const float sd = owner.mCurAttri.getv(AAttri::atksd);
+    return std::max(0.05f, 1.f / std::max(sd, 0.1f));
+}
+
+HitSource ActorSkillList::DefSource(Actor& owner) {
+    return HitSource{&owner, 0.f};
 }
 
 }  // namespace qv

@@ -1,0 +1,132 @@
+#include "combat/actions/act_walk.h"
+
+#include <cmath>
+
+#include "combat/actions/act_auto_atk.h"
+#include "combat/actor/actor.h"
+#include "combat/damage/battle_hooks.h"
+#include "platform/core/engine.h"
+#include "platform/core/render_components.h"
+#include "platform/nav/nav_components.h"
+#include "platform/physics/physics_components.h"
+#include "shell/main.h"
+
+namespace qv {
+
+namespace {
+constexpr int kTagRollEnd = 7321;
+constexpr float kMinStepSq = 0.000001f;
+
+Vec3 Flat(Vec3 v) {
+    v.y = 0;
+    const float l = glm::length(v);
+    return l > 0.f ? v / l : Vec3(0);
+}
+
+// Moves the unit by step: through its controller (with one frame of
+// gravity) or by placing it; either way it faces the direction.
+uint8_t Step(Actor& a, CharacterController* cc, const Vec3& step, float dt) {
+    a.transform().setForward(step);
+    if (!cc) {
+        a.transform().setPosition(a.transform().position() + step);
+        return kCollidedNone;
+    }
+    return cc->Move(step + Vec3(0, -dt, 0));
+}
+
+// Pass-through: the first point ahead within 0.2 of the walk mesh.
+void PassThrough(Actor& a, const Vec3& dir) {
+    NavSystem* ns = NavSystem::Current();
+    const INavigation* nav = ns ? ns->navigation() : nullptr;
+    if (!nav) return;
+    const Vec3 from = a.transform().position();
+    for (int i = 1; i <= 6; ++i) {
+        const Vec3 p = from + dir * (0.6f * float(i));
+        if (auto hit = nav->NearestPoint(p, 0.2f)) {
+            a.transform().setPosition(*hit);
+            return;
+        }
+    }
+}
+}  // namespace
+
+Vec3 StickToWorld(const Vec3& mdir) {
+    Vec3 fwd(0, 0, 1), right(1, 0, 0);
+    if (Camera* cam = Camera::main()) {
+        fwd = Flat(cam->transform().forward());
+        right = Flat(cam->transform().right());
+    }
+    return Flat(fwd * mdir.z + right * mdir.x);
+}
+
+void ActWalk::enter(Actor& a) {
+    a.PlayAni("run");
+    cc = a.GetComponent<CharacterController>();
+    mdistForGuide = 0;
+}
+
+void ActWalk::leave() {
+    if (leaveCmptGuid && BattleHooks::hideGuide) BattleHooks::hideGuide();
+}
+
+void ActWalk::update() {
+    Actor* a = actor();
+    if (!a || !a->moveEnable) return;
+    const float dt = Engine::Get().clock().deltaTime();
+    const bool isHero = a == Actor::Hero();
+    const bool fight = BattleHooks::Fireing();
+    const Vec3 dir = StickToWorld(mdir);
+    float speed = a->mCurAttri.getv(AAttri::mspeed);
+    if (isHero && !fight) speed *= 2.f;
+    const Vec3 step = dir * speed * dt;
+    if (glm::dot(step, step) >= kMinStepSq) {
+        if (BattleHooks::guideActive && BattleHooks::guideActive()) {
+            mdistForGuide += glm::length(step);
+            if (mdistForGuide > kGuideDist && !leaveCmptGuid) {
+                leaveCmptGuid = true;
+                if (BattleHooks::guideWalkDone) BattleHooks::guideWalkDone();
+            }
+        }
+        const uint8_t flags = Step(*a, cc.get(), step, dt);
+        if (cc && (flags & kCollidedSides) && BattleHooks::inPassZone && BattleHooks::inPassZone())
+            PassThrough(*a, dir);
+    }
+    if (isHero && Main::inst) {
+        if (GameObject* fm = Main::inst->fastMoveEff.get()) {
+            if (!fight) fm->transform().setPosition(a->transform().position());
+            if (fm->activeSelf() == fight) fm->SetActive(!fight);
+        }
+    }
+}
+
+void ActScroll::enter(Actor& a) {
+    a.PlayAni("roll");
+    cc = a.GetComponent<CharacterController>();
+    a.CurScrollAngry = 0;
+    a.mCurAttri.shiftv(AAttri::wd, 1.f);
+    raised_ = true;
+    const float keep = Main::inst ? Main::inst->ScrollKeepTime : 2.f;
+    CancelInvoke(kTagRollEnd);
+    Invoke(
+        [this] {
+            if (Actor* u = actor(); u && isCurrent()) u->EnterAction<ActAutoAtk>();
+        },
+        keep, kTagRollEnd);
+}
+
+void ActScroll::leave() {
+    CancelInvoke(kTagRollEnd);
+    if (Actor* a = actor(); a && raised_) a->mCurAttri.shiftv(AAttri::wd, 0.f, 1.f);
+    raised_ = false;
+}
+
+void ActScroll::update() {
+    Actor* a = actor();
+    if (!a || !a->moveEnable) return;
+    const float dt = Engine::Get().clock().deltaTime();
+    const float speed = Main::inst ? Main::inst->ScrollMoveSpeed : 20.f;
+    const Vec3 step = StickToWorld(mdir) * speed * dt;
+    if (glm::dot(step, step) >= kMinStepSq) Step(*a, cc.get(), step, dt);
+}
+
+}  // namespace qv

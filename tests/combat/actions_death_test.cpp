@@ -1,0 +1,102 @@
+// Dying and reviving: spare lives revive with the collider back on, a paid
+// revive is offered once per battle, and the last monster ends the level.
+#include <gtest/gtest.h>
+
+#include "actor_fixture.h"
+#include "combat/actions/act_auto_atk.h"
+
+namespace qv {
+namespace {
+
+using combat_test::World;
+
+TEST(ActionsDeath, SpareLifeRevivesWithColliderAndDropsOnlyAtTheEnd) {
+    World w;
+    Actor* m = w.Unit("m", Vec3(0), Actor::team_monster, 100);
+    World::Base(m, AAttri::lifec, 2);
+    int drops = 0;
+    ActDeath::hooks.rollDrops = [&](Actor&) { ++drops; };
+    m->EnterAction<ActDeath>();
+    w.Seconds(2.1f);
+    EXPECT_EQ(m->curAction.get(), m->GetComponent<ActAutoAtk>());
+    EXPECT_TRUE(m->GetComponent<Collider>()->enabled());
+    EXPECT_EQ(drops, 0);
+    m->EnterAction<ActDeath>();
+    EXPECT_FALSE(m->GetComponent<Collider>()->enabled());
+    EXPECT_EQ(drops, 1);
+}
+
+TEST(ActionsDeath, PaidReviveOnceThenTheNextDeathLoses) {
+    World w;
+    Actor* hero = w.Unit("hero", Vec3(0), Actor::team_hero, 100);
+    Actor::hero = hero;
+    int dialogs = 0, joystickOff = 0;
+    std::vector<int> outcomes;
+    std::vector<std::string> reports;
+    BattleHooks::reviveDialog = [&](std::function<void(int)> cb) {
+        ++dialogs;
+        cb(ActDeath::relife_gem);
+    };
+    BattleHooks::passLvl = [&](int o) { outcomes.push_back(o); };
+    BattleHooks::reportLvlDeath = [&](const std::string& b) { reports.push_back(b); };
+    BattleHooks::joystickEnable = [&](bool on) { joystickOff += on ? -1 : 1; };
+
+    hero->mCurAttri.setv(AAttri::hp, 0);
+    hero->EnterAction<ActDeath>();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(hero->isDead());
+    EXPECT_TRUE(hero->AvoidHurt());
+    EXPECT_TRUE(hero->GetComponent<Collider>()->enabled());  // the final death turned it off
+    EXPECT_TRUE(hero->inTeamList());
+    EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hp), 100);
+    EXPECT_EQ(hero->GetComponent<ActDeath>()->RelifeCountUseCoin, 1);
+    EXPECT_EQ(joystickOff, 0);
+    EXPECT_EQ(reports, std::vector<std::string>{"gem"});
+    EXPECT_TRUE(outcomes.empty());
+
+    hero->EnterAction<ActDeath>();
+    EXPECT_EQ(dialogs, 1);  // no second offer
+    EXPECT_EQ(outcomes, std::vector<int>{1});
+    EXPECT_TRUE(hero->isDead());
+}
+
+TEST(ActionsDeath, DecliningTheReviveLosesAndReports) {
+    World w;
+    Actor* hero = w.Unit("hero", Vec3(0), Actor::team_hero, 100);
+    Actor::hero = hero;
+    std::vector<int> outcomes;
+    std::string report;
+    int hidden = 0;
+    BattleHooks::reviveDialog = [&](std::function<void(int)> cb) { cb(ActDeath::relife_no); };
+    BattleHooks::passLvl = [&](int o) { outcomes.push_back(o); };
+    BattleHooks::reportLvlDeath = [&](const std::string& b) { report = b; };
+    BattleHooks::hideSkillSel = [&] { ++hidden; };
+    hero->EnterAction<ActDeath>();
+    EXPECT_EQ(outcomes, std::vector<int>{1});
+    EXPECT_EQ(report, "autoskip");
+    EXPECT_EQ(hidden, 1);
+    EXPECT_TRUE(hero->isDead());
+}
+
+TEST(ActionsDeath, LastMonsterPassesTheLevelOnlyWhileFighting) {
+    for (bool fight : {true, false}) {
+        World w;
+        int count = 2, npcs = 0;
+        std::vector<int> outcomes;
+        BattleHooks::addMonsterCount = [&](int d) { return count += d; };
+        BattleHooks::fireing = [&] { return fight; };
+        BattleHooks::placeLvlNpcs = [&] { ++npcs; };
+        BattleHooks::passLvl = [&](int o) { outcomes.push_back(o); };
+        Actor* a = w.Unit("a", Vec3(0), Actor::team_monster);
+        Actor* b = w.Unit("b", Vec3(1, 0, 0), Actor::team_monster);
+        a->EnterAction<ActDeath>();
+        EXPECT_TRUE(outcomes.empty());
+        b->EnterAction<ActDeath>();
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(npcs, fight ? 1 : 0) << fight;
+        EXPECT_EQ(outcomes, fight ? std::vector<int>{0} : std::vector<int>{}) << fight;
+    }
+}
+
+}  // namespace
+}  // namespace qv
