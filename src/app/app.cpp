@@ -4,7 +4,10 @@
 #include <iostream>
 
 #include "combat/actor/actor_sd.h"
+#include "battle/drops/register_drops.h"
+#include "battle/perks/register_perks.h"
 #include "combat/register_combat.h"
+#include "store/ads/register_ads.h"
 #include "persist/profile/role.h"
 #include "persist/profile/install_profile.h"
 #include "platform/core/engine.h"
@@ -32,6 +35,9 @@ void RegisterAllComponents() {
     InstallTextAndNotices();
     InstallProfile();
     RegisterCombatComponents();
+    RegisterDropsComponents();
+    RegisterPerksComponents();
+    RegisterAdsComponents();
     // The profile builds its hero through the combat subsystem; equipment
     // and talents dress him once those screens exist.
     Role::createHero = [](const Role::HeroBuild& b) {

@@ -1,0 +1,222 @@
+#include "battle/drops/drop_mgr.h"
+
+#include <cmath>
+
+#include "battle/drops/drop_collect.h"
+#include "battle/perks/ui_skill_sel.h"
+#include "combat/actor/actor.h"
+#include "combat/attri/amodifier.h"
+#include "combat/attri/modifier_targets.h"
+#include "combat/damage/hurt_text_canvas.h"
+#include "persist/bag/baggage_pd.h"
+#include "persist/profile/role.h"
+#include "persist/profile/ssd_pd.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "shell/static_data_mgr.h"
+
+namespace qv {
+
+int DropMgr::mCoins = 0;
+int DropMgr::mSkillExps = 0;
+std::vector<int> DropMgr::mItems;
+std::vector<Ref<GameObject>> DropMgr::DropModels;
+std::shared_ptr<const TemplateRes> DropMgr::CoinModel, DropMgr::ExpModel;
+std::vector<int> DropMgr::ItemsForDrop;
+std::map<int, std::shared_ptr<const TemplateRes>> DropMgr::ItemModels;
+std::array<std::shared_ptr<const TemplateRes>, DropMgr::kScratchSlots> DropMgr::dropmodels;
+float DropMgr::DropCoinTimes = 1.f;
+float DropMgr::SkillUpExpAddPercent = 0.f;
+DropMgr::Hooks DropMgr::hooks;
+
+namespace {
+constexpr int kRingSteps[] = {40, 30, 20, 10, 5, 3};
+constexpr int kRingStepCount = int(sizeof(kRingSteps) / sizeof(kRingSteps[0]));
+
+int Whole(float f) {
+    if (!std::isfinite(f)) return 0;
+    if (f >= 2147483647.f) return 2147483647;
+    if (f <= -2147483648.f) return -2147483647 - 1;
+    return int(f);  // toward zero
+}
+}  // namespace
+
+std::shared_ptr<const TemplateRes> DropMgr::LoadModel(const std::string& path) {
+    if (path.empty()) return nullptr;
+    Resources& res = Resources::Get();
+    if (res.KindOf(path) == ResKind::Template) return res.Template(path);
+    const auto slash = path.find_last_of('/');
+    const std::string alt =
+        "Prefabs/drops/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (res.KindOf(alt) == ResKind::Template) return res.Template(alt);
+    return nullptr;
+}
+
+void DropMgr::InitItems(const SdTable& items) {
+    ItemsForDrop.clear();
+    ItemModels.clear();
+    for (const auto& [key, row] : items) {
+        ItemsForDrop.push_back(key);
+        auto model = LoadModel(row.Get("dropmodel"));
+        if (!model) log::Error("item " + std::to_string(key) + ": no drop model");
+        ItemModels[key] = std::move(model);
+    }
+}
+
+void DropMgr::Init() {
+    clear();
+    const SdTable* items = StaticDataMgr::inst ? StaticDataMgr::inst->Table("items") : nullptr;
+    if (items)
+        InitItems(*items);
+    else
+        ItemsForDrop.clear();
+    CoinModel = LoadModel("dropModel/coin");
+    ExpModel = LoadModel("dropModel/exp");
+    if (!CoinModel || !ExpModel) log::Error("drop models for coins or experience missing");
+}
+
+void DropMgr::clear() {
+    mCoins = 0;
+    mSkillExps = 0;
+    mItems.clear();
+    for (auto& s : dropmodels) s.reset();
+    const auto models = std::move(DropModels);
+    DropModels.clear();
+    if (Engine::Exists())
+        for (const auto& m : models)
+            if (GameObject* go = m.get()) Engine::Get().Destroy(go);
+}
+
+void DropMgr::DropCoin(int coins, int& count) {
+    if (coins <= 0) return;
+    const int x = Whole(float(coins) * DropCoinTimes);
+    mCoins += (hooks.adFire && hooks.adFire()) ? 2 * x : x;
+    dropmodels[0] = CoinModel;
+    count = 1;
+}
+
+void DropMgr::DropExp(int exps, int& count) {
+    if (exps <= 0) return;
+    mSkillExps += exps;
+    if (count < kScratchSlots) dropmodels[std::size_t(count++)] = ExpModel;
+}
+
+void DropMgr::Roll(float rate, int& count) {
+    if (rnd::Value() >= rate) return;
+    const int idx = rnd::RangeInt(0, int(ItemsForDrop.size()));
+    const int id = ItemsForDrop[std::size_t(idx)];
+    mItems.push_back(id);
+    if (count < kScratchSlots) {
+        auto it = ItemModels.find(id);
+        dropmodels[std::size_t(count++)] = it == ItemModels.end() ? nullptr : it->second;
+    }
+}
+
+void DropMgr::DropItem(float rate, int& count) {
+    if (ItemsForDrop.empty()) return;
+    if (hooks.adFire && hooks.adFire()) Roll(rate, count);
+    Roll(rate, count);
+}
+
+Vec3 DropMgr::RingOffset(int n) {
+    int ring = 0, angle = 0;
+    for (int i = 0; i < n; ++i) {
+        angle += kRingSteps[ring < kRingStepCount ? ring : kRingStepCount - 1];
+        if (angle >= 360) {
+            ++ring;
+            angle = 0;
+        }
+    }
+    const float radius = 0.5f + 0.3f * float(ring);
+    const float rad = float(angle) * 3.14159265358979f / 180.f;
+    return Vec3(std::cos(rad), 0.f, std::sin(rad)) * radius;
+}
+
+void DropMgr::DropModel(const Vec3& center, int count) {
+    if (!Engine::Exists()) return;
+    if (count > kScratchSlots) count = kScratchSlots;
+    int placed = 0;
+    for (int i = 0; i < count; ++i) {
+        auto tpl = dropmodels[std::size_t(i)];
+        if (!tpl) continue;  // absent entries do not move the angle
+        GameObject* go = Engine::Get().Instantiate(*tpl);
+        if (!go) continue;
+        DropModels.emplace_back(go);
+        go->transform().setPosition(center + RingOffset(placed++));
+    }
+}
+
+void DropMgr::TryDrop(Actor& a) {
+    if (!a.canDieDrop) return;
+    const Vec3 center = a.transform().position();
+    const AAttri& c = a.mCurAttri;
+    const int coins = Whole(c.getv(AAttri::drop_coin));
+    const int exps = Whole(c.getv(AAttri::drop_exp));
+    const float itemRate = c.getv(AAttri::drop_item_rate);
+    for (auto& s : dropmodels) s.reset();
+    int count = 0;
+    DropCoin(coins, count);
+    DropExp(exps, count);
+    DropItem(itemRate, count);
+    DropModel(center, count);
+    for (int i = 0; i < count && i < kScratchSlots; ++i) dropmodels[std::size_t(i)].reset();
+}
+
+void DropMgr::CollectDrop(bool showSkillSelPanel) {
+    for (const auto& m : DropModels) {
+        GameObject* go = m.get();
+        if (!go) continue;
+        DropCollect* dc = go->GetComponent<DropCollect>();
+        if (!dc) dc = go->AddComponent<DropCollect>();
+        dc->setEnabled(true);
+    }
+    const int E = mSkillExps;
+    if (hooks.monthCardCoinTimes) {
+        const float f = hooks.monthCardCoinTimes();
+        mCoins += Whole(float(mCoins) * (f - 1.f));
+    }
+    mSkillExps += Whole(float(E) * SkillUpExpAddPercent);
+    const int L0 = Role::CurHeroLevel;
+
+    if (Role::ssd)
+        Role::ssd->SetCurCoin(Role::ssd->mCurCoin + mCoins);
+    else if (mCoins != 0)
+        log::Error("drops: no profile to credit coins to");
+    Role::SetCurExp(Role::CurExp() + mSkillExps);
+    for (int id : mItems) {
+        if (!Role::bag || !Role::bag->AddItem2bag(id, 1))
+            log::Error("drops: item " + std::to_string(id) + " not added to the bag");
+    }
+    const int coins = mCoins;
+    const std::vector<int> items = std::move(mItems);
+    mSkillExps = 0;
+    mCoins = 0;
+    mItems.clear();
+    if (hooks.addChapterTotals) hooks.addChapterTotals(coins, items);
+
+    if (Role::CurHeroLevel == L0) return;
+    if (showSkillSelPanel) UISkillSel::DelayShow(1.f);
+    if (hooks.showHeroLevel) hooks.showHeroLevel(Role::CurHeroLevel);
+    Actor* hero = Actor::Hero();
+    if (!hero || hero->isDead()) return;
+    const AAttri& hc = hero->mCurAttri;
+    const int h =
+        Whole(hc.getv(AAttri::rhp) * ((hc.getv(AAttri::rhpf1) + 1.f) + hc.getv(AAttri::rhp_gu)));
+    Ref<Actor> keep(hero);
+    hero->mCurAttri.addv(AAttri::hp, float(h));
+    if (Actor* u = keep.get())
+        HurtTextCanvas::show(u, damageshow(h, damageshow::etype::addhp),
+                             u->apoints.getAnchorPos(AAnchor::api_hp));
+}
+
+void DropMgr::ConnectModifiers() {
+    auto& t = ModifierTargets::inst();
+    t.Connect(AAttri::dct,
+              [](AttriUnit&, const amodifier& m, bool inv) { DropCoinTimes = inv ? 1.f : m.v.f; });
+    t.Connect(AAttri::expp_add, [](AttriUnit&, const amodifier& m, bool inv) {
+        SkillUpExpAddPercent += inv ? -m.v.f : m.v.f;
+    });
+}
+
+}  // namespace qv

@@ -1,0 +1,17 @@
+#include "battle/perks/register_perks.h"
+
+#include "battle/perks/skill_scroll.h"
+#include "battle/perks/ui_skill_sel.h"
+#include "combat/damage/battle_hooks.h"
+#include "platform/core/registry.h"
+
+namespace qv {
+
+void RegisterPerksComponents() {
+    auto& r = ComponentRegistry::Get();
+    r.Add<UISkillSel>();
+    r.Add<SkillScroll>();
+    BattleHooks::hideSkillSel = [] { UISkillSel::Hide(); };
+}
+
+}  // namespace qv

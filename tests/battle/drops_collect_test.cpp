@@ -1,0 +1,154 @@
+// The level end: crediting the pool, the level-up heal and perk choice, the
+// models flying to the hero, and the modifiers behind the coin and
+// experience factors.
+#include "battle/drops/drop_collect.h"
+#include "combat/attri/amodifier.h"
+#include "drops_fixture.h"
+#include "skills/skill_tables.h"
+
+namespace qv::drops_test {
+namespace {
+
+class DropsCollect : public World {
+  protected:
+    void SetUp() override {
+        World::SetUp();
+        Set(hero, AAttri::rhp, 10);
+        Set(hero, AAttri::rhpf1, 0.5f);
+        Set(hero, AAttri::rhp_gu, 0.25f);
+        Set(hero, AAttri::hp, 50);
+        Role::ssd->mCurCoin = 100;
+        DropMgr::hooks.showHeroLevel = [this](int l) { levels.push_back(l); };
+        DropMgr::hooks.addChapterTotals = [this](int c, const std::vector<int>& items) {
+            totalCoins += c;
+            totalItems.insert(totalItems.end(), items.begin(), items.end());
+        };
+        // One offerable perk so the choice can open.
+        SkillSD::read(MakeTable({{3002, {{"name", "Front"}, {"pollmax", "2"}, {"am1", "atk+1"}}}}));
+        UISkillSel::ResetSkillLib();
+    }
+    void TearDown() override {
+        UISkillSel::Hide();
+        World::TearDown();
+    }
+    std::vector<int> levels;
+    int totalCoins = 0;
+    std::vector<int> totalItems;
+};
+
+TEST_F(DropsCollect, CreditsThePoolAndHealsOnceForTwoLevels) {
+    DropMgr::mCoins = 40;
+    DropMgr::mSkillExps = 20;
+    DropMgr::mItems = {901, 901, 902};
+    DropMgr::SkillUpExpAddPercent = 0.5f;                     // 20 -> 30 experience
+    DropMgr::hooks.monthCardCoinTimes = [] { return 1.5f; };  // 40 -> 60 coins
+
+    DropMgr::CollectDrop(true);
+
+    EXPECT_EQ(Role::ssd->mCurCoin, 160);
+    EXPECT_EQ(Role::CurExp(), 30);
+    EXPECT_EQ(Role::CurHeroLevel, 2);
+    EXPECT_EQ(Role::bag->GetMatNum(901), 2);
+    EXPECT_EQ(Role::bag->GetMatNum(902), 1);
+    EXPECT_EQ(totalCoins, 60);
+    EXPECT_EQ(totalItems, (std::vector<int>{901, 901, 902}));
+    EXPECT_EQ(DropMgr::mCoins, 0);
+    EXPECT_EQ(DropMgr::mSkillExps, 0);
+    EXPECT_TRUE(DropMgr::mItems.empty());
+    // Level 1 -> 2: one heal of 10 x ((0.5 + 1) + 0.25) = 17, one choice.
+    EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hp), 67.f);
+    EXPECT_EQ(levels, std::vector<int>{2});
+    EXPECT_TRUE(UISkillSel::IsPending());
+
+    // Two levels at once (2 -> 4, beyond the table) still heal once.
+    DropMgr::SkillUpExpAddPercent = 0;
+    DropMgr::hooks.monthCardCoinTimes = nullptr;
+    DropMgr::mSkillExps = 40;
+    DropMgr::CollectDrop(true);
+    EXPECT_EQ(Role::CurHeroLevel, 4);
+    EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hp), 84.f);
+    EXPECT_EQ(levels, (std::vector<int>{2, 4}));
+
+    // No level gained: no heal, no level text.
+    DropMgr::mCoins = 5;
+    DropMgr::CollectDrop(true);
+    EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hp), 84.f);
+    EXPECT_EQ(levels.size(), 2u);
+    EXPECT_EQ(Role::ssd->mCurCoin, 165);
+}
+
+TEST_F(DropsCollect, AFallCreditsButOpensNoChoice) {
+    DropMgr::mCoins = 3;
+    DropMgr::mSkillExps = 15;
+    DropMgr::CollectDrop(false);
+    EXPECT_EQ(Role::CurHeroLevel, 2);
+    EXPECT_EQ(Role::ssd->mCurCoin, 103);
+    EXPECT_FALSE(UISkillSel::IsPending());
+    EXPECT_FALSE(UISkillSel::IsOpen());
+}
+
+TEST_F(DropsCollect, ModelsFlyToTheHeroAndVanish) {
+    int sounds = 0;
+    DropMgr::hooks.pickupSound = [&] { ++sounds; };
+    DropMgr::dropmodels[0] = DropMgr::CoinModel;
+    DropMgr::dropmodels[1] = DropMgr::ExpModel;
+    DropMgr::DropModel(Vec3(4, 0, 0), 2);
+    ASSERT_EQ(DropMgr::DropModels.size(), 2u);
+    Frames(5);
+    EXPECT_NEAR(DropMgr::DropModels[0]->transform().position().x, 4.5f, 1e-4f)
+        << "models lie still before the level ends";
+
+    DropMgr::CollectDrop(false);
+    GameObject* first = DropMgr::DropModels[0].get();
+    ASSERT_NE(first->GetComponent<DropCollect>(), nullptr);
+    Frames(1, 0.1f);  // 16 units/s x 0.1 s
+    EXPECT_NEAR(first->transform().position().x, 4.5f - 1.6f, 1e-3f);
+    Frames(10, 0.1f);
+    EXPECT_FALSE(DropMgr::DropModels[0]);
+    EXPECT_FALSE(DropMgr::DropModels[1]);
+    EXPECT_EQ(sounds, 2);
+}
+
+TEST_F(DropsCollect, ClearDiscardsThePoolAndTheModels) {
+    DropMgr::mCoins = 9;
+    DropMgr::mItems = {901};
+    DropMgr::dropmodels[0] = DropMgr::CoinModel;
+    DropMgr::DropModel(Vec3(0), 1);
+    Ref<GameObject> model = DropMgr::DropModels[0];
+    DropMgr::clear();
+    Frames(1);
+    EXPECT_FALSE(model);
+    EXPECT_EQ(DropMgr::mCoins, 0);
+    EXPECT_TRUE(DropMgr::mItems.empty());
+    EXPECT_TRUE(DropMgr::DropModels.empty());
+    DropMgr::CollectDrop(true);
+    EXPECT_EQ(Role::ssd->mCurCoin, 100);
+}
+
+TEST_F(DropsCollect, EquipmentFactorsSurviveStartUpAndFollowTheirModifiers) {
+    amodifier dct, exp1, exp2;
+    ASSERT_EQ(amodifier::parser("dct=1.5", dct), 0);
+    ASSERT_EQ(amodifier::parser("expp_add+0.2", exp1), 0);
+    ASSERT_EQ(amodifier::parser("expp_add+0.3", exp2), 0);
+    dct.affect(*hero, false);
+    exp1.affect(*hero, false);
+    exp2.affect(*hero, false);
+    // Start-up runs after the hero is dressed; it must keep what he wears.
+    Main::hooks.dropInit();
+    EXPECT_FLOAT_EQ(DropMgr::DropCoinTimes, 1.5f);
+    EXPECT_FLOAT_EQ(DropMgr::SkillUpExpAddPercent, 0.5f);
+    exp1.affect(*hero, true);
+    dct.affect(*hero, true);
+    EXPECT_FLOAT_EQ(DropMgr::DropCoinTimes, 1.f);
+    EXPECT_FLOAT_EQ(DropMgr::SkillUpExpAddPercent, 0.3f);
+
+    // The death action rolls the drops through the registered hook.
+    Actor* m = Unit("m", Vec3(0), Actor::team_monster);
+    Set(m, AAttri::drop_coin, 4);
+    ASSERT_TRUE(ActDeath::hooks.rollDrops);
+    ActDeath::hooks.rollDrops(*m);
+    EXPECT_EQ(DropMgr::mCoins, 4);
+}
+
+}  // namespace
+}  // namespace qv::drops_test

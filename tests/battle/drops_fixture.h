@@ -1,0 +1,143 @@
+#pragma once
+// A headless world for the drop and perk tests: an engine with the widget
+// and perk components registered, the shipped templates, scripted random
+// draws, a hero, fresh profile records and small level-up and perk tables.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/drops/drop_mgr.h"
+#include "battle/drops/register_drops.h"
+#include "battle/perks/battle_ads.h"
+#include "battle/perks/register_perks.h"
+#include "battle/perks/ui_skill_sel.h"
+#include "combat/actor/actor.h"
+#include "combat/attri/modifier_targets.h"
+#include "combat/damage/battle_hooks.h"
+#include "combat/damage/hurt_text_canvas.h"
+#include "persist/bag/baggage_pd.h"
+#include "persist/profile/level_tables.h"
+#include "persist/profile/role.h"
+#include "persist/profile/ssd_pd.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/core/registry.h"
+#include "platform/core/render_components.h"
+#include "platform/core/resources.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/register_ui.h"
+#include "shell/main.h"
+#include "shell/text/language.h"
+
+namespace qv::drops_test {
+
+using Cells = std::vector<std::pair<std::string, std::string>>;
+
+inline SdTable MakeTable(std::initializer_list<std::pair<int32_t, Cells>> rows) {
+    SdTable t;
+    for (const auto& [key, cells] : rows) {
+        SdRecord r;
+        for (const auto& [c, v] : cells) r.Set(c, v);
+        t.Set(key, std::move(r));
+    }
+    return t;
+}
+
+// Scripted draws; past the script every draw is 0.99 and `overrun` is set.
+struct Draws {
+    std::deque<float> next;
+    bool overrun = false;
+    Draws() {
+        rnd::SetSource([this] {
+            if (next.empty()) {
+                overrun = true;
+                return 0.99f;
+            }
+            float v = next.front();
+            next.pop_front();
+            return v;
+        });
+    }
+    ~Draws() { rnd::SetSource(nullptr); }
+};
+
+class World : public ::testing::Test {
+  protected:
+    Engine engine;
+    Draws draws;
+    Actor* hero = nullptr;
+    GameObject* canvas = nullptr;
+
+    void SetUp() override {
+        Resources::Get().SetRoots({std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/"});
+        RegisterEngineComponents();
+        RegisterUiComponents();
+        ComponentRegistry::Get().Add<Language>();
+        ModifierTargets::inst().Reset();
+        RegisterDropsComponents();
+        RegisterPerksComponents();
+        for (auto& t : Actor::teams) t.clear();
+        HurtTextCanvas::actors.clear();
+        DropMgr::hooks = {};
+        DropMgr::DropCoinTimes = 1.f;
+        DropMgr::SkillUpExpAddPercent = 0.f;
+        DropMgr::clear();
+        DropMgr::CoinModel = DropMgr::LoadModel("dropModel/coin");
+        DropMgr::ExpModel = DropMgr::LoadModel("dropModel/exp");
+        DropMgr::InitItems(MakeTable({{901, {{"dropmodel", "dropModel/item901"}}},
+                                      {902, {{"dropmodel", "dropModel/item902"}}}}));
+        BattleAds::look = nullptr;
+        BattleAds::chkResult = nullptr;
+        UISkillSel::hooks = {};
+        Role::ResetProfile();
+        Role::ssd = std::make_unique<Role::ssd_pd>();
+        Role::bag = std::make_unique<Role::baggage_pd>();
+        LevelUpSD::read(
+            MakeTable({{1, {{"exp", "10"}}}, {2, {{"exp", "30"}}}, {3, {{"exp", "60"}}}}));
+        Role::SetCurExp(0);
+
+        canvas = engine.Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        UISkillSel::hooks.canvas = [this] { return canvas; };
+        hero = Unit("hero", Vec3(0), Actor::team_hero);
+        Actor::hero = hero;
+    }
+    void TearDown() override {
+        DropMgr::clear();
+        DropMgr::hooks = {};
+        Actor::hero.reset();
+        Role::ResetProfile();
+        UISkillSel::SkillLib.clear();
+        BattleAds::look = nullptr;
+        BattleAds::chkResult = nullptr;
+        ModifierTargets::inst().Reset();
+        ActDeath::hooks = {};
+        Main::hooks = {};
+        BattleHooks::Reset();
+    }
+
+    Actor* Unit(const std::string& name, Vec3 pos, int team, float hp = 100) {
+        GameObject* go = engine.Create(name);
+        go->transform().setPosition(pos);
+        Actor* a = go->AddComponent<Actor>();
+        a->Init();
+        Set(a, AAttri::hp, hp);
+        AAttri::Init(*a);
+        if (team >= 0) a->setTeam(team);
+        return a;
+    }
+    static void Set(Actor* a, int id, float v) {
+        a->mBaseAttri.setv(id, v);
+        a->mCurAttri.setv(id, v);
+    }
+    void Frames(int n, float dt = 0.02f) {
+        for (int i = 0; i < n; ++i) engine.Frame(dt);
+    }
+};
+
+}  // namespace qv::drops_test

@@ -1,0 +1,184 @@
+// The rewarded-ad controller: the verdict with and without development
+// mode, one verdict per look, and the full watch flow of an ad service.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "battle/perks/battle_ads.h"
+#include "platform/core/engine.h"
+#include "platform/core/paths.h"
+#include "store/ads/hero_full_video_ad.h"
+#include "store/ads/register_ads.h"
+
+namespace qv {
+namespace {
+
+// An ad service that never answers by itself: the test plays its calls.
+class SilentAd : public HeroFullVideoAd {
+  public:
+    void Play() override { ++plays; }
+    int plays = 0;
+};
+
+class AdsController : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        paths::SetDevMode(false);
+        RegisterAdsComponents();
+        HeroFullVideoAd::hooks = {};
+        HeroFullVideoAd::hooks.errorTip = [this](int c) { tips.push_back(c); };
+        HeroFullVideoAd::hooks.rpLookAdStat = [this](int w, int e) { events.push_back({w, e}); };
+        HeroFullVideoAd::hooks.showWaiting = [this](float, const std::string&) { ++overlays; };
+        HeroFullVideoAd::hooks.hideWaiting = [this] { ++overlayDowns; };
+        // Spend any verdict a previous test left armed.
+        HeroFullVideoAd::ChkResult();
+        tips.clear();
+    }
+    void TearDown() override {
+        paths::SetDevMode(false);
+        HeroFullVideoAd::hooks = {};
+        BattleAds::look = nullptr;
+        BattleAds::chkResult = nullptr;
+    }
+    // Runs an offer through the battle seam; returns whether it granted.
+    bool Offer(int where = AdWhere::box) {
+        bool granted = false, ran = false;
+        BattleAds::Look(
+            [&] {
+                ran = true;
+                granted = BattleAds::ChkResult() == 0;
+            },
+            where);
+        EXPECT_TRUE(ran) << "the callback runs at once";
+        return granted;
+    }
+    template <class T = HeroFullVideoAd>
+    T* Controller() {
+        return engine.Create("ads")->AddComponent<T>();
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < int(s / 0.02f + 0.5f); ++i) engine.Frame(0.02f);
+    }
+
+    Engine engine;
+    std::vector<int> tips;
+    std::vector<std::pair<int, int>> events;
+    int overlays = 0, overlayDowns = 0;
+};
+
+TEST_F(AdsController, VerdictsOfTheOfferEntry) {
+    const struct {
+        const char* name;
+        bool dev, controller;
+        bool granted;
+        std::vector<int> tips;
+    } cases[] = {
+        {"development mode grants", true, true, true, {}},
+        {"development mode grants without a controller", true, false, true, {}},
+        {"no ad service: nothing was watched", false, true, false, {48}},
+        {"no controller", false, false, false, {49}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        paths::SetDevMode(c.dev);
+        GameObject* go = c.controller ? Controller()->gameObject() : nullptr;
+        tips.clear();
+        EXPECT_EQ(Offer(), c.granted);
+        EXPECT_EQ(tips, c.tips);
+        EXPECT_TRUE(events.empty()) << "the offer entry reports nothing";
+        // The verdict is used once: asking again without a new look refuses.
+        tips.clear();
+        EXPECT_NE(HeroFullVideoAd::ChkResult(), 0);
+        EXPECT_EQ(tips.size(), 1u);
+        if (go) engine.DestroyImmediate(go);
+    }
+}
+
+TEST_F(AdsController, AFullLookGrantsOnceAndReportsOnce) {
+    HeroFullVideoAd* ad = Controller();
+    int verdict = -1;
+    bool lookingInCallback = true;
+    ad->Look(
+        [&] {
+            lookingInCallback = ad->Looking();
+            verdict = HeroFullVideoAd::ChkResult();
+        },
+        AdWhere::wanted);
+    EXPECT_EQ(verdict, 0);
+    EXPECT_FALSE(lookingInCallback);
+    EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{AdWhere::wanted, AdEvent::playSucc}}));
+    EXPECT_EQ(overlays, 1);
+    EXPECT_EQ(overlayDowns, 1);
+    EXPECT_NE(HeroFullVideoAd::ChkResult(), 0) << "no second grant from the same look";
+    // The earlier look's outcome is not granted again by an offer without a video.
+    EXPECT_FALSE(Offer());
+}
+
+TEST_F(AdsController, AServiceDrivenLook) {
+    SilentAd* ad = Controller<SilentAd>();
+    std::vector<int> verdicts;
+    auto cb = [&] { verdicts.push_back(HeroFullVideoAd::ChkResult()); };
+
+    ad->Look(cb, AdWhere::signIn);
+    EXPECT_EQ(ad->plays, 1);
+    // A second look while one is in progress: its callback runs at once and
+    // is refused; the first goes on.
+    ad->Look(cb, AdWhere::box);
+    EXPECT_EQ(verdicts, std::vector<int>{1});
+    EXPECT_EQ(tips, std::vector<int>{49});
+    EXPECT_EQ(ad->adw, AdWhere::signIn);
+
+    ad->OnLoadCmpt();
+    ad->OnLoadCmpt();
+    ad->OnGetReward();
+    ad->OnGetReward();
+    ad->OnAdClose();
+    Seconds(0.5f);
+    EXPECT_EQ(verdicts, (std::vector<int>{1, 0}));
+    EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{AdWhere::signIn, AdEvent::loadSucc},
+                                                        {AdWhere::signIn, AdEvent::playSucc}}));
+    EXPECT_EQ(overlayDowns, 1) << "the overlay comes down once per look";
+}
+
+TEST_F(AdsController, SkippedErroredAndTimedOutLooksGrantNothing) {
+    SilentAd* ad = Controller<SilentAd>();
+    std::vector<int> verdicts;
+    auto cb = [&] { verdicts.push_back(HeroFullVideoAd::ChkResult()); };
+
+    ad->Look(cb, AdWhere::get_tili);
+    ad->OnGetReward();
+    ad->OnSkippedVideo();
+    ad->OnAdClose();
+    Seconds(0.5f);
+    ad->Look(cb, AdWhere::get_tili);
+    ad->OnAdError("no fill");
+    Seconds(0.5f);
+    ad->Look(cb, AdWhere::get_tili);
+    Seconds(11.f);
+    EXPECT_EQ(verdicts.size(), 2u) << "still waiting before 12 s";
+    Seconds(1.5f);
+
+    EXPECT_EQ(verdicts, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(tips, (std::vector<int>{48, 47, 47}));
+    EXPECT_EQ(ad->information, "no fill");
+    const std::vector<std::pair<int, int>> want = {{AdWhere::get_tili, AdEvent::playSucc},
+                                                   {AdWhere::get_tili, AdEvent::breaked},
+                                                   {AdWhere::get_tili, AdEvent::loadFailed}};
+    EXPECT_EQ(events, want);
+}
+
+TEST_F(AdsController, AnOfferBecomingVisibleIsReported) {
+    GameObject* offer = engine.Create("offer");
+    offer->SetActive(false);
+    offer->AddComponent<AdShowReport>()->w = AdWhere::reLvl2;
+    offer->SetActive(true);
+    EXPECT_TRUE(events.empty()) << "no controller, no report";
+    Controller();
+    offer->SetActive(false);
+    offer->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{AdWhere::reLvl2, AdEvent::adShow}}));
+}
+
+}  // namespace
+}  // namespace qv
