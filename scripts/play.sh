@@ -8,5 +8,5 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/quivra "$@"
 else
   echo "play: no display found, running headless"
-  exec build/bin/quivra --headless --seconds 10 "$@"
+  exec build/bin/quivra --headless --autoplay 1 "$@"
 fi

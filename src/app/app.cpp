@@ -2,9 +2,15 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "combat/actor/actor_sd.h"
+#include "app/autoplay.h"
 #include "battle/drops/register_drops.h"
+#include "battle/hud/register_hud.h"
+#include "battle/run/register_run.h"
+#include "battle/settle/register_settle.h"
+#include "skills/register_skills.h"
 #include "battle/perks/register_perks.h"
 #include "combat/register_combat.h"
 #include "store/ads/register_ads.h"
@@ -35,9 +41,14 @@ void RegisterAllComponents() {
     InstallTextAndNotices();
     InstallProfile();
     RegisterCombatComponents();
+    RegisterSkillComponents();
     RegisterDropsComponents();
     RegisterPerksComponents();
+    RegisterHudComponents();
+    RegisterSettleComponents();
     RegisterAdsComponents();
+    // The run goes last: it guards hooks the screens installed.
+    RegisterRunComponents();
     // The profile builds its hero through the combat subsystem; equipment
     // and talents dress him once those screens exist.
     Role::createHero = [](const Role::HeroBuild& b) {
@@ -90,10 +101,18 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     }
     int exitCode = 0;
     double realElapsed = 0;
+    // The autoplay bot plays through the same input paths as a player: it
+    // pushes its input after the backend's events, before the frame.
+    std::unique_ptr<Autoplay> bot;
+    if (opt.autoplay > 0) bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode);
     for (int frame = 0;; ++frame) {
         if (opt.frames >= 0 && frame >= opt.frames) break;
         if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
         if (!backend.PumpEvents() || engine.quitRequested()) break;
+        if (bot && !bot->Step()) {
+            exitCode = bot->exitCode();
+            break;
+        }
         float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
         engine.Frame(dt);
         realElapsed += dt;

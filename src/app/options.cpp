@@ -9,7 +9,7 @@ namespace qv {
 const char* UsageText() {
     return "usage: quivra [--headless] [--data-dir DIR] [--frames N | --seconds S]\n"
            "              [--fixed-dt S] [--seed N] [--dev] [--screenshot FILE]\n"
-           "              [--size WxH] [--autoplay CHAPTER] [--scene NAME]\n";
+           "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n";
 }
 
 namespace {
@@ -67,8 +67,20 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
                 return err = "bad --scene " + o.scene, false;
         } else if (a == "--autoplay") {
             if (!value(v)) return false;
-            if (!Num(v, o.autoplay) || o.autoplay < 1)
+            // CHAPTER or CHAPTER:MODE, MODE normal|hard|0|1.
+            std::string s = v, mode;
+            if (auto c = s.find(':'); c != std::string::npos) {
+                mode = s.substr(c + 1);
+                s = s.substr(0, c);
+            }
+            if (!Num(s.c_str(), o.autoplay) || o.autoplay < 1)
                 return err = "bad --autoplay " + std::string(v), false;
+            if (mode.empty() || mode == "normal" || mode == "0")
+                o.autoplayMode = 0;
+            else if (mode == "hard" || mode == "1")
+                o.autoplayMode = 1;
+            else
+                return err = "bad --autoplay mode " + mode + " (want normal or hard)", false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             std::string s = v;

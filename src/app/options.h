@@ -15,8 +15,9 @@ struct AppOptions {
     bool dev = false;
     std::string screenshot;  // PNG of the last frame when the run stops
     int width = 0, height = 0;
-    std::string scene;  // first scene instead of "splash"
-    int autoplay = 0;   // chapter to autoplay, 0 = none
+    std::string scene;     // first scene instead of "splash"
+    int autoplay = 0;      // chapter to autoplay, 0 = none
+    int autoplayMode = 0;  // its mode: 0 normal, 1 hard ("--autoplay 2:hard")
     bool help = false;
 };
 

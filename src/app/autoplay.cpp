@@ -1,0 +1,290 @@
+#include "app/autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "battle/hud/battle_view.h"
+#include "battle/hud/stick_driver.h"
+#include "battle/level/walk_mesh.h"
+#include "battle/perks/ui_skill_sel.h"
+#include "battle/run/battle_run.h"
+#include "battle/run/chapter_sd.h"
+#include "battle/run/chapter_start.h"
+#include "battle/run/lvls_config.h"
+#include "combat/actor/actor.h"
+#include "persist/profile/role.h"
+#include "persist/profile/ssd_pd.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/render_components.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "shell/main.h"
+
+namespace qv {
+
+namespace {
+constexpr int kPointer = 8;  // the bot's finger for buttons (the stick uses its own)
+
+bool Visible(GameObject* g) {
+    return g && g->activeInHierarchy() && !g->destroyed();
+}
+
+// The first active button named `name` under root (depth first).
+GameObject* FindButton(GameObject* root, const std::string& name) {
+    if (!Visible(root)) return nullptr;
+    if (root->name() == name && root->GetComponent<Button>()) return root;
+    for (GameObject* c : root->children())
+        if (GameObject* f = FindButton(c, name)) return f;
+    return nullptr;
+}
+GameObject* FindNamed(GameObject* root, const std::string& name) {
+    if (!Visible(root)) return nullptr;
+    if (root->name() == name) return root;
+    for (GameObject* c : root->children())
+        if (GameObject* f = FindNamed(c, name)) return f;
+    return nullptr;
+}
+// The button `button` of the shown screen `screen`.
+GameObject* ScreenButton(const std::string& screen, const std::string& button) {
+    for (GameObject* r : Engine::Get().Roots())
+        if (GameObject* s = FindNamed(r, screen)) return FindButton(s, button);
+    return nullptr;
+}
+}  // namespace
+
+Autoplay::Autoplay(int chapter, int mode)
+    : chapter_(chapter), mode_(mode), wallStart_(std::chrono::steady_clock::now()) {}
+
+double Autoplay::Sim() const {
+    return Engine::Get().clock().realtimeSinceStartup();
+}
+
+void Autoplay::Finish(const char* outcome, int code) {
+    StickDriver::Release();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    char line[160];
+    std::snprintf(line, sizeof line, "autoplay: %s sim=%.1f wall=%.2f", outcome, Sim(), wall);
+    std::cout << line << std::endl;
+    if (code == 0) Role::FlushSaves();
+    exit_ = code;
+    phase_ = Phase::Done;
+}
+
+bool Autoplay::Press(GameObject* button) {
+    if (!button || pressCooldown_ > 0) return false;
+    pressCooldown_ = 10;
+    auto* rt = button->GetComponent<RectTransform>();
+    Button* b = button->GetComponent<Button>();
+    if (!rt || !b) return false;
+    Vec2 c[4];
+    rt->GetCanvasCorners(c);
+    const Vec2 centre = (c[0] + c[2]) * 0.5f;
+    const Vec2 px = ui::CanvasToScreen(centre, ui::ReferenceOf(rt));
+    input::Push({PointerEvent::Down, kPointer, px});
+    input::Push({PointerEvent::Up, kPointer, px});
+    return true;
+}
+
+void Autoplay::Progress(bool moved) {
+    std::ostringstream s;
+    s << int(BattleRun::state()) << '/' << Role::CurLevel << '/' << LvlsConfig::MonsterCount;
+    float hp = 0;
+    for (auto& r : Actor::teams[Actor::team_monster])
+        if (Actor* a = r.get()) hp += a->mCurAttri.getv(AAttri::hp);
+    s << '/' << int(hp) << '/' << UISkillSel::IsOpen();
+    if (s.str() != sig_ || moved) {
+        sig_ = s.str();
+        lastProgress_ = Sim();
+    }
+}
+
+bool Autoplay::HandlePopups() {
+    // The perk choice: take what the strip stopped on.
+    if (UISkillSel::IsOpen()) {
+        StickDriver::Release();
+        if (UISkillSel* p = UISkillSel::inst)
+            if (GameObject* take = FindButton(p->gameObject(), "bg")) Press(take);
+        return true;
+    }
+    // The revive dialog: the free revive, then diamonds, then give up.
+    if (BattleView* v = BattleView::inst; v && Visible(v->RelifeGO.get())) {
+        StickDriver::Release();
+        GameObject* pick = reviveTries_ < 3   ? v->RelifeBtnFreeRelife.get()
+                           : reviveTries_ < 6 ? v->RelifeBtnDiamondRelife.get()
+                                              : v->RelifeBtnClose.get();
+        if (Press(pick)) ++reviveTries_;
+        return true;
+    }
+    reviveTries_ = 0;
+    return false;
+}
+
+void Autoplay::Steer() {
+    Actor* h = Actor::Hero();
+    LvlsConfig* cfg = LvlsConfig::inst;
+    const RunState st = BattleRun::state();
+    if (!h || !cfg || h->isDead()) {
+        StickDriver::Release();
+        return;
+    }
+    Vec3 from = h->transform().position(), to = from;
+    if (st == RunState::Fighting) {
+        // Let go and let him shoot; when the fight stalls (a monster out of
+        // reach or out of sight), walk toward the nearest one for a moment.
+        const double stalled = Sim() - lastProgress_;
+        const bool approach = stalled > 4.0 && std::fmod(stalled, 3.0) < 1.5;
+        Actor* near = approach ? Actor::GetNearest(h, Actor::team_enemy, 1000.f) : nullptr;
+        if (!near) {
+            StickDriver::Release();
+            return;
+        }
+        to = near->transform().position();
+    } else if (st == RunState::Walking) {
+        GameObject* lvl = cfg->Level(Role::CurLevel);
+        GameObject* entrance = lvl ? lvl->Find("entrance") : nullptr;
+        if (!entrance) {
+            StickDriver::Release();
+            return;
+        }
+        to = entrance->transform().position();
+    } else {
+        StickDriver::Release();
+        return;
+    }
+    const NavMesh* mesh = LvlWalkMesh::Current();
+    to.y = from.y;
+    Vec3 aim = to;
+    if (mesh) {
+        NavPath p = mesh->FindPath(from, to);
+        for (size_t i = 1; i < p.corners.size(); ++i)
+            if (PlaneDistance(p.corners[i], from) > 0.3f) {
+                aim = p.corners[i];
+                break;
+            }
+    }
+    Vec3 d = aim - from;
+    d.y = 0;
+    if (glm::length(d) < 1e-3f) {
+        StickDriver::Release();
+        return;
+    }
+    d = glm::normalize(d);
+    // World direction to stick terms under the camera's yaw.
+    float yaw = 0;
+    if (Camera* cam = Camera::main()) yaw = cam->transform().eulerAngles().y * kDeg2Rad;
+    const float sx = d.x * std::cos(yaw) - d.z * std::sin(yaw);
+    const float sy = d.x * std::sin(yaw) + d.z * std::cos(yaw);
+    StickDriver::Hold(Vec2(sx, sy));
+}
+
+bool Autoplay::Step() {
+    if (phase_ == Phase::Done) return false;
+    if (pressCooldown_ > 0) --pressCooldown_;
+    if (phase_ == Phase::Boot) {
+        if (Main::startupState == 1) {
+            std::cout << "autoplay: start-up failed: " << Main::startupError << std::endl;
+            Finish("breaked", 1);
+            return false;
+        }
+        if (Main::startupState != 0) return true;
+        Role::CurMode = mode_;
+        if (mode_ != 0 && !ChapterSD::Load(mode_)) {
+            Finish("breaked", 1);
+            return false;
+        }
+        std::string err;
+        if (!ChapterRun::CanStart(chapter_, &err)) {
+            std::cout << "autoplay: " << err << std::endl;
+            Finish("breaked", 1);
+            return false;
+        }
+        bool paid = ChapterRun::Begin(chapter_, [] {
+            if (!Role::ssd || Role::ssd->mTili < kStaminaCost) {
+                std::cout << "autoplay: not enough stamina (" << (Role::ssd ? Role::ssd->mTili : 0)
+                          << " of " << kStaminaCost << ")" << std::endl;
+                return false;
+            }
+            Role::ssd->SetTiliNoUpLimit(Role::ssd->mTili - kStaminaCost);
+            return true;
+        });
+        if (!paid) {
+            Finish("breaked", 1);
+            return false;
+        }
+        std::cout << "autoplay: chapter " << chapter_ << (mode_ ? " hard" : " normal") << ", "
+                  << ChapterSD::Lvls(chapter_) << " levels" << std::endl;
+        phase_ = Phase::Loading;
+        lastProgress_ = Sim();
+        return true;
+    }
+    const RunState st = BattleRun::state();
+    if (phase_ == Phase::Loading) {
+        if (st != RunState::Idle) {
+            phase_ = Phase::Running;
+            levelStart_ = Sim();
+            lastLevel_ = Role::CurLevel;
+        } else if (Sim() - lastProgress_ > kWatchdog) {
+            std::cout << "autoplay: the chapter never started" << std::endl;
+            Finish("breaked", 1);
+            return false;
+        }
+        return true;
+    }
+
+    // A level line whenever a level's outcome is in.
+    if (int(st) != lastState_) {
+        const RunState prev = RunState(lastState_ < 0 ? 0 : lastState_);
+        Actor* h = Actor::Hero();
+        const int hp = h ? int(h->mCurAttri.getv(AAttri::hp)) : 0;
+        auto line = [&](const char* what, int level) {
+            char b[160];
+            std::snprintf(b, sizeof b, "level %d: %s in %.1fs, hero hp %d, account exp +%d", level,
+                          what, Sim() - levelStart_, hp, BattleRun::chapter_total_account_exp);
+            std::cout << b << std::endl;
+            levelStart_ = Sim();
+        };
+        if (prev == RunState::Fighting && st == RunState::Walking) line("cleared", lastLevel_);
+        if (st == RunState::Ending && BattleRun::IsWinPass)
+            line("cleared, chapter done", lastLevel_);
+        if (st == RunState::Ending && !BattleRun::IsWinPass) line("fallen", lastLevel_);
+        if (st == RunState::Settlement) sawSettlement_ = true;
+        lastState_ = int(st);
+        lastLevel_ = Role::CurLevel;
+    }
+    if (st == RunState::Idle) {
+        // Left the chapter: by the settlement's close, or an abandon.
+        if (sawSettlement_)
+            Finish(BattleRun::IsPassAllLvl ? "win" : "fall", 0);
+        else
+            Finish("breaked", 1);
+        return false;
+    }
+
+    Actor* h = Actor::Hero();
+    const Vec3 pos = h ? h->transform().position() : Vec3(0);
+    const bool moved = PlaneDistance(pos, lastPos_) > 1.f;
+    if (moved) lastPos_ = pos;
+    Progress(moved);
+    if (Sim() - lastProgress_ > kWatchdog) {
+        std::cout << "autoplay: no progress for " << int(kWatchdog) << " s in level "
+                  << Role::CurLevel << " (state " << RunStateName(st) << ")" << std::endl;
+        Finish("breaked", 1);
+        return false;
+    }
+    if (st == RunState::Settlement) {
+        StickDriver::Release();
+        Press(ScreenButton("UIJieShuan", "Close"));
+        return true;
+    }
+    if (HandlePopups()) return true;
+    Steer();
+    return true;
+}
+
+}  // namespace qv

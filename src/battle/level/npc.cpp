@@ -1,0 +1,61 @@
+#include "battle/level/npc.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "combat/actor/actor.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace qv {
+
+std::vector<Ref<GameObject>> Npc::allNpc;
+std::function<void(Npc&)> Npc::onTalk;
+SdTable Npc::table;
+
+bool Npc::Init(int npcId, const SdRecord& row) {
+    id = npcId;
+    mSd = row;
+    const std::string d = row.Get("talkdist");
+    auto r = std::from_chars(d.data(), d.data() + d.size(), talkdist);
+    if (r.ec != std::errc() || r.ptr != d.data() + d.size() || !(talkdist >= 0)) {
+        log::Error("npc " + std::to_string(npcId) + ": bad talkdist \"" + d + "\"");
+        talkdist = 0;
+        return false;
+    }
+    return true;
+}
+
+void Npc::Start() {
+    allNpc.emplace_back(gameObject());
+}
+
+void Npc::Update() {
+    Actor* h = Actor::Hero();
+    if (!h) return;
+    Vec3 d = h->transform().position() - transform().position();
+    d.y = 0;
+    if (glm::length(d) >= talkdist) return;
+    if (glm::length(d) > 1e-4f) transform().setForward(glm::normalize(d));
+    setEnabled(false);
+    if (onTalk) onTalk(*this);
+}
+
+void Npc::OnDestroy() {
+    if (!onDestroyRmv) return;
+    GameObject* me = gameObject();
+    std::erase_if(allNpc, [me](const Ref<GameObject>& r) { return !r || r.get() == me; });
+}
+
+void Npc::ClearAllNpc() {
+    auto list = std::move(allNpc);
+    allNpc.clear();
+    for (auto& r : list) {
+        GameObject* g = r.get();
+        if (!g) continue;
+        if (Npc* n = g->GetComponent<Npc>()) n->onDestroyRmv = false;
+        Engine::Get().Destroy(g);
+    }
+}
+
+}  // namespace qv

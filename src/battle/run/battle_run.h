@@ -1,0 +1,79 @@
+#pragma once
+// BattleRun: the state machine of one chapter run and its outcomes.
+//
+//   Idle -> Walking | Intro        chapter start (Begin)
+//   Walking | Intro -> Fighting    level entry with monsters (OnLevelEntered)
+//   Fighting -> Walking            win with more levels
+//   Fighting -> Ending             win of the last level (slow motion, then
+//                                  the settlement 0.5 s later)
+//   Fighting -> HeroDown           the hero's final death (slow motion, then
+//                                  the revive dialog or a fall)
+//   HeroDown -> Fighting           revived; a clear that came while he was
+//                                  down is then carried out as the win
+//   HeroDown -> Ending             fall (settlement after 0.5 s)
+//   Ending -> Settlement           the settlement is shown
+//   any but Idle -> Idle           breaked, or the settlement's close:
+//                                  ExitBattle, exactly once
+//
+// Each level latches one outcome: a win or fall asked for in any other state
+// is ignored, so a death overlapping the last kill, a second slow motion or a
+// late revive answer cannot end a level twice. Every run timer (slow motion,
+// settlement delay) carries the run's epoch and is dropped once the run has
+// moved on; ExitBattle also restores the time scale.
+// Lifetime: static state, from Begin to ExitBattle. Threading: main thread.
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+enum class ExitBattleType { win = 0, fall = 1, breaked = 2 };
+enum class RunState { Idle, Walking, Intro, Fighting, HeroDown, Ending, Settlement };
+
+const char* RunStateName(RunState s);
+
+struct BattleRun {
+    // Chapter totals (shown by the settlement), reset by ExitBattle.
+    static int chapter_total_account_exp;
+    static int chapter_total_coin;
+    // Items gathered in this chapter run, id and count, in the order first
+    // gathered.
+    static std::vector<std::pair<int, int>> chapter_total_item;
+    static bool IsWinPass;
+    static bool IsPassAllLvl;
+
+    // Adds gathered coins and items to the chapter totals.
+    static void AddTotals(int coins, const std::vector<int>& items);
+    static void AddItemTotal(int id, int n);
+
+    static RunState state();
+    // A chapter run starts (the layout is in place and the hero placed).
+    static void Begin(bool intro);
+    // Ends the current level with outcome t.
+    static void OnPassLvl(ExitBattleType t);
+    // Leaves the chapter: resets the run, puts the hero away, destroys every
+    // unit not on the hero's team, shows the menu, loads the menu scene.
+    static void ExitBattle();
+
+    // Called by the level entry once the fight is on.
+    static void OnLevelEntered();
+    // The hero's final death (his death counter is raised here).
+    static void OnHeroDown();
+    // Per frame while the layout lives: notices a revived hero.
+    static void Poll();
+    // Time scale 0.45 for 1.2 s of game time, then `then` (dropped when the
+    // run has moved on). A second request during one extends nothing: its
+    // continuation runs when the running one ends.
+    static void SlowMotion(std::function<void()> then);
+    static bool slowMotionActive();
+
+    // Connects BattleHooks (the combat rules' view of the run) to this run.
+    static void Install();
+    // Back to Idle with nothing pending, totals cleared (tests).
+    static void Reset();
+
+    static constexpr float kSlowScale = 0.45f, kSlowTime = 1.2f, kSettleDelay = 0.5f;
+    static constexpr const char* kMenuScene = "uilight";
+};
+
+}  // namespace qv

@@ -1,0 +1,238 @@
+#include "battle/run/lvls_config.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "battle/level/npc.h"
+#include "battle/run/battle_run.h"
+#include "battle/run/run_hooks.h"
+#include "combat/actions/act_auto_atk.h"
+#include "combat/actor/actor.h"
+#include "combat/actor/actor_sd.h"
+#include "combat/actor/hp_slider.h"
+#include "persist/profile/lvlprg_pd.h"
+#include "persist/profile/role.h"
+#include "persist/storage/local_save.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/render_components.h"
+#include "shell/main.h"
+
+namespace qv {
+
+LvlsConfig* LvlsConfig::inst = nullptr;
+bool LvlsConfig::fireing = false;
+int LvlsConfig::CurLvl = 1;
+int LvlsConfig::MonsterCount = 0;
+int LvlsConfig::SkillRollCountWhenBegin = 0;
+
+namespace {
+std::string Trim(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+void ShowHeroMarks(Actor& h, bool on) {
+    std::vector<HpSliderAnchor*> anchors;
+    h.gameObject()->GetComponentsInChildren(anchors, true);
+    for (HpSliderAnchor* a : anchors)
+        if (HpBar* b = a->mHpSlider.get()) b->gameObject()->SetActive(on);
+    if (GameObject* me = h.gameObject()->Find("me")) me->SetActive(on);
+}
+}  // namespace
+
+LvlsConfig::LvlsConfig() {
+    if (inst) log::Error("LvlsConfig multi instance error!");
+    inst = this;
+}
+
+LvlsConfig::~LvlsConfig() {
+    if (inst == this) inst = nullptr;
+}
+
+void LvlsConfig::Awake() {
+    ZhaoHuanSkillCDProgress = 0;
+}
+
+void LvlsConfig::Start() {
+    // The first perspective camera of the scene (the boss arrow is placed
+    // with it).
+    for (GameObject* r : Engine::Get().Roots()) {
+        if (Camera* c = r->GetComponentInChildren<Camera>()) {
+            mSceneCam = c;
+            break;
+        }
+    }
+}
+
+void LvlsConfig::Update() {
+    BattleRun::Poll();
+}
+
+GameObject* LvlsConfig::Level(int id) const {
+    const std::string name = std::to_string(id);
+    for (GameObject* c : gameObject()->children())
+        if (c->name() == name && !c->destroyed()) return c;
+    return nullptr;
+}
+
+int LvlsConfig::LevelCount() const {
+    int n = 0;
+    while (Level(n + 1)) ++n;
+    return n;
+}
+
+GameObject* LvlsConfig::GetCurLvlBorthPos(int lvl) const {
+    GameObject* l = Level(lvl);
+    return l ? l->Find("enterPoint") : nullptr;
+}
+
+void LvlsConfig::EnterLvl(int id) {
+    if (inst) inst->DoEnterLvl(id);
+}
+
+void LvlsConfig::DoEnterLvl(int id) {
+    if (fireing) return;
+    GameObject* lvl = Level(id);
+    GameObject* monsters = lvl ? lvl->Find("monsters") : nullptr;
+    if (!monsters) {
+        // The chapter start checks this; a layout changed under a running
+        // chapter still must not leave the hero fighting nothing.
+        log::Error("level " + std::to_string(id) + " of " + gameObject()->name() +
+                   " has no monsters object");
+        return;
+    }
+    if (RunHooks::showBattleView) RunHooks::showBattleView(true);
+    if (RunHooks::hideSkipIntro) RunHooks::hideSkipIntro();
+    CurLvl = Role::CurLevel;
+    bossGO.reset();
+    Actor* hero = Actor::Hero();
+    if (CurLvl == 1) {
+        if (SkillRollCountWhenBegin > 0 && RunHooks::skillSelDelayShow)
+            RunHooks::skillSelDelayShow(0.1f);
+        if (hero && RunHooks::AdFire() &&
+            Role::LvlPassed(Role::CurChapter, Role::CurLevel, Role::CurMode) &&
+            RunHooks::attachHeroSkill)
+            RunHooks::attachHeroSkill(3001, 0);
+        if (hero) {
+            hero->mCurAttri.setv(AAttri::hp, hero->mCurAttri.getv(AAttri::hpmax));
+            ShowHeroMarks(*hero, true);
+        }
+        if (Role::LvlProgress) Role::LvlProgress->AddFireTimes(Role::CurChapter);
+        if (RunHooks::resetReport) RunHooks::resetReport();
+        if (Role::localSave) Role::localSave->OnEnterChapter(Role::CurChapter);
+    }
+    mCurLvl = lvl;
+
+    // Placeholders are copied first: creating a unit may touch the tree.
+    std::vector<Ref<GameObject>> holders;
+    for (GameObject* p : monsters->children()) holders.emplace_back(p);
+    MonsterCount = int(holders.size());
+    for (auto& ref : holders) {
+        GameObject* p = ref.get();
+        Actor* m = p ? MonsterSD::createActor(Trim(p->name()), &p->transform(), Actor::team_monster)
+                     : nullptr;
+        if (!m) {
+            --MonsterCount;
+            continue;
+        }
+        m->AddNavBody();
+        m->EnterAction<ActAutoAtk>();
+        if (m->isboss) ListenBoss(*m);
+    }
+    if (Actor::teams[Actor::team_monster].empty()) {
+        log::Warn("level " + std::to_string(id) + ": no monster could be made");
+        return;
+    }
+    if (hero && !dynamic_cast<ActAutoAtk*>(hero->curAction.get())) {
+        hero->EnterAction<ActAutoAtk>();
+        for (Actor* p : {hero->pet1.get(), hero->pet2.get()})
+            if (p) p->EnterAction<ActAutoAtk>();
+    }
+    if (RunHooks::dropClear) RunHooks::dropClear();
+    fireing = true;
+    BattleRun::OnLevelEntered();
+    if (!tickRunning_) {
+        tickRunning_ = true;
+        InvokeRepeating([this] { HeroFindAtkTick(); }, kTickFirst, kTickEvery, kTagTick);
+    }
+    const bool boss = bool(bossGO);
+    if (boss && Main::inst) {
+        if (GameObject* w = Main::inst->bossYJTX.get()) {
+            w->SetActive(false);
+            w->SetActive(true);
+        }
+    }
+    if (RunHooks::expBar) RunHooks::expBar(!boss);
+    if (RunHooks::bossBar) RunHooks::bossBar(boss);
+    Npc::ClearAllNpc();
+    if (RunHooks::guideHint) RunHooks::guideHint(true);
+    if (RunHooks::rpLvlEnter) RunHooks::rpLvlEnter(Role::CurChapter, Role::CurLevel);
+    if (hero && RunHooks::attachHeroSkill) {
+        for (int sid : std::vector<int>(hero->SkillsInEquip))
+            if (!(RunHooks::heroHasSkill && RunHooks::heroHasSkill(sid)))
+                RunHooks::attachHeroSkill(sid, 0);
+    }
+}
+
+void LvlsConfig::ListenBoss(Actor& boss) {
+    bossGO = boss.gameObject();
+    if (RunHooks::bossBarFill) RunHooks::bossBarFill(1.f);
+    Ref<Actor> b(&boss);
+    boss.mCurAttri.add_ml(AAttri::hp, [b](float) {
+        Actor* a = b.get();
+        if (!a || !RunHooks::bossBarFill) return;
+        const float mx = a->mCurAttri.getv(AAttri::hpmax);
+        RunHooks::bossBarFill(mx > 0 ? std::clamp(a->mCurAttri.getv(AAttri::hp) / mx, 0.f, 1.f)
+                                     : 0.f);
+    });
+}
+
+void LvlsConfig::HeroFindAtkTick() {
+    if (!fireing || !RunHooks::forceHeroTarget) return;
+    Actor* h = Actor::Hero();
+    if (!h || h->isDead()) return;
+    const float d = std::max(h->mCurAttri.getv(AAttri::ra_d), h->mCurAttri.getv(AAttri::atk_d));
+    RunHooks::forceHeroTarget(Actor::GetNearest(h, Actor::team_enemy, d));
+}
+
+void LvlsConfig::PlaceLvlNpcs() {
+    GameObject* lvl = Level(Role::CurLevel);
+    GameObject* npcs = lvl ? lvl->Find("npc") : nullptr;
+    if (!npcs) return;
+    std::vector<Ref<GameObject>> holders;
+    for (GameObject* p : npcs->children()) holders.emplace_back(p);
+    for (auto& ref : holders) {
+        GameObject* p = ref.get();
+        if (!p) continue;
+        const std::string name = Trim(p->name());
+        int id = 0;
+        auto r = std::from_chars(name.data(), name.data() + name.size(), id);
+        const SdRecord* row = (r.ec == std::errc() && r.ptr == name.data() + name.size())
+                                  ? Npc::table.Find(id)
+                                  : nullptr;
+        if (!row) {
+            log::Error("npc placeholder \"" + p->name() + "\": no such npc row");
+            return;
+        }
+        GameObject* go = Engine::Get().Instantiate(row->Get("respath"), p);
+        if (!go) {
+            log::Error("npc " + name + ": no model \"" + row->Get("respath") + "\"");
+            continue;
+        }
+        go->transform().setLocalPosition(Vec3(0));
+        go->transform().setLocalRotation(QuatIdentity());
+        go->AddComponent<Npc>()->Init(id, *row);
+    }
+}
+
+void LvlsConfig::ResetRunState() {
+    fireing = false;
+    CurLvl = 1;
+    MonsterCount = 0;
+}
+
+}  // namespace qv

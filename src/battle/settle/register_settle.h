@@ -1,0 +1,5 @@
+#pragma once
+namespace qv {
+// Registers the settlement screen and the pause panel with the registry.
+void RegisterSettleComponents();
+}  // namespace qv

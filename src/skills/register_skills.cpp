@@ -1,0 +1,30 @@
+#include "skills/register_skills.h"
+
+#include "combat/actor/actor.h"
+#include "platform/core/registry.h"
+#include "skills/effect_components.h"
+#include "skills/projectile_skills.h"
+#include "skills/skill_cast_obj.h"
+#include "skills/skill_hooks.h"
+#include "skills/skill_list.h"
+#include "skills/skill_modifiers.h"
+
+namespace qv {
+
+void RegisterSkillComponents() {
+    auto& r = ComponentRegistry::Get();
+    r.Add<SkillCastObj>();
+    r.Add<SkillLaserObj>();
+    r.Add<SkillYujingEff>();
+    r.Add<DelayPlaySubEffect>();
+    r.Add<Rotate>();
+    r.Add<EffectRotate>();
+    r.Add<Shake>();
+    ActorSkillList::factory = [] { return std::make_unique<SkillList>(); };
+    RegisterSkillTables();
+    RegisterProjectileKinds();
+    ConnectSkillModifiers();
+    BindSkillHooks();
+}
+
+}  // namespace qv

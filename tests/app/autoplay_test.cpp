@@ -1,0 +1,71 @@
+// The autoplay bot end to end: normal chapter 1 is won with the starting hero
+// in several seeds, the settlement is closed and the profile saved; bad
+// chapters and modes are refused before anything is spent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "app/options.h"
+#include "run_command.h"
+
+namespace {
+
+std::string LastLine(const std::string& out) {
+    std::string s = out;
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    auto nl = s.rfind('\n');
+    return nl == std::string::npos ? s : s.substr(nl + 1);
+}
+
+TEST(Autoplay, WinsNormalChapterOneInSeveralSeeds) {
+    for (int seed : {1, 2, 3}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string dir = testing::TempDir() + "qv_autoplay_" + std::to_string(seed);
+        std::filesystem::remove_all(dir);
+        CommandResult r = RunGame("--headless --autoplay 1 --seed " + std::to_string(seed) +
+                                  " --data-dir " + dir);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(std::regex_match(LastLine(r.out),
+                                     std::regex(R"(autoplay: win sim=[0-9.]+ wall=[0-9.]+)")))
+            << LastLine(r.out);
+        for (int l = 1; l <= 10; ++l)
+            EXPECT_NE(r.out.find("level " + std::to_string(l) + ": cleared"), std::string::npos)
+                << "level " << l;
+        EXPECT_TRUE(std::filesystem::exists(dir + "/_qv_pd3_/quivra_lprg.bin"));
+    }
+}
+
+TEST(Autoplay, AChapterThatCannotStartEndsAtOnceWithOne) {
+    const std::string dir = testing::TempDir() + "qv_autoplay_bad";
+    std::filesystem::remove_all(dir);
+    CommandResult r = RunGame("--headless --autoplay 99 --data-dir " + dir);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(LastLine(r.out).find("autoplay: breaked"), std::string::npos) << r.out;
+}
+
+TEST(Autoplay, ModesParse) {
+    struct {
+        const char* arg;
+        bool ok;
+        int chapter, mode;
+    } cases[] = {{"2", true, 2, 0},     {"2:hard", true, 2, 1},  {"3:normal", true, 3, 0},
+                 {"1:1", true, 1, 1},   {"1:easy", false, 0, 0}, {"0", false, 0, 0},
+                 {":hard", false, 0, 0}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        char a0[] = "quivra", a1[] = "--autoplay";
+        std::string v = c.arg;
+        char* argv[] = {a0, a1, v.data()};
+        qv::AppOptions o;
+        std::string err;
+        EXPECT_EQ(qv::ParseArgs(3, argv, o, err), c.ok) << err;
+        if (c.ok) {
+            EXPECT_EQ(o.autoplay, c.chapter);
+            EXPECT_EQ(o.autoplayMode, c.mode);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#pragma once
+// The battle screen, pause panel and settlement built from their shipped
+// templates on a headless engine, with a hero unit, fresh profile records,
+// the event system reading the scripted pointer stream, and counters for
+// the results the screens pass on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/hud/battle_view.h"
+#include "battle/hud/joystick.h"
+#include "battle/hud/register_hud.h"
+#include "battle/hud/stick_driver.h"
+#include "battle/perks/battle_ads.h"
+#include "battle/run/battle_run.h"
+#include "battle/run/chapter_sd.h"
+#include "battle/run/lvls_config.h"
+#include "battle/run/run_hooks.h"
+#include "battle/settle/register_settle.h"
+#include "battle/settle/ui_jie_shuan.h"
+#include "battle/settle/ui_pause.h"
+#include "combat/actor/actor.h"
+#include "combat/actor/actor_sd.h"
+#include "combat/damage/battle_hooks.h"
+#include "combat/damage/hurt_text_canvas.h"
+#include "combat/register_combat.h"
+#include "persist/bag/baggage_pd.h"
+#include "persist/profile/lvlprg_pd.h"
+#include "persist/profile/role.h"
+#include "persist/profile/ssd_pd.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+#include "platform/core/render_components.h"
+#include "platform/core/resources.h"
+#include "platform/core/screen.h"
+#include "platform/physics/physics_components.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/register_ui.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "shell/register.h"
+#include "ui/notices/install.h"
+
+namespace qv::hud_test {
+
+class HudWorld : public ::testing::Test {
+  protected:
+    static constexpr float kDt = 0.02f;
+    Engine engine;
+    PhysicsSystem phys{engine};
+    EventSystem es;
+    GameObject* canvas = nullptr;
+    GameObject* layout = nullptr;
+    BattleView* view = nullptr;
+    Actor* hero = nullptr;
+    std::vector<std::string> errors;
+    std::vector<std::string> oldRoots;
+
+    void SetUp() override {
+        oldRoots = Resources::Get().Roots();
+        Resources::Get().SetRoots({std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/"});
+        log::SetSink([this](log::Level lv, std::string_view m) {
+            if (lv != log::Level::Info) errors.emplace_back(m);
+        });
+        screen::Set(1080, 1920);
+        screen::SetSafeArea({});
+        input::BeginFrame();
+        input::ReleaseAll();
+        input::BeginFrame();
+        RegisterShellComponents();
+        RegisterUiComponents();
+        RegisterPhysicsComponents();
+        RegisterCombatComponents();
+        InstallTextAndNotices();
+        ComponentRegistry::Get().Add<LvlsConfig>();
+        for (auto& t : Actor::teams) t.clear();
+        HurtTextCanvas::actors.clear();
+        BattleHooks::Reset();
+        RunHooks::Reset();
+        BattleRun::Reset();
+        BattleAds::look = nullptr;
+        BattleAds::chkResult = nullptr;
+        BattleView::hooks = {};
+        UIJieShuan::hooks = {};
+        UIPause::hooks = {};
+        StickDriver::Reset();
+        JoyStickPlayerMove::Enable = true;
+        RegisterHudComponents();
+        RegisterSettleComponents();
+
+        Role::ResetProfile();
+        Role::ssd = std::make_unique<Role::ssd_pd>();
+        Role::LvlProgress = std::make_unique<Role::lvlprg_pd>();
+        Role::bag = std::make_unique<Role::baggage_pd>();
+        Role::CurChapter = 1;
+        Role::CurLevel = 1;
+        Role::CurMode = 0;
+
+        hero = Unit("hero", Vec3(0), Actor::team_hero, 100);
+        Actor::hero = hero;
+
+        canvas = engine.Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        es.Install(engine);
+        errors.clear();
+        ASSERT_TRUE(hud::EnsureBattleScreens(canvas));
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        view = BattleView::inst;
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(UIPause::inst, nullptr);
+        ASSERT_NE(UIJieShuan::inst, nullptr);
+        view->gameObject()->SetActive(true);
+        Frames(1);
+    }
+
+    void TearDown() override {
+        es.Uninstall();
+        input::ReleaseAll();
+        input::BeginFrame();
+        StickDriver::Reset();
+        BattleRun::Reset();
+        RunHooks::Reset();
+        BattleHooks::Reset();
+        BattleAds::look = nullptr;
+        BattleAds::chkResult = nullptr;
+        Actor::hero.reset();
+        Role::ResetProfile();
+        ChapterSD::table = {};
+        MonsterSD::table = {};
+        log::SetSink(nullptr);
+        Resources::Get().SetRoots(oldRoots);
+    }
+
+    Actor* Unit(const std::string& name, Vec3 pos, int team, float hp) {
+        GameObject* go = engine.Create(name);
+        go->transform().setPosition(pos);
+        go->AddComponent<Collider>();
+        Actor* a = go->AddComponent<Actor>();
+        a->Init();
+        a->mBaseAttri.setv(AAttri::hp, hp);
+        a->mBaseAttri.setv(AAttri::hpmax, hp);
+        AAttri::Init(*a);
+        a->mCurAttri.setv(AAttri::hpmax, hp);
+        a->mCurAttri.setv(AAttri::hp, hp);
+        a->setTeam(team);
+        return a;
+    }
+    // A chapter layout for the overlays (summon charge, boss).
+    void Layout() {
+        layout = engine.Create("layout");
+        layout->AddComponent<LvlsConfig>();
+    }
+    // One frame; events pushed before it are processed in it.
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            engine.Frame(kDt);
+            input::BeginFrame();
+        }
+    }
+    void Seconds(float s) { Frames(int(s / kDt + 0.5f)); }
+    static void Click(const Ref<GameObject>& r) {
+        GameObject* g = r.get();
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(g->GetComponent<Button>(), nullptr) << g->name();
+        g->GetComponent<Button>()->Click();
+    }
+    static bool Shown(const Ref<GameObject>& r) { return r.get() && r->activeInHierarchy(); }
+    static std::string TextOf(const Ref<GameObject>& r) {
+        auto* t = r.get() ? r->GetComponent<Text>() : nullptr;
+        return t ? t->text : "<no text>";
+    }
+    bool Logged(std::string_view s) const {
+        for (auto& e : errors)
+            if (e.find(s) != std::string::npos) return true;
+        return false;
+    }
+    template <class T>
+    bool HeroIn() const {
+        return dynamic_cast<T*>(hero->curAction.get()) != nullptr;
+    }
+};
+
+}  // namespace qv::hud_test

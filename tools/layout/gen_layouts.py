@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Writes the chapter layouts of the normal chapters 1 and 2 and their scenes.
+
+Each level is a walled room along +z; a corridor with a gate joins it to the
+next one. A room holds its floor (LvlFloor), walls and obstacles (which the
+walk mesh is built from), the monster placeholders, the entrance volume just
+inside its south door, the enter point, the gate of its north door (opened by
+its LvlConfig when it is cleared) and the arrow pointing on.
+
+Run from the repository root:  python3 tools/layout/gen_layouts.py
+"""
+import json
+import os
+import random
+
+ROOM_W, ROOM_L, CORR_L, DOOR_W = 14.0, 18.0, 6.0, 3.0
+PITCH = ROOM_L + CORR_L
+WALL, OBST = 12, 13
+
+
+def box(name, pos, scale, color, layer=WALL, solid=True, rot=None, mesh="box"):
+    comps = [{"type": "MeshRenderer", "mesh": mesh, "color": color}]
+    if solid:
+        shape = 0 if mesh == "box" else 1
+        c = {"type": "Collider", "shape": shape}
+        if shape == 1:
+            c["radius"] = 0.5
+        comps.append(c)
+    n = {"name": name, "layer": layer if solid else 0, "pos": pos, "scale": scale, "components": comps}
+    if rot:
+        n["rot"] = rot
+    return n
+
+
+def room(n, last, monsters, theme, rng):
+    hw, hl = ROOM_W / 2, ROOM_L / 2
+    seg = (ROOM_W - DOOR_W) / 2
+    wall_c, floor_c, obst_c, gate_c = theme
+    ch = []
+    ch.append({"name": "floor", "pos": [0, -0.05, 0], "scale": [ROOM_W, 0.1, ROOM_L],
+               "components": [{"type": "MeshRenderer", "mesh": "box", "color": floor_c},
+                              {"type": "LvlFloor"}]})
+    ch.append(box("wall_w", [-hw - 0.25, 1, 0], [0.5, 2, ROOM_L + 1], wall_c))
+    ch.append(box("wall_e", [hw + 0.25, 1, 0], [0.5, 2, ROOM_L + 1], wall_c))
+    for side, z in (("s", -hl - 0.25), ("n", hl + 0.25)):
+        closed = (side == "s" and n == 1) or (side == "n" and last)
+        if closed:
+            ch.append(box("wall_" + side, [0, 1, z], [ROOM_W + 1, 2, 0.5], wall_c))
+        else:
+            off = DOOR_W / 2 + seg / 2
+            ch.append(box("wall_%s_l" % side, [-off, 1, z], [seg + 0.5, 2, 0.5], wall_c))
+            ch.append(box("wall_%s_r" % side, [off, 1, z], [seg + 0.5, 2, 0.5], wall_c))
+    if not last:
+        # corridor to the next room, and the gate across this room's north door
+        zc = hl + CORR_L / 2
+        ch.append({"name": "corridor", "pos": [0, -0.05, zc], "scale": [DOOR_W + 0.5, 0.1, CORR_L],
+                   "components": [{"type": "MeshRenderer", "mesh": "box", "color": floor_c},
+                                  {"type": "LvlFloor"}]})
+        ch.append(box("corr_w", [-DOOR_W / 2 - 0.25, 1, zc], [0.5, 2, CORR_L], wall_c))
+        ch.append(box("corr_e", [DOOR_W / 2 + 0.25, 1, zc], [0.5, 2, CORR_L], wall_c))
+        g = box("gate", [0, 1, hl + 0.25], [DOOR_W, 2, 0.4], gate_c)
+        g["components"].append({"type": "LvlGate"})
+        ch.append(g)
+        ch.append({"name": "path_arrow", "pos": [0, 0.05, hl - 1.5], "scale": [0.8, 0.05, 1.6],
+                   "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#ffe040ff",
+                                   "material": "unlit"}]})
+    # obstacles: pillars and crates left and right of the middle lane
+    for i in range(rng.randint(2, 4)):
+        x = rng.choice([-1, 1]) * rng.uniform(3.0, hw - 1.5)
+        z = rng.uniform(-hl + 4.5, hl - 3.0)
+        if rng.random() < 0.5:
+            ch.append(box("pillar%d" % i, [round(x, 2), 1, round(z, 2)], [1.2, 2, 1.2], obst_c,
+                          layer=OBST, mesh="cylinder"))
+        else:
+            ch.append(box("crate%d" % i, [round(x, 2), 0.6, round(z, 2)], [1.4, 1.2, 1.4], obst_c,
+                          layer=OBST, rot=[0, rng.choice([0, 15, 30, 45]), 0]))
+    holders = []
+    for i, mid in enumerate(monsters):
+        k = len(monsters)
+        x = (i - (k - 1) / 2) * min(2.6, (ROOM_W - 3) / max(k, 1))
+        z = 5.5 if mid % 100 < 10 or k == 1 else rng.uniform(1.5, 6.5)
+        holders.append({"name": str(mid), "pos": [round(x, 2), 0, round(z, 2)], "rot": [0, 180, 0]})
+    ch.append({"name": "monsters", "children": holders})
+    ch.append({"name": "enterPoint", "pos": [0, 0, -hl + 2], "rot": [0, 0, 0]})
+    ch.append({"name": "viewdir", "rot": [60, 0, 0]})
+    ch.append({"name": "entrance", "pos": [0, 1, -hl + 4], "scale": [ROOM_W - 1, 2, 1.5],
+               "components": [{"type": "Collider", "isTrigger": True},
+                              {"type": "LvlEnterTrigger", "ViewDir": "%d/viewdir" % n}]})
+    cfg = {"type": "LvlConfig"}
+    if not last:
+        cfg["LvlCmptOpenGate"] = ["%d/gate" % n]
+    return {"name": str(n), "pos": [0, 0, (n - 1) * PITCH], "components": [cfg], "children": ch}
+
+
+def chapter(name, levels, theme, seed):
+    rng = random.Random(seed)
+    kids = [room(i + 1, i + 1 == len(levels), m, theme, rng) for i, m in enumerate(levels)]
+    return {"name": name, "components": [{"type": "LvlsConfig"}, {"type": "LvlWalkMesh"}],
+            "children": kids}
+
+
+def scene(bg):
+    return {"objects": [
+        {"name": "MainCamera", "tag": "MainCamera", "pos": [0, 9, -14], "rot": [60, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 45, "background": bg}]},
+        {"name": "Sun", "rot": [50, 30, 0], "components": [{"type": "DirectionalLight", "intensity": 1.0}]},
+    ]}
+
+
+def c01():
+    a, b, c, d, boss = 1101, 1102, 1103, 1104, 1110
+    return [[a, a], [a, b], [b, b, a], [c, a, a], [d, b], [c, c, a], [d, a, b, a],
+            [c, d, b], [d, d, c, b], [boss]]
+
+
+def c02():
+    a, b, c, d, e, boss = 1201, 1202, 1203, 1204, 1205, 1210
+    return [[a, a], [a, b], [b, c], [a, a, b], [e, a], [c, b, b], [d, a], [e, e, b],
+            [c, d, a], [b, b, c, a], [d, e, b], [c, c, d], [e, d, b, a], [d, d, c, e], [boss, b]]
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Assets", "Game",
+                        "Resources")
+    out = {
+        "chapter/config/c01.prefab.json": chapter(
+            "c01", c01(), ("#4a5a3aff", "#6f8f4fff", "#5a4630ff", "#8a3a2aff"), 101),
+        "chapter/config/c02.prefab.json": chapter(
+            "c02", c02(), ("#7a5a3aff", "#c8a46aff", "#6a3a22ff", "#9a2a1aff"), 202),
+        "Scenes/chapter01.scene.json": scene("#2a3a2aff"),
+        "Scenes/chapter02.scene.json": scene("#3a2a1aff"),
+    }
+    for rel, data in out.items():
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
