@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
 #include "app/autoplay.h"
 #include "battle/drops/register_drops.h"
@@ -51,6 +52,12 @@ void RegisterAllComponents() {
     RegisterRunComponents();
     // The profile builds its hero through the combat subsystem; equipment
     // and talents dress him once those screens exist.
+    // The camera follows the hero wherever he is.
+    Main::heroPosition = []() -> std::optional<Vec3> {
+        Actor* h = Actor::Hero();
+        if (!h || !h->gameObject() || !h->gameObject()->activeInHierarchy()) return std::nullopt;
+        return h->transform().position();
+    };
     Role::createHero = [](const Role::HeroBuild& b) {
         Actor* hero = CreateHeroFromProfile(b.heroId, nullptr);
         if (!hero) return false;
