@@ -9,6 +9,8 @@
 #include "app/autoplay.h"
 #include "battle/drops/register_drops.h"
 #include "battle/hud/register_hud.h"
+#include "battle/run/chapter_sd.h"
+#include "battle/run/chapter_start.h"
 #include "battle/run/register_run.h"
 #include "battle/settle/register_settle.h"
 #include "skills/register_skills.h"
@@ -67,6 +69,16 @@ void RegisterAllComponents() {
 }
 
 namespace {
+// --chapter: starts a chapter once start-up is ready, as the chapter panel's
+// begin button will. False when it cannot start.
+bool BeginChapterFromCommandLine(int chapter, int mode) {
+    Role::CurMode = mode;
+    if (mode != 0 && !ChapterSD::Load(mode)) return false;
+    std::string err;
+    if (!ChapterRun::CanStart(chapter, &err)) return false;
+    return ChapterRun::Begin(chapter, [] { return true; });
+}
+
 std::string ExeResDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -112,6 +124,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     // pushes its input after the backend's events, before the frame.
     std::unique_ptr<Autoplay> bot;
     if (opt.autoplay > 0) bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode);
+    bool chapterPending = opt.chapter > 0;
     for (int frame = 0;; ++frame) {
         if (opt.frames >= 0 && frame >= opt.frames) break;
         if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
@@ -119,6 +132,14 @@ int RunGame(const AppOptions& opt, Backend& backend) {
         if (bot && !bot->Step()) {
             exitCode = bot->exitCode();
             break;
+        }
+        if (chapterPending && Main::startupState == 0) {
+            chapterPending = false;
+            if (!BeginChapterFromCommandLine(opt.chapter, opt.chapterMode)) {
+                log::Error("chapter " + std::to_string(opt.chapter) + " cannot start");
+                exitCode = 1;
+                break;
+            }
         }
         float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
         engine.Frame(dt);

@@ -9,7 +9,8 @@ namespace qv {
 const char* UsageText() {
     return "usage: quivra [--headless] [--data-dir DIR] [--frames N | --seconds S]\n"
            "              [--fixed-dt S] [--seed N] [--dev] [--screenshot FILE]\n"
-           "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n";
+           "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n"
+           "              [--chapter CHAPTER[:MODE]]\n";
 }
 
 namespace {
@@ -18,6 +19,22 @@ bool Num(const char* s, T& out) {
     const char* e = s + std::strlen(s);
     auto r = std::from_chars(s, e, out);
     return r.ec == std::errc() && r.ptr == e;
+}
+// CHAPTER or CHAPTER:MODE, MODE normal|hard|0|1.
+bool ParseChapter(const std::string& arg, int& chapter, int& mode) {
+    std::string s = arg, m;
+    if (auto c = s.find(':'); c != std::string::npos) {
+        m = s.substr(c + 1);
+        s = s.substr(0, c);
+    }
+    if (!Num(s.c_str(), chapter) || chapter < 1) return false;
+    if (m.empty() || m == "normal" || m == "0")
+        mode = 0;
+    else if (m == "hard" || m == "1")
+        mode = 1;
+    else
+        return false;
+    return true;
 }
 }  // namespace
 
@@ -65,22 +82,13 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
             o.scene = v;
             if (o.scene.empty() || o.scene.find("..") != std::string::npos)
                 return err = "bad --scene " + o.scene, false;
-        } else if (a == "--autoplay") {
+        } else if (a == "--autoplay" || a == "--chapter") {
             if (!value(v)) return false;
-            // CHAPTER or CHAPTER:MODE, MODE normal|hard|0|1.
-            std::string s = v, mode;
-            if (auto c = s.find(':'); c != std::string::npos) {
-                mode = s.substr(c + 1);
-                s = s.substr(0, c);
-            }
-            if (!Num(s.c_str(), o.autoplay) || o.autoplay < 1)
-                return err = "bad --autoplay " + std::string(v), false;
-            if (mode.empty() || mode == "normal" || mode == "0")
-                o.autoplayMode = 0;
-            else if (mode == "hard" || mode == "1")
-                o.autoplayMode = 1;
-            else
-                return err = "bad --autoplay mode " + mode + " (want normal or hard)", false;
+            bool bot = a == "--autoplay";
+            if (!ParseChapter(v, bot ? o.autoplay : o.chapter, bot ? o.autoplayMode : o.chapterMode))
+                return err = "bad " + a + " " + std::string(v) +
+                             " (want CHAPTER or CHAPTER:MODE, MODE normal or hard)",
+                       false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             std::string s = v;
@@ -92,6 +100,10 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
             err = "unknown option " + a;
             return false;
         }
+    }
+    if (o.autoplay > 0 && o.chapter > 0) {
+        err = "give --autoplay or --chapter, not both";
+        return false;
     }
     if (o.frames >= 0 && o.seconds >= 0) {
         err = "give --frames or --seconds, not both";

@@ -69,10 +69,21 @@ TEST_F(BootFixture, BadOrMissingTableStopsStartupWithItsLine) {
     EXPECT_NE(bad.out.find("x2,broken"), std::string::npos) << bad.out;
 }
 
+TEST_F(BootFixture, ChapterOptionStartsTheRunOrFailsClearly) {
+    std::string data = " --data-dir " + (tmp / "data").string();
+    RunResult ok = Exec("--headless --chapter 1 --frames 100" + data);
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    RunResult missing = Exec("--headless --chapter 99 --frames 100" + data);
+    EXPECT_EQ(missing.status, 1) << missing.out;
+    EXPECT_NE(missing.out.find("chapter 99 cannot start"), std::string::npos) << missing.out;
+}
+
 TEST_F(BootFixture, BadCommandLineIsRefused) {
     EXPECT_EQ(Exec("--frames 10 --seconds 1").status, 2);
     EXPECT_EQ(Exec("--fixed-dt nan").status, 2);
     EXPECT_EQ(Exec("--bogus").status, 2);
+    EXPECT_EQ(Exec("--chapter 1 --autoplay 1").status, 2);
+    EXPECT_EQ(Exec("--chapter 2:nightmare").status, 2);
 }
 
 }  // namespace
