@@ -24,6 +24,7 @@ function(qv_test_suite name dir)
     return()
   endif()
   add_executable(${name} ${_src})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              QV_RES_DIR="${QV_RES_DIR}"

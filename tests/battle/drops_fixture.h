@@ -4,6 +4,8 @@
 // draws, a hero, fresh profile records and small level-up and perk tables.
 #include <gtest/gtest.h>
 
+#include "support/make_table.h"
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -35,17 +37,8 @@
 
 namespace qv::drops_test {
 
-using Cells = std::vector<std::pair<std::string, std::string>>;
-
-inline SdTable MakeTable(std::initializer_list<std::pair<int32_t, Cells>> rows) {
-    SdTable t;
-    for (const auto& [key, cells] : rows) {
-        SdRecord r;
-        for (const auto& [c, v] : cells) r.Set(c, v);
-        t.Set(key, std::move(r));
-    }
-    return t;
-}
+using test_support::Cells;
+using test_support::MakeTable;
 
 // Scripted draws; past the script every draw is 0.99 and `overrun` is set.
 struct Draws {

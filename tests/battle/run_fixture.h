@@ -5,6 +5,8 @@
 // count what the run asks of the screens.
 #include <gtest/gtest.h>
 
+#include "support/make_table.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,17 +35,8 @@
 
 namespace qv::run_test {
 
-using Cells = std::vector<std::pair<std::string, std::string>>;
-
-inline SdTable MakeTable(std::initializer_list<std::pair<int32_t, Cells>> rows) {
-    SdTable t;
-    for (const auto& [key, cells] : rows) {
-        SdRecord r;
-        for (const auto& [c, v] : cells) r.Set(c, v);
-        t.Set(key, std::move(r));
-    }
-    return t;
-}
+using test_support::Cells;
+using test_support::MakeTable;
 
 // One level of the code-built layout: its placeholder names, and whether it
 // has a gate to open and an arrow.

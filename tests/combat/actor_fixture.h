@@ -15,6 +15,7 @@
 #include "platform/core/render_components.h"
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
+#include "support/error_log.h"
 
 namespace qv::combat_test {
 
@@ -38,21 +39,7 @@ struct Draws {
     ~Draws() { rnd::SetSource(nullptr); }
 };
 
-class Errors {
-  public:
-    Errors() {
-        log::SetSink([this](log::Level lv, std::string_view m) {
-            if (lv == log::Level::Error) lines.emplace_back(m);
-        });
-    }
-    ~Errors() { log::SetSink(nullptr); }
-    bool Has(std::string_view s) const {
-        for (auto& l : lines)
-            if (l.find(s) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using Errors = test_support::ErrorLog;
 
 struct World {
     Engine engine;

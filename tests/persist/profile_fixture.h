@@ -4,6 +4,8 @@
 // load and to save every dirty record through the real save thread.
 #include <gtest/gtest.h>
 
+#include "support/make_table.h"
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -20,17 +22,8 @@
 
 namespace qv::testing {
 
-using Cells = std::vector<std::pair<std::string, std::string>>;
-
-inline SdTable MakeTable(std::initializer_list<std::pair<int32_t, Cells>> rows) {
-    SdTable t;
-    for (const auto& [key, cells] : rows) {
-        SdRecord r;
-        for (const auto& [c, v] : cells) r.Set(c, v);
-        t.Set(key, std::move(r));
-    }
-    return t;
-}
+using test_support::Cells;
+using test_support::MakeTable;
 
 // Equipment rows: a gun, a cloth, two rings and a pet.
 inline SdTable EquipTable() {

@@ -4,6 +4,8 @@
 // in code, walls, and a probe skill kind that records when it fires.
 #include <gtest/gtest.h>
 
+#include "support/error_log.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -163,20 +165,6 @@ struct World {
     }
 };
 
-class Errors {
-  public:
-    Errors() {
-        log::SetSink([this](log::Level lv, std::string_view m) {
-            if (lv == log::Level::Error) lines.emplace_back(m);
-        });
-    }
-    ~Errors() { log::SetSink(nullptr); }
-    bool Has(std::string_view s) const {
-        for (auto& l : lines)
-            if (l.find(s) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using Errors = test_support::ErrorLog;
 
 }  // namespace qv::skills_test
