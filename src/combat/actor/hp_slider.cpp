@@ -69,4 +69,18 @@ void HpSliderAnchor::OnDestroy() {
     mRollAngrySlider.reset();
 }
 
+void HpBar::LateUpdate() {
+    WorldBar::fill = value;
+    fillColor = fill;
+    // The hero's bar is wider and carries his hit points as a number.
+    size = kind == 1 ? Vec2(150, 18) : (kind == 3 ? Vec2(150, 8) : Vec2(110, 12));
+    if (!text.empty() || GetComponent<WorldText>()) {
+        WorldText* t = GetComponent<WorldText>();
+        if (!t) t = AddComponent<WorldText>();
+        t->text = text;
+        t->fontSize = 30;
+        t->offset = Vec3(0, 0.35f, 0);
+    }
+}
+
 }  // namespace qv

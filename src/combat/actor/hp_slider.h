@@ -10,14 +10,18 @@
 
 #include "combat/attri/attri.h"
 #include "platform/core/fields.h"
+#include "platform/ui/world_widgets.h"
 
 namespace qv {
 
 class Actor;
 
-class HpBar : public Component {
+// Drawn by the renderer as the world bar it is; `value` and `fill` are the
+// unit's view of it, copied to the drawn bar late in each frame.
+class HpBar : public WorldBar {
   public:
     QV_COMPONENT(HpBar)
+    HpBar() { offset = Vec3(0); }
     // 0 monster, 1 hero, 2 summoned double, 3 roll energy.
     int kind = 0;
     float value = 1;
@@ -28,6 +32,7 @@ class HpBar : public Component {
         v.Field("value", value);
         v.Field("fill", fill);
     }
+    void LateUpdate() override;
 };
 
 class HpSliderAnchor : public Component {
