@@ -8,6 +8,7 @@
 #include "skills/skill_hooks.h"
 #include "skills/skill_list.h"
 #include "skills/skill_modifiers.h"
+#include "skills/summon/register_summon.h"
 
 namespace qv {
 
@@ -23,6 +24,7 @@ void RegisterSkillComponents() {
     ActorSkillList::factory = [] { return std::make_unique<SkillList>(); };
     RegisterSkillTables();
     RegisterProjectileKinds();
+    RegisterSummonKinds();
     ConnectSkillModifiers();
     BindSkillHooks();
 }

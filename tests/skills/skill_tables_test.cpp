@@ -138,7 +138,7 @@ TEST(SkillTables, BadCellsAreSkippedNotFatal) {
     EXPECT_TRUE(errors.Has("buff id error id=999"));
     World::Skills(
         "1,x,probe,,0,,,def,,20,,,0,,,1x,77,,,,,\n2,y,laser,,0,,,def,,20,,,0,,,2,1,,,,,\n"
-        "3,z,near,,0,,,def,,20,,,0,,,,,,,,,\n");
+        "3,z,no_such_kind,,0,,,def,,20,,,0,,,,,,,,,\n");
     EXPECT_TRUE(MSkillSD::safeget(1)->HitAffect.empty());     // "1x" is not a whole number
     EXPECT_TRUE(MSkillSD::safeget(1)->AtkDieAffect.empty());  // no row 77
     // Attaching a row without its kind, or an unknown row, fails and is logged;
