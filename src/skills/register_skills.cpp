@@ -8,6 +8,7 @@
 #include "skills/skill_hooks.h"
 #include "skills/skill_list.h"
 #include "skills/skill_modifiers.h"
+#include "skills/melee/register_melee.h"
 #include "skills/summon/register_summon.h"
 
 namespace qv {
@@ -25,6 +26,7 @@ void RegisterSkillComponents() {
     RegisterSkillTables();
     RegisterProjectileKinds();
     RegisterSummonKinds();
+    RegisterMeleeKinds();
     ConnectSkillModifiers();
     BindSkillHooks();
 }
