@@ -5,17 +5,24 @@
 
 namespace qv {
 
+namespace {
+// Enabled cameras in the order they were enabled.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> cams;
+    return cams;
+}
+}  // namespace
+
+void Camera::OnEnable() { LiveCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(LiveCameras(), this); }
+
 Camera* Camera::main() {
-    if (!Engine::Exists()) return nullptr;
     Camera* first = nullptr;
-    for (auto* r : Engine::Get().Roots()) {
-        std::vector<Camera*> cams;
-        r->GetComponentsInChildren(cams);
-        for (auto* c : cams) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (c->gameObject()->tag() == "MainCamera") return c;
-            if (!first) first = c;
-        }
+    for (Camera* c : LiveCameras()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->gameObject()->tag() == "MainCamera") return c;
+        if (!first) first = c;
     }
     return first;
 }

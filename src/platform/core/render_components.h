@@ -17,6 +17,9 @@ public:
     float nearClip = 0.3f, farClip = 200;
     Color background{0.12f, 0.14f, 0.18f, 1};
     static Camera* main();
+    // Enabled cameras register themselves, so main() needs no scene walk.
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override {
         v.Field("fieldOfView", fieldOfView);
         v.Field("near", nearClip);
