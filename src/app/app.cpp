@@ -4,21 +4,20 @@
 #include <iostream>
 #include <memory>
 
-#include "combat/actor/actor.h"
-#include "combat/actor/actor_sd.h"
 #include "app/autoplay.h"
+#include "app/wire_menu.h"
 #include "battle/drops/register_drops.h"
 #include "battle/hud/register_hud.h"
+#include "battle/perks/register_perks.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
 #include "battle/run/register_run.h"
 #include "battle/settle/register_settle.h"
-#include "skills/register_skills.h"
-#include "battle/perks/register_perks.h"
+#include "combat/actor/actor.h"
+#include "combat/actor/actor_sd.h"
 #include "combat/register_combat.h"
-#include "store/ads/register_ads.h"
-#include "persist/profile/role.h"
 #include "persist/profile/install_profile.h"
+#include "persist/profile/role.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -30,8 +29,11 @@
 #include "platform/physics/physics_components.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/register_ui.h"
+#include "progression/menu/main_view.h"
 #include "shell/main.h"
 #include "shell/register.h"
+#include "skills/register_skills.h"
+#include "store/ads/register_ads.h"
 #include "ui/notices/install.h"
 
 namespace qv {
@@ -50,6 +52,7 @@ void RegisterAllComponents() {
     RegisterHudComponents();
     RegisterSettleComponents();
     RegisterAdsComponents();
+    WireMenu();
     // The run goes last: it guards hooks the screens installed.
     RegisterRunComponents();
     // The profile builds its hero through the combat subsystem; equipment
@@ -76,7 +79,9 @@ bool BeginChapterFromCommandLine(int chapter, int mode) {
     if (mode != 0 && !ChapterSD::Load(mode)) return false;
     std::string err;
     if (!ChapterRun::CanStart(chapter, &err)) return false;
-    return ChapterRun::Begin(chapter, [] { return true; });
+    if (!ChapterRun::Begin(chapter, [] { return true; })) return false;
+    MainView::Show(false);  // the run is on; the menu comes back when it ends
+    return true;
 }
 
 std::string ExeResDir() {
