@@ -8,36 +8,29 @@
 
 #include "battle/drops/drop_mgr.h"
 #include "battle/run/run_hooks.h"
+#include "economy/stamina/register_stamina.h"
 #include "economy/stamina/tili_add_timer.h"
 #include "economy/stamina/ui_buy_tili.h"
 #include "persist/profile/role.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
-#include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/ui/image.h"
 #include "progression/menu/main_view.h"
 #include "progression/menu/map_sel_view.h"
 #include "progression/menu/map_view.h"
 #include "progression/menu/menu_seams.h"
+#include "progression/menu/register_menu.h"
 #include "shell/main.h"
 #include "shell/static_data_mgr.h"
 #include "store/activity/ui_activity_pay.h"
 #include "store/firstpay/ui_first_pay.h"
 #include "store/iap/channel.h"
-#include "store/iap/editor_store.h"
-#include "store/iap/no_billing_store.h"
+#include "store/register_store.h"
 #include "store/shop/shop_util.h"
 #include "store/shop/store_rows.h"
-#include "store/shop/tbox_coin.h"
-#include "store/shop/tbox_diamond.h"
-#include "store/shop/tbox_libao_diamond.h"
-#include "store/shop/tbox_libao_equip.h"
-#include "store/shop/tbox_libao_mat.h"
 #include "store/shop/tbox_libao_yueka.h"
-#include "store/shop/ui_charge_diamond.h"
-#include "store/shop/ui_shop.h"
 #include "ui/notices/ui_error_tip.h"
 #include "ui/notices/ui_msg_box.h"
 #include "ui/touch/register_touch.h"
@@ -89,33 +82,13 @@ void IconOf(GameObject* slot, const std::string& sprite) {
         if (!sprite.empty()) img->SetSprite(sprite);
 }
 
-void RegisterMenuComponents() {
-    auto& r = ComponentRegistry::Get();
-    r.Add<MainView>();
-    r.Add<MapView>();
-    r.Add<MapSelView>();
-    r.Add<TiliAddTimer>();
-    r.Add<UIBuyTiLi>();
-    r.Add<Channel>();
-    r.Add<EditorStore>();
-    r.Add<NoBillingStore>();
-    r.Add<UIShop>();
-    r.Add<TBoxDiamond>();
-    r.Add<TBoxCoin>();
-    r.Add<UIChargeDiamond>();
-    r.Add<TBoxLiBaoDiamond>();
-    r.Add<TBoxLiBaoEquip>();
-    r.Add<TBoxLiBaoMat>();
-    r.Add<TBoxLiBaoYueKa>();
-    r.Add<UIFirstPay>();
-    r.Add<UIActivityPay>();
-    RegisterTouchComponents();
-}
-
 }  // namespace
 
 void WireMenu() {
     RegisterMenuComponents();
+    RegisterStaminaComponents();
+    RegisterStoreComponents();
+    RegisterTouchComponents();
     static MenuOffers offers;
     Seam<IMenuOffers>::provide(&offers);
 
