@@ -94,7 +94,8 @@ class MenuWorld : public ::testing::Test {
                                  {4011, {{"etype", "3"}, {"quality", "2"}}}}));
         main = engine.Create("Launcher")->AddComponent<Main>();
         canvas = engine.Create("Canvas");
-        engine.Frame(kDt);  // Main starts (without tables: that start-up fails)
+        engine.DontDestroyOnLoad(canvas);  // as the launcher's canvas is
+        engine.Frame(kDt);                 // Main starts (without tables: that start-up fails)
         Main::startupState = -1;
         engine.Instantiate("UI/UIErrorTip", canvas);
         engine.Instantiate("UI/UIMsgBox", canvas);

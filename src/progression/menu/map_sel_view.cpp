@@ -100,6 +100,15 @@ void MapSelView::OnEnable() {
     mbCurChpaterHasPassed = true;
 }
 
+void MapSelView::OnDisable() {
+    // Hidden while loading ends the begin routine: nothing was spent, and
+    // the menu takes touches again.
+    if (!loading_) return;
+    loading_ = false;
+    if (auto* g = UiEventSender.get() ? UiEventSender->GetComponent<CanvasGroup>() : nullptr)
+        g->blocksRaycasts = true;
+}
+
 void MapSelView::Open(int key, const std::string& name, const std::string& sprite) {
     Show(gameObject(), true);
     SetText(MapName.get(), name);

@@ -30,6 +30,7 @@ class MapSelView : public Component {
     void Fields(FieldVisitor& v) override;
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     // Shows the panel for chapter `key`.
     void Open(int key, const std::string& name, const std::string& sprite);
