@@ -7,6 +7,7 @@
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
 #include "app/autoplay.h"
+#include "app/wire_services.h"
 #include "battle/drops/register_drops.h"
 #include "battle/hud/register_hud.h"
 #include "battle/run/chapter_sd.h"
@@ -50,6 +51,7 @@ void RegisterAllComponents() {
     RegisterHudComponents();
     RegisterSettleComponents();
     RegisterAdsComponents();
+    WireServices();
     // The run goes last: it guards hooks the screens installed.
     RegisterRunComponents();
     // The profile builds its hero through the combat subsystem; equipment
@@ -93,6 +95,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     if (paths::ResourceDir().empty()) paths::SetResourceDir(ExeResDir());
     Prefs::Get().Reload();
     rnd::Seed(opt.seed);
+    SetServicesOptions({opt.configUrl, opt.analyticsFile});
     RegisterAllComponents();
 
     BackendConfig cfg;
