@@ -10,7 +10,9 @@
 #include "platform/core/registry.h"
 #include "services/analytics/data_report.h"
 #include "services/analytics/file_analytics_sink.h"
+#include "services/config/ae_hide_pid.h"
 #include "services/config/remote_configs.h"
+#include "services/config/test_url.h"
 #include "shell/main.h"
 
 namespace qv {
@@ -58,7 +60,10 @@ void SetServicesOptions(ServicesOptions o) {
 }
 
 void WireServices() {
-    ComponentRegistry::Get().Add<DataReport>();
+    auto& r = ComponentRegistry::Get();
+    r.Add<DataReport>();
+    r.Add<TestURL>();
+    r.Add<AEHidePid>();
     Seam<IAbTestRecord>::provide(&gAbRecord);
     Seam<IAnalyticsRunInfo>::provide(&gRunInfo);
 
