@@ -152,7 +152,7 @@ void NetSession::Send() {
 
 void NetSession::Receive() {
     if (!mSocket.connected() || mRecvBuff.remaining() <= 0) return;
-    std::vector<uint8_t> chunk(size_t(mRecvBuff.remaining()));
+    std::span<uint8_t> chunk(mScratch.data(), size_t(mRecvBuff.remaining()));
     auto r = mSocket.Receive(chunk);
     switch (r.kind) {
         case net::TcpConnection::IoResult::Done:

@@ -21,6 +21,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "persist/bytestream/byte_stream.h"
 #include "platform/core/signal.h"
@@ -109,6 +110,7 @@ class NetSession {
     net::TcpConnection mSocket;
     ByteStream mSendBuff{MSG_BUFF_SIZE};
     ByteStream mRecvBuff{MSG_BUFF_SIZE};
+    std::vector<uint8_t> mScratch = std::vector<uint8_t>(size_t(MSG_BUFF_SIZE));
     NetStat mStat = NetStat::none;
     bool mPeerClosed = false;
     double mTryReconnectTime = 0;
