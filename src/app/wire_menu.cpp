@@ -3,26 +3,18 @@
 // menu feature wires between subsystems is here.
 #include "app/wire_menu.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "battle/drops/drop_mgr.h"
-#include "battle/run/run_hooks.h"
+#include "battle/run/menu_and_store.h"
 #include "economy/stamina/register_stamina.h"
 #include "economy/stamina/tili_add_timer.h"
 #include "economy/stamina/ui_buy_tili.h"
 #include "persist/profile/role.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/paths.h"
-#include "platform/core/resources.h"
+#include "platform/core/signal.h"
 #include "platform/ui/image.h"
 #include "progression/menu/main_view.h"
 #include "progression/menu/map_sel_view.h"
 #include "progression/menu/map_view.h"
 #include "progression/menu/menu_seams.h"
 #include "progression/menu/register_menu.h"
-#include "shell/main.h"
 #include "shell/static_data_mgr.h"
 #include "store/activity/ui_activity_pay.h"
 #include "store/firstpay/ui_first_pay.h"
@@ -31,8 +23,8 @@
 #include "store/shop/shop_util.h"
 #include "store/shop/store_rows.h"
 #include "store/shop/tbox_libao_yueka.h"
-#include "ui/notices/ui_error_tip.h"
-#include "ui/notices/ui_msg_box.h"
+#include "ui/notices/item_icons.h"
+#include "ui/notices/menu_links.h"
 #include "ui/touch/register_touch.h"
 
 namespace qv {
@@ -51,35 +43,67 @@ class MenuOffers : public IMenuOffers {
     void ActivityTimeUpdate() override { UIActivityPay::TimeUpdate(); }
 };
 
-// The configuration file shipped with the game, read until the remote
-// configuration loader is in: its "active_pays", or none when the file is
-// missing or not JSON.
-std::optional<Json> BundledActivePays() {
-    std::vector<std::string> roots = Resources::Get().Roots();
-    if (roots.empty()) {  // the resource store's own default folders
-        if (!paths::ResourceDir().empty()) roots.push_back(paths::ResourceDir());
-        roots.push_back(paths::ProjectDir() + "/Assets/Game/Resources/");
-    }
-    for (const std::string& root : roots) {
-        std::string dir = root;
-        if (!dir.empty() && dir.back() != '/') dir += '/';
-        auto bytes = ReadFileBytes(dir + "RemoteConfigs.json");
-        if (!bytes) continue;
-        Json j = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            log::Error("RemoteConfigs.json is not a JSON object");
-            return std::nullopt;
-        }
-        return j.contains("active_pays") ? j["active_pays"] : Json::array();
-    }
-    log::Error("RemoteConfigs.json not found");
-    return std::nullopt;
-}
+class StaminaRules : public StaminaCap {
+  public:
+    int32_t TiliMax() override { return int32_t(UIBuyTiLi::TiliMax()); }
+};
 
-void IconOf(GameObject* slot, const std::string& sprite) {
-    GameObject* item = slot ? slot->Find("item") : nullptr;
-    if (auto* img = item ? item->GetComponent<Image>() : nullptr)
-        if (!sprite.empty()) img->SetSprite(sprite);
+class MainMenuLinks : public MenuLinks {
+  public:
+    bool MainMenuVisible() override { return MainView::Visible(); }
+    void OpenBuyDiamonds() override {
+        if (MainView* m = MainView::inst) m->OnBuyDiamond();
+    }
+};
+
+// Item slots of the received-items panel and the packs: the icons of the
+// equipment and items tables in the slot's "item" image.
+class TableItemIcons : public ItemIcons {
+  public:
+    void DrawEquip(GameObject* slot, int id) override { Draw(slot, shop::EquipIcon(id)); }
+    void DrawMaterial(GameObject* slot, int id) override { Draw(slot, shop::MaterialIcon(id)); }
+    std::string MaterialIcon(int id) override { return shop::MaterialIcon(id); }
+
+  private:
+    static void Draw(GameObject* slot, const std::string& sprite) {
+        GameObject* item = slot ? slot->Find("item") : nullptr;
+        if (auto* img = item ? item->GetComponent<Image>() : nullptr)
+            if (!sprite.empty()) img->SetSprite(sprite);
+    }
+};
+
+// The run's way back to the menu, and the monthly card's bonuses.
+class MenuForRun : public MenuAndStore {
+  public:
+    void ShowMenu(bool passedAll) override {
+        MainView::Show(true);
+        MainView* v = MainView::inst;
+        if (v && v->CurrentTab() != MainView::kTabMap) v->SelectTab(MainView::kTabMap);
+        MapView* map = MapView::inst;
+        // The map after a full clear, the chapter's panel otherwise.
+        if (map) shop::Show(map->gameObject(), passedAll);
+        if (MapSelView* sel = MapSelView::inst) shop::Show(sel->gameObject(), !passedAll);
+        if (map) map->UpdateUI();
+    }
+    bool MonthCardActive() override { return TBoxLiBaoYueKa::IfChargedMonthCard(); }
+    // Experience is not raised by the card (its "a4" and "a5" are read and
+    // not used); coins are.
+    float MonthCardExpTimes() override { return 1.f; }
+    float MonthCardCoinTimes() override { return TBoxLiBaoYueKa::CoinTimes(); }
+};
+
+struct MenuProviders {
+    MenuOffers offers;
+    StaminaRules stamina;
+    MainMenuLinks links;
+    TableItemIcons icons;
+    MenuForRun run;
+    Connection shown;
+};
+
+MenuProviders& P() {
+    static MenuProviders p;
+    return p;
 }
 
 }  // namespace
@@ -89,74 +113,54 @@ void WireMenu() {
     RegisterStaminaComponents();
     RegisterStoreComponents();
     RegisterTouchComponents();
-    static MenuOffers offers;
-    Seam<IMenuOffers>::provide(&offers);
+    MenuProviders& p = P();
+    Seam<IMenuOffers>::provide(&p.offers);
+    Seam<StaminaCap>::provide(&p.stamina);
+    Seam<MenuLinks>::provide(&p.links);
+    Seam<ItemIcons>::provide(&p.icons);
+    Seam<MenuAndStore>::provide(&p.run);
 
     // One table, two owners: the stamina settings and the shop's rows.
     StaticDataMgr::SetReceiver("tboxes", [](const SdTable& t) {
         UIBuyTiLi::Load(t);
         StoreRows::Load(t);
     });
-    Role::hooks.tiliMax = [] { return int32_t(UIBuyTiLi::TiliMax()); };
-    static bool changedBound = false;
-    if (!changedBound) {
-        changedBound = true;
-        auto prev = Role::hooks.changed;
-        Role::hooks.changed = [prev](Role::Shown what) {
-            if (prev) prev(what);
-            if (what != Role::Shown::HeroExp)
-                if (MainView* m = MainView::inst) m->RefreshTop();
-        };
+    // The top bar follows the profile's currencies.
+    p.shown = Role::changed.Scoped([](Role::Shown what) {
+        if (what != Role::Shown::HeroExp)
+            if (MainView* m = MainView::inst) m->RefreshTop();
+    });
+}
+
+void MenuStartup::HideMainView() {
+    MainView::Show(false);
+}
+
+void MenuStartup::AddChannel(GameObject* root) {
+    if (!root) return;
+    Channel* c = root->GetComponent<Channel>();
+    if (!c) c = root->AddComponent<Channel>();
+    c->AdInit();
+}
+
+void MenuStartup::StoreInit() {
+    if (Channel* c = Channel::inst) c->IPAInit();
+}
+
+void MenuStartup::ActivityPayInit() {
+    UIActivityPay::Init();
+}
+
+void MenuStartup::ShowMenus() {
+    MainView::Show(true);
+    if (MapView* m = MapView::inst) {
+        shop::Show(m->gameObject(), true);
+        m->UpdateUI();
     }
+}
 
-    // Start-up, in its order.
-    Main::hooks.hideMainView = [] { MainView::Show(false); };
-    Main::hooks.addChannel = [](GameObject* root) {
-        Channel* c = root->GetComponent<Channel>();
-        if (!c) c = root->AddComponent<Channel>();
-        c->AdInit();
-    };
-    Main::hooks.storeInit = [] {
-        if (Channel* c = Channel::inst) c->IPAInit();
-    };
-    Main::hooks.activityPayInit = [] {
-        UIActivityPay::Configure(BundledActivePays());
-        UIActivityPay::Init();
-    };
-    Main::hooks.showMenus = [] {
-        MainView::Show(true);
-        if (MapView* m = MapView::inst) {
-            shop::Show(m->gameObject(), true);
-            m->UpdateUI();
-        }
-    };
-    Main::hooks.staminaInit = [] { TiliAddTimer::Init(); };
-
-    // The shared pop-ups.
-    UIErrorTip::mainMenuVisible = [] { return MainView::Visible(); };
-    UIMsgBox::openBuyDiamonds = [] {
-        if (MainView* m = MainView::inst) m->OnBuyDiamond();
-    };
-    UIMsgBox::drawEquipIcon = [](GameObject* slot, int id) { IconOf(slot, shop::EquipIcon(id)); };
-    UIMsgBox::drawMaterialIcon = [](GameObject* slot, int id) {
-        IconOf(slot, shop::MaterialIcon(id));
-    };
-
-    // The level run: back to the menu, the boosted entry, the monthly card.
-    RunHooks::showMenu = [](bool passedAll) {
-        MainView::Show(true);
-        MainView* v = MainView::inst;
-        if (v && v->CurrentTab() != MainView::kTabMap) v->SelectTab(MainView::kTabMap);
-        MapView* map = MapView::inst;
-        MapSelView* sel = MapSelView::inst;
-        if (map) shop::Show(map->gameObject(), passedAll);
-        if (sel) shop::Show(sel->gameObject(), !passedAll);
-        if (map && !passedAll) map->UpdateUI();
-        if (passedAll && map) map->UpdateUI();
-    };
-    RunHooks::adFire = [] { return MapSelView::AdFire; };
-    RunHooks::monthCardActive = [] { return TBoxLiBaoYueKa::IfChargedMonthCard(); };
-    DropMgr::hooks.monthCardCoinTimes = [] { return TBoxLiBaoYueKa::CoinTimes(); };
+void MenuStartup::StaminaInit() {
+    TiliAddTimer::Init();
 }
 
 }  // namespace qv

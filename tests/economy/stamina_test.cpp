@@ -7,6 +7,7 @@
 #include "progression/menu/main_view.h"
 #include "shell/tables/table_error.h"
 #include "support/menu_world.h"
+#include "ui/notices/menu_links.h"
 
 namespace qv {
 namespace {
@@ -19,11 +20,13 @@ class Stamina : public test_support::MenuWorld {
     void SetUp() override {
         MenuWorld::SetUp();
         UIBuyTiLi::Load(test_support::TBoxesTable());
-        Role::hooks.tiliMax = [] { return int32_t(UIBuyTiLi::TiliMax()); };
+        Seam<StaminaCap>::provide(&cap);
         timer = engine.Create("timer")->AddComponent<TiliAddTimer>();
         engine.Frame(kDt);
     }
     void TearDown() override {
+        Seam<StaminaCap>::provide(nullptr);
+        Seam<MenuLinks>::provide(nullptr);
         UIBuyTiLi::sdata.reset();
         MenuWorld::TearDown();
     }
@@ -39,6 +42,13 @@ class Stamina : public test_support::MenuWorld {
         return m;
     }
     static std::string Label(MainView* m) { return m->getTiLiCD->GetComponent<Text>()->text; }
+    struct Cap : StaminaCap {
+        int32_t TiliMax() override { return int32_t(UIBuyTiLi::TiliMax()); }
+    } cap;
+    struct OnMenu : MenuLinks {
+        bool MainMenuVisible() override { return true; }
+        void OpenBuyDiamonds() override {}
+    } onMenu;
     TiliAddTimer* timer = nullptr;
 };
 
@@ -122,7 +132,7 @@ TEST_F(Stamina, BuyingWithTooFewDiamondsChangesNothing) {
     EXPECT_EQ(ssd().mTili, 7);
     // On the main menu the same shortage opens the buy-diamonds prompt.
     ClearTip();
-    UIErrorTip::mainMenuVisible = [] { return true; };
+    Seam<MenuLinks>::provide(&onMenu);
     EXPECT_FALSE(UIBuyTiLi::BuyWithDiamonds());
     EXPECT_EQ(Tip(), "");
     EXPECT_TRUE(UIMsgBox::inst->buyDiamondChkBox->activeInHierarchy());

@@ -9,7 +9,6 @@
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/lvls_config.h"
-#include "battle/run/run_hooks.h"
 #include "combat/register_combat.h"
 #include "platform/core/registry.h"
 #include "platform/core/render_components.h"
@@ -65,11 +64,10 @@ class Menu : public test_support::MenuWorld {
         ComponentRegistry::Get().Add<LvlsConfig>();
         RegisterMenuComponents();
         RegisterTouchComponents();
-        RunHooks::Reset();
         BattleRun::Reset();
-        BattleRun::Install();
         Seam<IMenuOffers>::provide(&offers);
-        Role::hooks.tiliMax = [] { return 30; };
+        Seam<StaminaCap>::provide(&cap);
+        Seam<RewardedAds>::provide(&ads);
         Role::LvlProgress->e[1] = 1;
         Role::CurMode = 0;
         Role::CurLevel = 1;
@@ -83,10 +81,9 @@ class Menu : public test_support::MenuWorld {
     }
     void TearDown() override {
         Seam<IMenuOffers>::provide(nullptr);
-        BattleAds::look = nullptr;
-        BattleAds::chkResult = nullptr;
+        Seam<StaminaCap>::provide(nullptr);
+        Seam<RewardedAds>::provide(nullptr);
         BattleRun::Reset();
-        RunHooks::Reset();
         ChapterSD::table = {};
         MenuWorld::TearDown();
     }
@@ -104,6 +101,19 @@ class Menu : public test_support::MenuWorld {
     PhysicsSystem phys{engine};
     NavSystem nav{engine};
     Offers offers;
+    struct Cap : StaminaCap {
+        int32_t TiliMax() override { return 30; }
+    } cap;
+    // The ad controller: counts looks and answers with `verdict`.
+    struct Ads : RewardedAds {
+        int looks = 0, lastWhere = -1, verdict = 0;
+        void AdLook(std::function<void()> cb, int where) override {
+            ++looks;
+            lastWhere = where;
+            cb();
+        }
+        int ChkResult() override { return verdict; }
+    } ads;
     GameObject* root = nullptr;
     MapView* map = nullptr;
     MapSelView* sel = nullptr;
@@ -136,13 +146,6 @@ TEST_F(Menu, AChapterWithoutASceneGivesTip2) {
 
 TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
     // Boosted entries earn their boost through the ad controller.
-    int looks = 0;
-    BattleAds::look = [&](std::function<void()> cb, int where) {
-        ++looks;
-        EXPECT_EQ(where, AdWhere::reLvl);
-        cb();
-    };
-    BattleAds::chkResult = [] { return 0; };
     struct Case {
         int tili;
         bool boosted;
@@ -172,7 +175,7 @@ TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
         EXPECT_EQ(ssd().mTili, c.after);
         EXPECT_EQ(Tip(), c.starts ? "" : "No stamina");
         if (c.starts) {
-            EXPECT_TRUE(RunHooks::AdFire() == c.boosted || !RunHooks::adFire);
+            EXPECT_EQ(BattleRun::adBoosted, c.boosted);
             Run(1.2f);  // the fade
             EXPECT_FALSE(MainView::Visible());
             BattleRun::OnPassLvl(ExitBattleType::breaked);
@@ -184,12 +187,12 @@ TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
         sel->gameObject()->SetActive(false);
         map->gameObject()->SetActive(true);
     }
-    EXPECT_EQ(looks, 3);
+    EXPECT_EQ(ads.looks, 3);
+    EXPECT_EQ(ads.lastWhere, AdWhere::reLvl);
 }
 
 TEST_F(Menu, AFailedAdLeavesTheEntryNormal) {
-    BattleAds::look = [](std::function<void()> cb, int) { cb(); };
-    BattleAds::chkResult = [] { return 1; };
+    ads.verdict = 1;
     Click(map->mapbtns[0].get());
     Click(sel->beginBtn->Find("ad"));
     EXPECT_FALSE(MapSelView::AdFire);

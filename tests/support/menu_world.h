@@ -87,7 +87,6 @@ class MenuWorld : public ::testing::Test {
             "stamina\n24,Got & stamina\n38,Free in &\n43,Notice\n50,Connecting\n52,No "
             "billing\n53,Too many\n55,Purchasing\n66,Loading products\n77,Left:\n"));
         Role::ResetProfile();
-        Role::hooks = {};
         EquipSD::Load(MakeTable({{1011, {{"etype", "0"}, {"quality", "1"}, {"icon", "e1"}}},
                                  {2011, {{"etype", "1"}, {"quality", "1"}}},
                                  {3011, {{"etype", "2"}, {"quality", "2"}}},
@@ -106,13 +105,9 @@ class MenuWorld : public ::testing::Test {
     }
     void TearDown() override {
         Role::ResetProfile();
-        Role::hooks = {};
         SetUtcSource(nullptr);
         Resources::Get().SetRoots(oldRoots_);
         StaticDataMgr::ClearReceivers();
-        Main::hooks = {};
-        UIErrorTip::mainMenuVisible = nullptr;
-        UIMsgBox::openBuyDiamonds = nullptr;
         ctt::table = SdTable();
     }
     // Real (and, through the injected clock, wall) time passes.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/ui_fixture.h"
+#include "shell/sound_out.h"
 #include "ui/touch/click_close.h"
 #include "ui/touch/image_gray_show.h"
 #include "ui/touch/pointer_click_el.h"
@@ -12,9 +13,13 @@
 namespace qv {
 namespace {
 
-struct Beep : IButtonSound {
+struct Beep : SoundOut {
     int plays = 0;
-    void Play() override { ++plays; }
+    void PlayEffect(const std::string&) override {}
+    void PlayButton() override { ++plays; }
+    void PlayPage() override {}
+    void PlayPickup() override {}
+    void PlayMusic(const std::string&) override {}
 };
 
 class Touch : public testing::UiWorld {
@@ -52,7 +57,7 @@ TEST_F(Touch, ClickCloseAndTouchHideHideTheirObject) {
 
 TEST_F(Touch, TouchScaleShrinksOverATenthOfARealSecondEvenWhilePaused) {
     Beep beep;
-    Seam<IButtonSound>::provide(&beep);
+    Seam<SoundOut>::provide(&beep);
     GameObject* w = Rect("w", nullptr, Vec2(0), Vec2(200, 200));
     w->AddComponent<TouchScale>();
     engine.Frame(0.02f);
@@ -66,7 +71,7 @@ TEST_F(Touch, TouchScaleShrinksOverATenthOfARealSecondEvenWhilePaused) {
     es.Process({PointerEvent::Up, -1, centre});
     EXPECT_FLOAT_EQ(w->transform().localScale().x, 1.f);
     engine.clock().setTimeScale(1);
-    Seam<IButtonSound>::provide(nullptr);
+    Seam<SoundOut>::provide(nullptr);
 }
 
 TEST_F(Touch, ImageGrayShowFadesInOverItsDuration) {

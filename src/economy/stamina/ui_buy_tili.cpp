@@ -4,6 +4,8 @@
 #include "persist/profile/ssd_pd.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "services/analytics/data_report.h"
+#include "shell/sound_out.h"
 #include "shell/tables/cell_parsers.h"
 #include "shell/tables/game_time.h"
 #include "shell/tables/table_error.h"
@@ -75,7 +77,7 @@ UIBuyTiLi::~UIBuyTiLi() {
 }
 
 void UIBuyTiLi::OnEnable() {
-    if (UIMsgBox::playPageSound) UIMsgBox::playPageSound();
+    sound::Page();
     if (inited || !sdata) return;
     inited = true;
     GameObject* me = gameObject();
@@ -97,6 +99,7 @@ bool UIBuyTiLi::BuyWithDiamonds() {
     }
     s.SetDiamond(s.mDiamond - price);
     Granted("a1");
+    DataReport::RbBuyTili("gem");
     return true;
 }
 
@@ -106,6 +109,7 @@ void UIBuyTiLi::BuyWithAd() {
         [] {
             if (BattleAds::ChkResult() != 0 || !Role::ssd || !sdata) return;
             Granted("a3");
+            DataReport::RbBuyTili("ad");
         },
         AdWhere::get_tili);
 }

@@ -9,7 +9,7 @@
 #include "progression/menu/map_view.h"
 #include "progression/menu/menu_seams.h"
 #include "shell/main.h"
-#include "ui/notices/ui_msg_box.h"
+#include "shell/sound_out.h"
 
 namespace qv {
 
@@ -188,7 +188,7 @@ void MainView::SelectTab(int i) {
 void MainView::TabChanged(int i, bool on) {
     if (on) {
         tab_ = i;
-        if (UIMsgBox::playPageSound) UIMsgBox::playPageSound();
+        sound::Page();
         if (MapSelView* sel = MapSelView::inst) ShowObj(sel->gameObject(), false);
     }
     if (size_t(i) < toggles.size())

@@ -7,9 +7,10 @@
 #include "platform/ui/text.h"
 #include "progression/menu/main_view.h"
 #include "progression/menu/map_sel_view.h"
+#include "services/analytics/data_report.h"
 #include "shell/main.h"
+#include "shell/sound_out.h"
 #include "ui/notices/ui_error_tip.h"
-#include "ui/notices/ui_msg_box.h"
 
 namespace qv {
 
@@ -118,6 +119,7 @@ void MapView::SelectMode(int m) {
     Maps(m, true);
     Role::CurMode = m;
     UpdateUI();
+    DataReport::RpChapterMode(m);
 }
 
 bool MapView::CanFire(int c) {
@@ -158,7 +160,7 @@ bool MapView::SelectChapter(int key, int button) {
         UIErrorTip::onErrTip(2);
         return false;
     }
-    if (UIMsgBox::playPageSound) UIMsgBox::playPageSound();
+    sound::Page();
     ChapterSelected = key;
     Show(gameObject(), false);
     MapSelView* sel = selView.get() ? selView->GetComponent<MapSelView>() : MapSelView::inst;

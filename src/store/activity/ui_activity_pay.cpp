@@ -9,6 +9,8 @@
 #include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "progression/menu/main_view.h"
+#include "services/analytics/data_report.h"
+#include "services/config/remote_configs.h"
 #include "shell/static_data_mgr.h"
 #include "shell/text/ctt.h"
 #include "store/iap/ipa_manager.h"
@@ -37,18 +39,6 @@ GameObject* ActivityButton() {
     return MainView::inst ? MainView::inst->activityPay.get() : nullptr;
 }
 
-const char* EventName(uint32_t pid) {
-    switch (pid) {
-        case 601:
-            return "TimeLimitBox1";
-        case 602:
-            return "TimeLimitBox12";
-        case 603:
-            return "TimeLimitBox30";
-        default:
-            return "TimeLimitBox68";
-    }
-}
 }  // namespace
 
 UIActivityPay::UIActivityPay() {
@@ -117,7 +107,20 @@ void UIActivityPay::Init() {
 }
 
 Routine UIActivityPay::Loader() {
-    while (gCfg == Cfg::Waiting) co_await next_frame();
+    // The configuration file comes from the remote-config loader, unless a
+    // caller has given the definitions already.
+    while (gCfg == Cfg::Waiting) {
+        if (RemoteConfigs::LoadConfigCmpt) {
+            if (!RemoteConfigs::msConfig) {
+                Configure(std::nullopt);
+            } else {
+                const Json* pays = RemoteConfigs::ActivePays();
+                Configure(pays ? *pays : Json::array());
+            }
+            break;
+        }
+        co_await next_frame();
+    }
     if (gCfg == Cfg::Failed) {
         log::Info("activity packs: the configuration failed to load; none on offer");
         co_return;
@@ -235,7 +238,7 @@ void UIActivityPay::OnBuyResult(bool succ, uint32_t goodsId) {
         }
     }
     UIMsgBox::ShowGetItemsBox(lines);
-    (void)EventName(a.sd.pid);
+    DataReport::RbActivePay(true, int(a.sd.pid));
     shop::Show(self->ui.get(), false);
     if (pd::ActivityPay* p = Pdata()) p->onPayOne(a.sd.id);
     self->Update1();

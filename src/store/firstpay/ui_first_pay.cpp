@@ -4,6 +4,7 @@
 #include "persist/profile/ssd_pd.h"
 #include "platform/ui/image.h"
 #include "progression/menu/main_view.h"
+#include "services/analytics/data_report.h"
 #include "shell/text/ctt.h"
 #include "store/iap/ipa_manager.h"
 #include "store/shop/shop_util.h"
@@ -61,6 +62,7 @@ void UIFirstPay::OnBuyResult(bool succ) {
     s.SetFirstPayed(1);
     UIMsgBox::ShowGetItemsBox({{"d", 0, p->gd}, {"c", 0, p->coin}, {"e", p->equip, 1}});
     if (inst) inst->gameObject()->SetActive(false);
+    DataReport::RbFirstPay(true);
     if (MainView* m = MainView::inst) shop::Show(m->firstPay.get(), false);
 }
 

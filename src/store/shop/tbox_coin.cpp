@@ -1,6 +1,7 @@
 #include "store/shop/tbox_coin.h"
 
 #include "persist/profile/ssd_pd.h"
+#include "services/analytics/data_report.h"
 #include "shell/text/ctt.h"
 #include "store/shop/shop_util.h"
 #include "store/shop/store_rows.h"
@@ -30,6 +31,7 @@ bool TBoxCoin::Buy(int idx) {
     s.SetDiamond(s.mDiamond - sd.nd);
     s.SetCurCoin(s.mCurCoin + sd.gc);
     shop::Message(ctt::gmwc(), ctt::ydxjb(), std::to_string(sd.gc));
+    DataReport::RbCoinsExchange(idx);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "persist/profile/ssd_pd.h"
 #include "platform/ui/text.h"
+#include "services/analytics/data_report.h"
 #include "shell/text/ctt.h"
 #include "store/iap/ipa_manager.h"
 #include "store/shop/shop_util.h"
@@ -40,6 +41,7 @@ void TBoxDiamond::Bought(const sdata& p, bool succ) {
         Role::ssd->SetDiamond(Role::ssd->mDiamond + p.gd);
         shop::Message(ctt::gmwc(), ctt::ydxbs(), std::to_string(p.gd));
     }
+    DataReport::RbBuyDiamond(p.rt_idx, succ);
 }
 
 }  // namespace qv

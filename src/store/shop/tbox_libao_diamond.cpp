@@ -2,6 +2,7 @@
 
 #include "persist/profile/ssd_pd.h"
 #include "platform/ui/text.h"
+#include "services/analytics/data_report.h"
 #include "shell/text/ctt.h"
 #include "store/iap/ipa_manager.h"
 #include "store/shop/shop_util.h"
@@ -55,6 +56,7 @@ void TBoxLiBaoDiamond::OnBuyResult(bool succ) {
     s.mLiBaoBS.ondirty();
     shop::Message(ctt::gmwc(), ctt::ydxbs(), std::to_string(p->gd));
     if (inst) inst->gameObject()->SetActive(false);
+    DataReport::RbLiBaoDiamond(true);
 }
 
 }  // namespace qv

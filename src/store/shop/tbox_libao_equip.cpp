@@ -4,6 +4,7 @@
 #include "persist/profile/ssd_pd.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "services/analytics/data_report.h"
 #include "store/iap/ipa_manager.h"
 #include "store/shop/shop_util.h"
 #include "ui/notices/ui_msg_box.h"
@@ -68,6 +69,7 @@ void TBoxLiBaoEquip::OnBuyResult(bool succ) {
     }
     if (inst) inst->gameObject()->SetActive(false);
     UIMsgBox::ShowGetItemsBox(lines);
+    DataReport::RbLiBaoEquip(true);
 }
 
 }  // namespace qv

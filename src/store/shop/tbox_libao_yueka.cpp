@@ -3,6 +3,7 @@
 #include "persist/profile/ssd_pd.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "services/analytics/data_report.h"
 #include "shell/tables/game_time.h"
 #include "shell/text/ctt.h"
 #include "store/iap/ipa_manager.h"
@@ -133,6 +134,7 @@ void TBoxLiBaoYueKa::OnBuyResult(bool succ) {
     if (!succ || !Role::ssd) return;
     Role::ssd->mYueKa.BuyYueKaTime = shop::Now();
     Role::ssd->mYueKa.ondirty();
+    DataReport::RbLiBaoMonthCard(true);
     if (inst) {
         inst->CanBuyYueKa = false;
         inst->UpdateState();

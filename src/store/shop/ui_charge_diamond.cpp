@@ -1,6 +1,7 @@
 #include "store/shop/ui_charge_diamond.h"
 
 #include "persist/profile/ssd_pd.h"
+#include "services/analytics/data_report.h"
 #include "shell/tables/game_time.h"
 #include "shell/text/ctt.h"
 #include "store/shop/shop_util.h"
@@ -103,6 +104,7 @@ bool UIChargeDiamond::Charge() {
     pd.PreChargeTime = shop::Now();
     pd.ondirty();
     shop::Message(ctt::tishi(), ctt::ydxbs(), std::to_string(st.diamond));
+    DataReport::RbGemExchange(int(pd.TimesCharged));
     Refresh();
     return true;
 }

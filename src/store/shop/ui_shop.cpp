@@ -1,10 +1,10 @@
 #include "store/shop/ui_shop.h"
 
+#include "shell/sound_out.h"
 #include "shell/text/ctt.h"
 #include "store/iap/ipa_manager.h"
 #include "store/shop/shop_util.h"
 #include "store/shop/tbox_libao_mat.h"
-#include "ui/notices/ui_msg_box.h"
 #include "ui/notices/ui_net_waiting.h"
 
 namespace qv {
@@ -32,7 +32,7 @@ void UIShop::Fields(FieldVisitor& v) {
 }
 
 void UIShop::OnEnable() {
-    if (UIMsgBox::playPageSound) UIMsgBox::playPageSound();
+    sound::Page();
     if (TBoxLiBaoMat* m = TBoxLiBaoMat::inst) m->on_shop_view_enable();
     InvokeRepeating(
         [] {

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "shell/sound_out.h"
 
 namespace qv {
 
 void TouchScale::OnPointerDown(const PointerData&) {
-    if (IButtonSound* s = Seam<IButtonSound>::get()) s->Play();
+    sound::Button();
     if (!pressed) base_ = transform().localScale();
     pressed = true;
     tick = 0;

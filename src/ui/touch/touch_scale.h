@@ -3,18 +3,9 @@
 // widget shrinks from 1 to `ts` over 0.1 s of real time; on release it is
 // back at 1 at once.
 // Lifetime: a component of its widget. Threading: main thread only.
-#include "platform/core/seam.h"
 #include "platform/ui/pointer.h"
 
 namespace qv {
-
-// The button sound. Unprovided: silent.
-class IButtonSound {
-  public:
-    virtual ~IButtonSound() = default;
-    virtual void Play() = 0;
-};
-QV_SEAM(IButtonSound, "the button sound of pressed widgets");
 
 class TouchScale : public Component, public PointerDownHandler, public PointerUpHandler {
   public:
