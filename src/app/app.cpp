@@ -6,6 +6,7 @@
 
 #include "app/autoplay.h"
 #include "app/composition_root.h"
+#include "app/tap_script.h"
 #include "app/wire_services.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
@@ -86,11 +87,14 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     // pushes its input after the backend's events, before the frame.
     std::unique_ptr<Autoplay> bot;
     if (opt.autoplay > 0) bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode);
+    std::unique_ptr<TapScript> taps;
+    if (!opt.taps.empty()) taps = std::make_unique<TapScript>(opt.taps);
     bool chapterPending = opt.chapter > 0;
     for (int frame = 0;; ++frame) {
         if (opt.frames >= 0 && frame >= opt.frames) break;
         if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
         if (!backend.PumpEvents() || engine.quitRequested()) break;
+        if (taps && !taps->Step()) exitCode = 1;
         if (bot && !bot->Step()) {
             exitCode = bot->exitCode();
             break;

@@ -98,7 +98,14 @@ void MainView::Wire() {
     OnClick(setting, [] { OpenScreen(IMenuScreens::Screen::Settings); });
     for (size_t i = 0; i < toggles.size(); ++i)
         if (auto* t = toggles[i].get() ? toggles[i]->GetComponent<Toggle>() : nullptr)
-            t->SetOnValueChanged([this, i](bool on) { TabChanged(int(i), on); });
+            t->SetOnValueChanged([this, i, t](bool on) {
+                // One tab at a time: turning one on turns the others off; the
+                // tab that is on stays on when tapped again.
+                if (on)
+                    SelectTab(int(i));
+                else if (int(i) == tab_)
+                    t->SetIsOn(true, false);
+            });
     OnClick(onBuyCoin, [this] { OnBuyCoin(); });
     OnClick(onBuyDiamond, [this] { OnBuyDiamond(); });
     OnClick(onBuyTiLi, [] {
