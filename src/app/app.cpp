@@ -1,3 +1,4 @@
+#include "combat/game_layers.h"
 #include "app/app.h"
 
 #include <filesystem>
@@ -70,7 +71,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     }
 
     Engine engine;
-    PhysicsSystem physics(engine);
+    PhysicsSystem physics(engine, GameLayerMatrix());
     NavSystem nav(engine);
     ui::InstallEventSystem(engine);
     const std::string first = opt.scene.empty() ? "splash" : opt.scene;
