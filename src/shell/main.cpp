@@ -7,6 +7,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/render_components.h"
+#include "shell/play_prefs.h"
 #include "shell/static_data_mgr.h"
 
 namespace qv {
@@ -18,7 +19,9 @@ std::string Main::startupError;
 Main::StartupHooks Main::hooks;
 std::function<std::optional<Vec3>()> Main::heroPosition;
 
-Main::Main() { inst = this; }
+Main::Main() {
+    inst = this;
+}
 Main::~Main() {
     if (inst == this) inst = nullptr;
 }
@@ -51,9 +54,13 @@ void Main::Fields(FieldVisitor& v) {
     v.Field("shake_speed", shake_speed);
 }
 
+void Main::ShakeCam() {
+    if (PlayPrefs::ScreenShake()) shake_angle_rt = shake_angle;
+}
+
 void Main::Awake() {
     Engine& e = Engine::Get();
-    e.clock().setTargetFrameRate(50);
+    e.clock().setTargetFrameRate(PlayPrefs::TargetFrameRate());
     if (hooks.hideMainView) hooks.hideMainView();
     dumyObj = e.Create("dummy", gameObject());
     e.DontDestroyOnLoad(gameObject());
@@ -118,7 +125,9 @@ void Main::Update() {
     RunTimers(Engine::Get().clock().unscaledDeltaTime());
 }
 
-void Main::OnApplicationQuit() { Prefs::Get().Save(); }
+void Main::OnApplicationQuit() {
+    Prefs::Get().Save();
+}
 
 uint64_t Main::AddInvoke(GameObject* owner, InvokeCB cb, float t, int tag) {
     Timer tm;
@@ -146,7 +155,9 @@ uint64_t Main::AddInvokeRepeat(GameObject* owner, InvokeCB cb, float dc, float t
     return mTimers.back().id;
 }
 
-void Main::RmvInvoke(uint64_t id) { mWillRmv.push_back(id); }
+void Main::RmvInvoke(uint64_t id) {
+    mWillRmv.push_back(id);
+}
 
 void Main::RmvInvoke(GameObject* owner, int tag) {
     Ref<GameObject> o(owner);

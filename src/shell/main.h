@@ -16,7 +16,7 @@ namespace qv {
 using InvokeCB = std::function<void()>;
 
 class Main : public Component {
-public:
+  public:
     QV_COMPONENT(Main)
     static Main* inst;
 
@@ -31,8 +31,7 @@ public:
     static constexpr int LayerMonsterHeroBullet = 20;
     static constexpr int LayerPet = 21;
 
-    Ref<GameObject> InitingBG, AtkTargetEff, RelifeEff, dumyObj, bossYJTX, fastMoveEff,
-        SummonerEff;
+    Ref<GameObject> InitingBG, AtkTargetEff, RelifeEff, dumyObj, bossYJTX, fastMoveEff, SummonerEff;
     std::string IceMat = "ice";
     float camLen = 10;
     float _G = 30;
@@ -76,7 +75,8 @@ public:
     void RmvInvoke(GameObject* owner, int tag);
     void RmvInvoke(GameObject* owner);
 
-    void ShakeCam() { shake_angle_rt = shake_angle; }
+    // Nothing while the player turned screen shake off.
+    void ShakeCam();
     void UpdateCamViewByHero();
 
     // Start-up status: -1 running, 0 ready, 1 failed.
@@ -108,7 +108,7 @@ public:
     void Update() override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     Routine StartupRoutine();
     void RunTimers(float dt);
     uint64_t nextId_ = 1;
