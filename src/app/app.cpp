@@ -34,6 +34,7 @@
 #include "skills/register_skills.h"
 #include "store/ads/register_ads.h"
 #include "ui/notices/install.h"
+#include "ui/settings/ui_setting_screen.h"
 
 namespace qv {
 
@@ -129,6 +130,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     std::unique_ptr<Autoplay> bot;
     if (opt.autoplay > 0) bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode);
     bool chapterPending = opt.chapter > 0;
+    bool openPending = !opt.open.empty();
     for (int frame = 0;; ++frame) {
         if (opt.frames >= 0 && frame >= opt.frames) break;
         if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
@@ -144,6 +146,10 @@ int RunGame(const AppOptions& opt, Backend& backend) {
                 exitCode = 1;
                 break;
             }
+        }
+        if (openPending && Main::startupState == 0) {
+            openPending = false;
+            if (opt.open == "settings") UISettingScreen::Open();
         }
         float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
         engine.Frame(dt);

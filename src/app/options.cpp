@@ -10,7 +10,7 @@ const char* UsageText() {
     return "usage: quivra [--headless] [--data-dir DIR] [--frames N | --seconds S]\n"
            "              [--fixed-dt S] [--seed N] [--dev] [--screenshot FILE]\n"
            "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n"
-           "              [--chapter CHAPTER[:MODE]]\n";
+           "              [--chapter CHAPTER[:MODE]] [--open settings]\n";
 }
 
 namespace {
@@ -85,10 +85,16 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
         } else if (a == "--autoplay" || a == "--chapter") {
             if (!value(v)) return false;
             bool bot = a == "--autoplay";
-            if (!ParseChapter(v, bot ? o.autoplay : o.chapter, bot ? o.autoplayMode : o.chapterMode))
+            if (!ParseChapter(v, bot ? o.autoplay : o.chapter,
+                              bot ? o.autoplayMode : o.chapterMode))
                 return err = "bad " + a + " " + std::string(v) +
                              " (want CHAPTER or CHAPTER:MODE, MODE normal or hard)",
                        false;
+        } else if (a == "--open") {
+            if (!value(v)) return false;
+            o.open = v;
+            if (o.open != "settings")
+                return err = "bad --open " + o.open + " (want settings)", false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             std::string s = v;

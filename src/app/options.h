@@ -22,6 +22,8 @@ struct AppOptions {
     // exists), 0 = none; same CHAPTER[:MODE] form.
     int chapter = 0;
     int chapterMode = 0;
+    // A screen opened once start-up is ready ("settings"), empty = none.
+    std::string open;
     bool help = false;
 };
 
