@@ -93,6 +93,9 @@ std::unique_ptr<AudioOut> OpenMixerAudioOut() {
     Mix_ReserveChannels(1);
     Mix_Volume(-1, MIX_MAX_VOLUME);
     Mix_Volume(AudioOut::kMusicChannel, 0);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    log::Info(std::string("audio: ") + (driver ? driver : "?") + ", " +
+              std::to_string(AudioOut::kChannels) + " channels (music on channel 0)");
     return std::make_unique<MixerAudioOut>();
 }
 
