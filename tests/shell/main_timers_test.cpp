@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/prefs.h"
+#include "platform/core/prefs.h"
 #include "platform/core/render_components.h"
 #include "shell/main.h"
+#include "shell/play_prefs.h"
 #include "shell/timers.h"
 
 namespace qv {
@@ -27,7 +30,8 @@ struct MainFixture : ::testing::Test {
 
 TEST_F(MainFixture, RepeatFirstCallsAfterDelayPlusPeriodThenEveryPeriod) {
     std::vector<double> at;
-    m->AddInvokeRepeat(owner, [&] { at.push_back(e.clock().realtimeSinceStartup()); }, 1, 0.3f);
+    m->AddInvokeRepeat(
+        owner, [&] { at.push_back(e.clock().realtimeSinceStartup()); }, 1, 0.3f);
     Run(2.4f);
     // First after 1.3 s, then one period after each call (a call lands on the
     // first frame at or past its time, so each gap is at most a frame longer).
@@ -42,9 +46,11 @@ TEST_F(MainFixture, RepeatFirstCallsAfterDelayPlusPeriodThenEveryPeriod) {
 
 TEST_F(MainFixture, OwnerlessOrDeadOwnerTimersAreDroppedUncalled) {
     int calls = 0;
-    m->AddInvoke(nullptr, [&] { ++calls; }, 0);
+    m->AddInvoke(
+        nullptr, [&] { ++calls; }, 0);
     GameObject* doomed = e.Create("doomed");
-    m->AddInvoke(doomed, [&] { ++calls; }, 0.05f);
+    m->AddInvoke(
+        doomed, [&] { ++calls; }, 0.05f);
     e.Destroy(doomed);
     Run(0.2f);
     EXPECT_EQ(calls, 0);
@@ -54,11 +60,15 @@ TEST_F(MainFixture, OwnerlessOrDeadOwnerTimersAreDroppedUncalled) {
 TEST_F(MainFixture, RemovalDuringThePassTakesEffectNextFrame) {
     int a = 0, b = 0;
     uint64_t idB = 0;
-    m->AddInvoke(owner, [&] {
-        ++a;
-        m->RmvInvoke(idB);
-    }, 0.05f);
-    idB = m->AddInvokeRepeat(owner, [&] { ++b; }, 0, 0.05f);
+    m->AddInvoke(
+        owner,
+        [&] {
+            ++a;
+            m->RmvInvoke(idB);
+        },
+        0.05f);
+    idB = m->AddInvokeRepeat(
+        owner, [&] { ++b; }, 0, 0.05f);
     // Both are due in the same frame: B still runs in that pass.
     e.Frame(0.05f);
     EXPECT_EQ(a, 1);
@@ -69,14 +79,21 @@ TEST_F(MainFixture, RemovalDuringThePassTakesEffectNextFrame) {
 
 TEST_F(MainFixture, TimerAddedByACallbackJoinsThePass) {
     int inner = 0;
-    m->AddInvoke(owner, [&] { m->AddInvoke(owner, [&] { ++inner; }, 0); }, 0.01f);
+    m->AddInvoke(
+        owner,
+        [&] {
+            m->AddInvoke(
+                owner, [&] { ++inner; }, 0);
+        },
+        0.01f);
     e.Frame(0.01f);
     EXPECT_EQ(inner, 1);
 }
 
 TEST_F(MainFixture, RealTimeTimersRunWhilePausedTimerComponentsDoNot) {
     int real = 0, game = 0;
-    m->AddInvokeRepeat(owner, [&] { ++real; }, 0, 0.1f);
+    m->AddInvokeRepeat(
+        owner, [&] { ++real; }, 0, 0.1f);
     auto* t = owner->AddComponent<Timer>();
     t->OnTime(0.1f, 0.1f, [&](Timer*) { ++game; });
     e.clock().setTimeScale(0);
@@ -137,6 +154,17 @@ TEST_F(CameraFixture, ShakeMovesTheCameraUnlessTooSmall) {
     e.Frame(0.02f);
     EXPECT_GT(glm::length(cam->transform().position() - rest), 1e-4);
     EXPECT_LT(m->shake_angle_rt, 3);
+}
+
+TEST_F(CameraFixture, ShakeOffInThePlayersSettingsKeepsTheCameraStill) {
+    e.Frame(0.02f);
+    const Vec3 rest = cam->transform().position();
+    PlayPrefs::SetScreenShake(false);
+    m->ShakeCam();
+    e.Frame(0.02f);
+    Prefs::Get().DeleteKey(PlayPrefs::kShakePref);  // memory only: never saved here
+    EXPECT_EQ(m->shake_angle_rt, 0.f);
+    EXPECT_NEAR(glm::length(cam->transform().position() - rest), 0, 1e-5);
 }
 
 }  // namespace
