@@ -3,7 +3,8 @@
 // subsystems that use them: every interface sound, pickup, weapon and music
 // request goes to AudioMgr; the guide's progress lives in the profile; the
 // battle's walking hint follows the guide rules; logout erases the profile
-// through the save storage; the comfort settings reach the battle screen.
+// through the save storage. Safe to call again (tests do): it provides the
+// same objects once more.
 namespace qv {
 
 void WireAudio();

@@ -16,7 +16,7 @@ namespace qv {
 using InvokeCB = std::function<void()>;
 
 class Main : public Component {
-  public:
+public:
     QV_COMPONENT(Main)
     static Main* inst;
 
@@ -31,7 +31,8 @@ class Main : public Component {
     static constexpr int LayerMonsterHeroBullet = 20;
     static constexpr int LayerPet = 21;
 
-    Ref<GameObject> InitingBG, AtkTargetEff, RelifeEff, dumyObj, bossYJTX, fastMoveEff, SummonerEff;
+    Ref<GameObject> InitingBG, AtkTargetEff, RelifeEff, dumyObj, bossYJTX, fastMoveEff,
+        SummonerEff;
     std::string IceMat = "ice";
     float camLen = 10;
     float _G = 30;
@@ -83,22 +84,6 @@ class Main : public Component {
     static int startupState;
     static std::string startupError;
 
-    // Steps of start-up provided by the subsystems that own them; a step that
-    // no subsystem provides is skipped.
-    struct StartupHooks {
-        std::function<void()> hideMainView;
-        std::function<void()> analyticsInit;
-        std::function<void(GameObject* root)> addChannel;
-        // Profile load: calls back with status 0 on success.
-        std::function<void(std::function<void(int)>)> loadProfile;
-        std::function<void()> storeInit, dropInit, activityPayInit, showMenus, staminaInit,
-            reportLogin;
-        // Shows the waiting notice for a failed profile load.
-        std::function<void(const std::string&)> showFailure;
-    };
-    static StartupHooks hooks;
-    // Where the hero stands, for the camera (none without a hero).
-    static std::function<std::optional<Vec3>()> heroPosition;
 
     Main();
     ~Main() override;
@@ -108,7 +93,7 @@ class Main : public Component {
     void Update() override;
     void OnApplicationQuit() override;
 
-  private:
+private:
     Routine StartupRoutine();
     void RunTimers(float dt);
     uint64_t nextId_ = 1;

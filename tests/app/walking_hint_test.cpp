@@ -8,14 +8,17 @@
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_walk.h"
 #include "combat/actor_fixture.h"
+#include "combat/damage/combat_run.h"
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/register_ui.h"
 #include "platform/ui/text.h"
 #include "shell/register.h"
+#include "shell/sound_out.h"
 #include "shell/tables/csv_reader.h"
 #include "shell/text/ctt.h"
+#include "ui/guide/guide_progress.h"
 #include "ui/guide/guide_ui.h"
 #include "ui/guide/register_guide.h"
 #include "ui/guide/ui_guide.h"
@@ -47,13 +50,16 @@ class WalkingHint : public ::testing::Test {
         mark->tip = "Drag to walk";
         mark->taptype = 1;
         view->ForGuideBattle = Ref<GameObject>(hint);
-        WireAudio();  // after the world cleared the battle hooks
+        WireAudio();
         hero = w.Unit("hero", Vec3(0), Actor::team_hero);
         Actor::hero = hero;
         World::Base(hero, AAttri::mspeed, 5);
         hero->EnterAction<ActAutoAtk>();
     }
     void TearDown() override {
+        Seam<BattleGuide>::provide(nullptr);
+        Seam<SoundOut>::provide(nullptr);
+        Seam<IGuideProgress>::provide(nullptr);
         Actor::hero.reset();
         ctt::table = SdTable();
         Resources::Get().SetRoots(oldRoots_);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "shell/camera_target.h"
 #include "platform/core/engine.h"
-#include "platform/core/prefs.h"
 #include "platform/core/prefs.h"
 #include "platform/core/render_components.h"
 #include "shell/main.h"
@@ -30,8 +30,7 @@ struct MainFixture : ::testing::Test {
 
 TEST_F(MainFixture, RepeatFirstCallsAfterDelayPlusPeriodThenEveryPeriod) {
     std::vector<double> at;
-    m->AddInvokeRepeat(
-        owner, [&] { at.push_back(e.clock().realtimeSinceStartup()); }, 1, 0.3f);
+    m->AddInvokeRepeat(owner, [&] { at.push_back(e.clock().realtimeSinceStartup()); }, 1, 0.3f);
     Run(2.4f);
     // First after 1.3 s, then one period after each call (a call lands on the
     // first frame at or past its time, so each gap is at most a frame longer).
@@ -46,11 +45,9 @@ TEST_F(MainFixture, RepeatFirstCallsAfterDelayPlusPeriodThenEveryPeriod) {
 
 TEST_F(MainFixture, OwnerlessOrDeadOwnerTimersAreDroppedUncalled) {
     int calls = 0;
-    m->AddInvoke(
-        nullptr, [&] { ++calls; }, 0);
+    m->AddInvoke(nullptr, [&] { ++calls; }, 0);
     GameObject* doomed = e.Create("doomed");
-    m->AddInvoke(
-        doomed, [&] { ++calls; }, 0.05f);
+    m->AddInvoke(doomed, [&] { ++calls; }, 0.05f);
     e.Destroy(doomed);
     Run(0.2f);
     EXPECT_EQ(calls, 0);
@@ -60,15 +57,11 @@ TEST_F(MainFixture, OwnerlessOrDeadOwnerTimersAreDroppedUncalled) {
 TEST_F(MainFixture, RemovalDuringThePassTakesEffectNextFrame) {
     int a = 0, b = 0;
     uint64_t idB = 0;
-    m->AddInvoke(
-        owner,
-        [&] {
-            ++a;
-            m->RmvInvoke(idB);
-        },
-        0.05f);
-    idB = m->AddInvokeRepeat(
-        owner, [&] { ++b; }, 0, 0.05f);
+    m->AddInvoke(owner, [&] {
+        ++a;
+        m->RmvInvoke(idB);
+    }, 0.05f);
+    idB = m->AddInvokeRepeat(owner, [&] { ++b; }, 0, 0.05f);
     // Both are due in the same frame: B still runs in that pass.
     e.Frame(0.05f);
     EXPECT_EQ(a, 1);
@@ -79,21 +72,14 @@ TEST_F(MainFixture, RemovalDuringThePassTakesEffectNextFrame) {
 
 TEST_F(MainFixture, TimerAddedByACallbackJoinsThePass) {
     int inner = 0;
-    m->AddInvoke(
-        owner,
-        [&] {
-            m->AddInvoke(
-                owner, [&] { ++inner; }, 0);
-        },
-        0.01f);
+    m->AddInvoke(owner, [&] { m->AddInvoke(owner, [&] { ++inner; }, 0); }, 0.01f);
     e.Frame(0.01f);
     EXPECT_EQ(inner, 1);
 }
 
 TEST_F(MainFixture, RealTimeTimersRunWhilePausedTimerComponentsDoNot) {
     int real = 0, game = 0;
-    m->AddInvokeRepeat(
-        owner, [&] { ++real; }, 0, 0.1f);
+    m->AddInvokeRepeat(owner, [&] { ++real; }, 0, 0.1f);
     auto* t = owner->AddComponent<Timer>();
     t->OnTime(0.1f, 0.1f, [&](Timer*) { ++game; });
     e.clock().setTimeScale(0);
@@ -118,13 +104,18 @@ struct CameraFixture : MainFixture {
         c->setTag("MainCamera");
         c->transform().setLocalEulerAngles({45, 0, 0});
         cam = c->AddComponent<Camera>();
-        Main::heroPosition = [this]() -> std::optional<Vec3> { return hero; };
+        Seam<CameraTarget>::provide(&target);
         Main::CtrlCamEnable = true;
     }
     void TearDown() override {
-        Main::heroPosition = nullptr;
+        Seam<CameraTarget>::provide(nullptr);
         Main::CtrlCamEnable = true;
     }
+    struct FollowHero : CameraTarget {
+        Vec3* at;
+        explicit FollowHero(Vec3* p) : at(p) {}
+        std::optional<Vec3> Position() override { return *at; }
+    } target{&hero};
 };
 
 TEST_F(CameraFixture, FollowsTheHeroAlongItsOwnForward) {

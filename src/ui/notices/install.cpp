@@ -1,7 +1,6 @@
 #include "ui/notices/install.h"
 
 #include "platform/core/registry.h"
-#include "shell/main.h"
 #include "shell/text/install_text.h"
 #include "ui/guide/register_guide.h"
 #include "ui/notices/ui_error_tip.h"
@@ -20,7 +19,6 @@ void InstallTextAndNotices() {
     // The rest of the interface framework: the guide and the settings screen.
     RegisterGuideComponents();
     RegisterSettingsComponents();
-    Main::hooks.showFailure = [](const std::string& t) { UINetWaiting::Show(-1, t, 0); };
 }
 
 }  // namespace qv
