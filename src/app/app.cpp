@@ -7,6 +7,7 @@
 #include "app/autoplay.h"
 #include "app/composition_root.h"
 #include "app/wire_audio.h"
+#include "app/wire_services.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
 #include "persist/profile/role.h"
@@ -50,6 +51,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     if (paths::ResourceDir().empty()) paths::SetResourceDir(ExeResDir());
     Prefs::Get().Reload();
     rnd::Seed(opt.seed);
+    SetServicesOptions({opt.configUrl, opt.analyticsFile});
     BuildCompositionRoot();
     if (opt.dev)
         for (const std::string& name : UnprovidedSeams())

@@ -1,5 +1,7 @@
 #include "app/composition_root.h"
 
+#include "app/wire_services.h"
+
 #include <memory>
 
 #include "app/wire_audio.h"
@@ -43,12 +45,12 @@ namespace qv {
 namespace {
 
 // Start-up's steps, in the order Main runs them. Steps whose subsystem is
-// not in the game yet (the store's channel, activity packs, menus, stamina,
-// analytics) do nothing until that subsystem provides them here.
+// not in the game yet (the store's channel, activity packs, menus, stamina)
+// do nothing until that subsystem provides them here.
 class GameStartup : public StartupSteps {
   public:
     void HideMainView() override {}
-    void AnalyticsInit() override {}
+    void AnalyticsInit() override { StartServices(); }
     void AddChannel(GameObject*) override {}
     void LoadProfile(std::function<void(int)> done) override { Role::LoadDatas(done); }
     void StoreInit() override {}
@@ -59,7 +61,7 @@ class GameStartup : public StartupSteps {
     void ActivityPayInit() override {}
     void ShowMenus() override {}
     void StaminaInit() override {}
-    void ReportLogin() override {}
+    void ReportLogin() override { qv::ReportLogin(); }
     void ShowFailure(const std::string& text) override { UINetWaiting::Show(-1, text, 0); }
 };
 
@@ -132,6 +134,7 @@ void RegisterComponents() {
     // ones below it (table receivers are called in the table load order, not
     // in this one).
     RegisterShellComponents();
+    WireServices();
     RegisterUiComponents();
     RegisterPhysicsComponents();
     RegisterNavComponents();
@@ -162,11 +165,11 @@ void ProvideSeams() {
     Seam<CombatRun>::provide(&p.runForCombat);
     // battle
     Seam<RewardedAds>::provide(&p.ads);
-    // Not yet in the game, so not provided: GameReport (analytics),
-    // StaminaCap (stamina rules), MenuLinks and MenuAndStore (the main menu
-    // and the store), ItemIcons (the equipment screens), NpcTalks (events),
-    // AllySummons (bounties). SoundOut, BattleGuide and the guide's and
-    // settings' seams come with WireAudio(). Weapon sounds and bullet overrides (the skill list's wbm,
+    // Not yet in the game, so not provided: StaminaCap (stamina rules),
+    // MenuLinks and MenuAndStore (the main menu and the store), ItemIcons
+    // (the equipment screens), NpcTalks (events), AllySummons (bounties).
+    // SoundOut, BattleGuide and the guide's and settings' seams come with
+    // WireAudio(). Weapon sounds and bullet overrides (the skill list's wbm,
     // wfs, whs) stay unset until worn equipment sets them.
 }
 

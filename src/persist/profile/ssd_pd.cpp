@@ -1,5 +1,5 @@
 #include "persist/profile/ssd_pd.h"
-#include "services/game_report.h"
+#include "services/analytics/data_report.h"
 
 #include <algorithm>
 
@@ -119,14 +119,14 @@ void Role::ssd_pd::SetCurCoin(int32_t v) {
     mCurCoin = v;
     ondirty();
     Role::Changed(Shown::Coin);
-    if (GameReport* r = Report()) r->RbCurCoin(v);
+    DataReport::RbCurCoin(v);
 }
 
 void Role::ssd_pd::SetDiamond(int32_t v) {
     mDiamond = v;
     ondirty();
     Role::Changed(Shown::Diamond);
-    if (GameReport* r = Report()) r->RbCurDiamond(v);
+    DataReport::RbCurDiamond(v);
 }
 
 void Role::ssd_pd::SetAccountExp(int32_t v) {
@@ -134,7 +134,7 @@ void Role::ssd_pd::SetAccountExp(int32_t v) {
     mAccountExp = v;
     ondirty();
     CalcmAccountLvl();
-    if (GameReport* r = Report(); r && mAccountLvl != before) r->RbAccountLvl(mAccountLvl);
+    if (mAccountLvl != before) DataReport::RbAccountLvl(mAccountLvl);
 }
 
 void Role::ssd_pd::SetOfflRewardTime(uint32_t v) {
