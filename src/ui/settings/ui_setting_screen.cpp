@@ -145,9 +145,8 @@ void UISettingScreen::UpdateLg() {
     bool first = true;
     int index = 0;
     const std::vector<LanguageSD> rows = LanguageSD::alls;
-    for (const LanguageSD& lg : rows) {
-        const int id = lg.id;
-        const LanguageSD* row = &lg;
+    for (const LanguageSD& row : rows) {
+        const int id = row.id;
         GameObject* go = tpl;
         if (!first) {
             go = Engine::Get().Instantiate(tpl, tpl->parent());
@@ -160,14 +159,13 @@ void UISettingScreen::UpdateLg() {
             r->anchoredPosition = lgFirstPos_ - Vec2(0, lgRowStep * float(index));
         ++index;
         Show(go, true);
-        SetText(go->Find("t"), row->na);
+        SetText(go->Find("t"), row.na);
         if (auto* img = go->GetComponent<Image>())
             img->SetSprite(id == used ? lgSpriteSelected : lgSpriteNormal_);
-        if (id == used) SetText(Child(btnLG, "n"), row->na);
+        if (id == used) SetText(Child(btnLG, "n"), row.na);
         Ref<UISettingScreen> self(this);
-        const int lid = id;
-        OnClick(go, [self, lid] {
-            if (UISettingScreen* s = self.get()) s->OnLanguageRow(lid);
+        OnClick(go, [self, id] {
+            if (UISettingScreen* s = self.get()) s->OnLanguageRow(id);
         });
     }
 }
