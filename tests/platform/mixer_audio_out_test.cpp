@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/log.h"
+#include "support/error_log.h"
 
 namespace qv {
 namespace {
@@ -44,14 +44,12 @@ TEST_F(MixerOut, MusicKeepsItsChannelAndEffectsFillTheRest) {
 }
 
 TEST_F(MixerOut, AFileThatIsNoSoundIsRefusedWithItsReason) {
-    std::vector<std::string> errors;
-    log::SetSink([&](log::Level l, std::string_view m) {
-        if (l == log::Level::Error) errors.emplace_back(m);
-    });
-    EXPECT_EQ(out->Load(std::string(QV_SOURCE_DIR) + "/CMakeLists.txt"), nullptr);
-    EXPECT_EQ(out->Load("/nonexistent.wav"), nullptr);
-    log::SetSink(nullptr);
-    EXPECT_EQ(errors.size(), 2u);
+    {
+        test_support::ErrorLog errors;
+        EXPECT_EQ(out->Load(std::string(QV_SOURCE_DIR) + "/CMakeLists.txt"), nullptr);
+        EXPECT_EQ(out->Load("/nonexistent.wav"), nullptr);
+        EXPECT_EQ(errors.lines.size(), 2u);
+    }
     EXPECT_FALSE(out->PlayEffect(nullptr));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "support/error_log.h"
 #include "support/fake_audio_out.h"
 
 namespace qv {
@@ -23,9 +24,6 @@ class AudioMgrTest : public ::testing::Test {
     void SetUp() override {
         oldRoots_ = Resources::Get().Roots();
         Resources::Get().SetRoots({std::string(QV_RES_DIR) + "/"});
-        log::SetSink([this](log::Level l, std::string_view m) {
-            if (l == log::Level::Error) errors.emplace_back(m);
-        });
         out = FakeAudioOut::Install();
         AudioMgr::ResetSwitches();
         mgr = engine.Create("Launcher")->AddComponent<AudioMgr>();
@@ -33,7 +31,6 @@ class AudioMgrTest : public ::testing::Test {
     void TearDown() override {
         AudioMgr::ResetSwitches();
         AudioOut::Use(nullptr);
-        log::SetSink(nullptr);
         Resources::Get().SetRoots(oldRoots_);
     }
     void Run(int frames) {
@@ -47,7 +44,7 @@ class AudioMgrTest : public ::testing::Test {
     Engine engine;
     AudioMgr* mgr = nullptr;
     std::shared_ptr<FakeAudioOut::State> out;
-    std::vector<std::string> errors;
+    test_support::ErrorLog errors;
     std::vector<std::string> oldRoots_;
 };
 
@@ -80,7 +77,7 @@ TEST_F(AudioMgrTest, MenuMusicFadesInOnStartAndNextTrackFadesOverIt) {
     Run(6);
     EXPECT_FLOAT_EQ(mgr->musicVolume(), 1.f);
     EXPECT_EQ(out->volume, 1.f);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors.lines.empty());
 }
 
 TEST_F(AudioMgrTest, OfQuickRequestsOnlyTheLastPlays) {
@@ -97,7 +94,7 @@ TEST_F(AudioMgrTest, OfQuickRequestsOnlyTheLastPlays) {
     mgr->Playmusic("music/none_such");
     Run(20);
     EXPECT_EQ(out->musicStarted.size(), 2u);
-    EXPECT_FALSE(errors.empty());
+    EXPECT_TRUE(errors.Has("music/none_such"));
 }
 
 TEST_F(AudioMgrTest, MusicOffFreezesTheFadeAndOnResumesIt) {
@@ -152,17 +149,13 @@ TEST(AudioOutput, SilentOutputRunsTheSameAndReportsMissingFiles) {
     AudioOut::Use(nullptr);
     AudioOut& a = AudioOut::Get();
     EXPECT_TRUE(a.silent());
-    std::vector<std::string> errors;
-    log::SetSink([&](log::Level l, std::string_view m) {
-        if (l == log::Level::Error) errors.emplace_back(m);
-    });
+    test_support::ErrorLog errors;
     EXPECT_EQ(a.Load("/nonexistent/clip.wav"), nullptr);
     auto s = a.Load(std::string(QV_RES_DIR) + "/sound/pickup.wav");
-    log::SetSink(nullptr);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(a.PlayEffect(s));
     EXPECT_FALSE(a.PlayEffect(nullptr));
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.lines.size(), 1u);
 }
 
 }  // namespace
