@@ -77,7 +77,8 @@ public:
     void RmvInvoke(GameObject* owner, int tag);
     void RmvInvoke(GameObject* owner);
 
-    void ShakeCam() { shake_angle_rt = shake_angle; }
+    // Nothing while the player turned screen shake off.
+    void ShakeCam();
     void UpdateCamViewByHero();
 
     // Start-up status: -1 running, 0 ready, 1 failed.
