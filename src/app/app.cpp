@@ -1,3 +1,4 @@
+#include "combat/game_layers.h"
 #include "app/app.h"
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "app/autoplay.h"
 #include "app/composition_root.h"
 #include "app/tap_script.h"
+#include "app/wire_audio.h"
 #include "app/wire_services.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/event_system.h"
 #include "progression/menu/main_view.h"
 #include "shell/main.h"
+#include "ui/settings/ui_setting_screen.h"
 
 namespace qv {
 
@@ -72,8 +75,9 @@ int RunGame(const AppOptions& opt, Backend& backend) {
         return 1;
     }
 
+    OpenAudioOutput(backend.headless());
     Engine engine;
-    PhysicsSystem physics(engine);
+    PhysicsSystem physics(engine, GameLayerMatrix());
     NavSystem nav(engine);
     ui::InstallEventSystem(engine);
     const std::string first = opt.scene.empty() ? "splash" : opt.scene;
@@ -90,6 +94,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     std::unique_ptr<TapScript> taps;
     if (!opt.taps.empty()) taps = std::make_unique<TapScript>(opt.taps);
     bool chapterPending = opt.chapter > 0;
+    bool openPending = !opt.open.empty();
     for (int frame = 0;; ++frame) {
         if (opt.frames >= 0 && frame >= opt.frames) break;
         if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
@@ -106,6 +111,10 @@ int RunGame(const AppOptions& opt, Backend& backend) {
                 exitCode = 1;
                 break;
             }
+        }
+        if (openPending && Main::startupState == 0) {
+            openPending = false;
+            if (opt.open == "settings") UISettingScreen::Open();
         }
         float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
         engine.Frame(dt);
@@ -126,6 +135,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     }
     engine.Quit();
     Prefs::Get().Save();
+    CloseAudioOutput();
     if (exitCode == 0 && Main::startupState != 0 && backend.headless()) {
         log::Error("the run ended before start-up completed");
         exitCode = 1;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/wire_audio.h"
 #include "app/wire_menu.h"
 #include "app/wire_services.h"
 #include "battle/drops/drop_mgr.h"
@@ -163,11 +164,10 @@ void ProvideSeams() {
     Seam<CombatRun>::provide(&p.runForCombat);
     // battle
     Seam<RewardedAds>::provide(&p.ads);
-    // The menu, stamina and store seams (StaminaCap, MenuLinks,
-    // MenuAndStore, ItemIcons) are provided by WireMenu.
-    // Not yet in the game, so not provided: SoundOut (the audio manager),
-    // BattleGuide (the guide), NpcTalks (events), AllySummons
-    // (bounties). Weapon sounds and bullet overrides (the skill list's wbm,
+    // Not yet in the game, so not provided: NpcTalks (events), AllySummons
+    // (bounties). StaminaCap, MenuLinks, MenuAndStore and ItemIcons come
+    // with WireMenu(); SoundOut, BattleGuide and the guide's and settings'
+    // seams come with WireAudio(). Weapon sounds and bullet overrides (the skill list's wbm,
     // wfs, whs) stay unset until worn equipment sets them.
 }
 
@@ -176,6 +176,8 @@ void ProvideSeams() {
 void BuildCompositionRoot() {
     RegisterComponents();
     ProvideSeams();
+    // Sound, the first-time guide and the settings screen.
+    WireAudio();
 }
 
 std::vector<std::string> UnprovidedSeams() {

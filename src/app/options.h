@@ -31,6 +31,8 @@ struct AppOptions {
     std::string analyticsFile;
     // Buttons to tap after start-up, in order (--tap A,B,...).
     std::vector<std::string> taps;
+    // A screen opened once start-up is ready ("settings"), empty = none.
+    std::string open;
     bool help = false;
 };
 

@@ -25,6 +25,7 @@
 #include "store/shop/tbox_libao_yueka.h"
 #include "ui/notices/item_icons.h"
 #include "ui/notices/menu_links.h"
+#include "ui/settings/ui_setting_screen.h"
 #include "ui/touch/register_touch.h"
 
 namespace qv {
@@ -92,12 +93,28 @@ class MenuForRun : public MenuAndStore {
     float MonthCardCoinTimes() override { return TBoxLiBaoYueKa::CoinTimes(); }
 };
 
+// The side buttons' screens that are in the game so far (the settings), and
+// its red point; the events, bounty, idle-reward and sign-in screens and the
+// other red points come with their subsystems.
+class MenuScreens : public IMenuScreens {
+  public:
+    bool Open(Screen s) override {
+        if (s != Screen::Settings) return false;
+        UISettingScreen::Open();
+        return true;
+    }
+    bool Shown(Mark m) override {
+        return m == Mark::SettingsMark && UISettingScreen::HasRedPoint();
+    }
+};
+
 struct MenuProviders {
     MenuOffers offers;
     StaminaRules stamina;
     MainMenuLinks links;
     TableItemIcons icons;
     MenuForRun run;
+    MenuScreens screens;
     Connection shown;
 };
 
@@ -119,6 +136,7 @@ void WireMenu() {
     Seam<MenuLinks>::provide(&p.links);
     Seam<ItemIcons>::provide(&p.icons);
     Seam<MenuAndStore>::provide(&p.run);
+    Seam<IMenuScreens>::provide(&p.screens);
 
     // One table, two owners: the stamina settings and the shop's rows.
     StaticDataMgr::SetReceiver("tboxes", [](const SdTable& t) {

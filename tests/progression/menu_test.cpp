@@ -9,6 +9,7 @@
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/lvls_config.h"
+#include "combat/game_layers.h"
 #include "combat/register_combat.h"
 #include "platform/core/registry.h"
 #include "platform/core/render_components.h"
@@ -98,7 +99,7 @@ class Menu : public test_support::MenuWorld {
         EXPECT_FALSE(sel->Loading());
         return BattleRun::state() != RunState::Idle;
     }
-    PhysicsSystem phys{engine};
+    PhysicsSystem phys{engine, GameLayerMatrix()};
     NavSystem nav{engine};
     Offers offers;
     struct Cap : StaminaCap {
