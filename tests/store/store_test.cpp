@@ -69,6 +69,7 @@ TEST_F(Store, WithoutBillingNothingIsAskedOrGranted) {
     auto* store = MakeStore<NoBillingStore>();
     store->requestProducts();
     EXPECT_FALSE(store->CanBill);
+    EXPECT_TRUE(IPAManager::Answered()) << "the shop does not wait for it forever";
     Counting p;
     p.sku = "gem";
     ProductRegistry::Register(&p);

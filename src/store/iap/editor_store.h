@@ -10,7 +10,10 @@ namespace qv {
 class EditorStore : public IPAManager {
   public:
     QV_COMPONENT(EditorStore)
-    void requestProducts() override { CanBill = true; }
+    void requestProducts() override {
+        CanBill = true;
+        productsAnswered = true;
+    }
 
   protected:
     void _buy(ShopSku* sku, uint32_t goodsId) override;

@@ -36,6 +36,9 @@ class IPAManager : public Component {
     std::map<std::string, ProductDetail> mProductsDetail;
     double pret = 0;  // real time of the last accepted request
     bool CanBill = false;
+    // The store has answered the product request (ready or not): the shop
+    // stops waiting for it.
+    bool productsAnswered = false;
 
     static constexpr double kMinInterval = 1.0;
 
@@ -47,6 +50,7 @@ class IPAManager : public Component {
     const ProductDetail* getProductDetail(const std::string& pid) const;
     static std::string GenerateMD5(const std::string& txt);
     static bool Ready() { return inst && inst->CanBill; }
+    static bool Answered() { return inst && (inst->CanBill || inst->productsAnswered); }
 
   protected:
     virtual void _buy(ShopSku* sku, uint32_t goodsId) {

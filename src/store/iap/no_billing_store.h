@@ -1,7 +1,8 @@
 #pragma once
 // NoBillingStore: the store outside development mode while no real store is
-// attached. It never becomes ready, so every purchase is refused with the
-// "billing" tip and nothing is granted.
+// attached. It answers the product request at once without becoming ready:
+// the shop stops waiting (its diamond offers still work), and every
+// real-money purchase is refused with the "billing" tip, nothing granted.
 // Lifetime and threading: as IPAManager.
 #include "store/iap/ipa_manager.h"
 
@@ -10,7 +11,7 @@ namespace qv {
 class NoBillingStore : public IPAManager {
   public:
     QV_COMPONENT(NoBillingStore)
-    void requestProducts() override {}
+    void requestProducts() override { productsAnswered = true; }
 };
 
 }  // namespace qv

@@ -40,7 +40,7 @@ void UIShop::OnEnable() {
         },
         1, 1, kMatTag);
     IPAManager* store = IPAManager::inst;
-    if (store && store->CanBill) {
+    if (IPAManager::Answered()) {
         shop::Show(LoaderPanel(ProductsLoader), false);
         return;
     }
@@ -52,7 +52,7 @@ void UIShop::OnEnable() {
 }
 
 void UIShop::LoaderTick() {
-    if (IPAManager::Ready()) {
+    if (IPAManager::Answered()) {
         shop::Show(LoaderPanel(ProductsLoader), false);
         CancelInvoke(kLoaderTag);
         ProductRegistry::RefreshProductUI();
