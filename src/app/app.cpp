@@ -1,4 +1,3 @@
-#include "combat/game_layers.h"
 #include "app/app.h"
 
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "app/wire_services.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
+#include "combat/game_layers.h"
 #include "persist/profile/role.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
