@@ -98,6 +98,8 @@ class MenuForRun : public MenuAndStore {
 // other red points come with their subsystems.
 class MenuScreens : public IMenuScreens {
   public:
+    // Events, bounties, idle rewards and sign-in come with the daily economy.
+    bool Has(Screen s) override { return s == Screen::Settings; }
     bool Open(Screen s) override {
         if (s != Screen::Settings) return false;
         UISettingScreen::Open();

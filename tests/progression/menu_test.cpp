@@ -223,6 +223,14 @@ TEST_F(Menu, TopBarAndTabsAndTheIdleRewardButton) {
     EXPECT_FALSE(v->offliGift->activeSelf());
     ssd().mInbornLvls.native()[7] = 1;
     v->CheckOfflRewardBtnVH();
+    EXPECT_FALSE(v->offliGift->activeSelf()) << "no idle-reward screen: no button";
+    struct WithIdleRewards : IMenuScreens {
+        bool Has(Screen s) override { return s == Screen::IdleRewards; }
+        bool Open(Screen) override { return true; }
+        bool Shown(Mark) override { return false; }
+    } screens;
+    ScopedSeam<IMenuScreens> provided(&screens);
+    v->CheckOfflRewardBtnVH();
     EXPECT_TRUE(v->offliGift->activeSelf());
     // Tabs: one page at a time, and the chapter panel goes with a tab change.
     Click(map->mapbtns[0].get());

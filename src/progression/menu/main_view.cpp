@@ -96,6 +96,11 @@ void MainView::Wire() {
     OnClick(offliGift, [] { OpenScreen(IMenuScreens::Screen::IdleRewards); });
     OnClick(daySign, [] { OpenScreen(IMenuScreens::Screen::DaySign); });
     OnClick(setting, [] { OpenScreen(IMenuScreens::Screen::Settings); });
+    using S = IMenuScreens::Screen;
+    for (auto [button, which] : {std::pair{&events, S::Events}, std::pair{&tongji, S::Bounties},
+                                 std::pair{&offliGift, S::IdleRewards},
+                                 std::pair{&daySign, S::DaySign}, std::pair{&setting, S::Settings}})
+        ShowObj(button->get(), MenuHasScreen(which));
     for (size_t i = 0; i < toggles.size(); ++i)
         if (auto* t = toggles[i].get() ? toggles[i]->GetComponent<Toggle>() : nullptr)
             t->SetOnValueChanged([this, i, t](bool on) {
@@ -180,7 +185,7 @@ void MainView::RefreshRedPoints() {
 void MainView::CheckOfflRewardBtnVH() {
     const bool learned = Role::ssd && Role::ssd->mInbornLvls.native().size() > 7 &&
                          Role::ssd->mInbornLvls.native()[7] != 0;
-    ShowObj(offliGift.get(), learned);
+    ShowObj(offliGift.get(), learned && MenuHasScreen(IMenuScreens::Screen::IdleRewards));
     if (learned && Mark(IMenuScreens::Mark::IdleReward))
         OpenScreen(IMenuScreens::Screen::IdleRewards);
 }

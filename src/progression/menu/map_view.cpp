@@ -1,3 +1,4 @@
+#include "progression/menu/menu_seams.h"
 #include "progression/menu/map_view.h"
 
 #include "battle/run/chapter_sd.h"
@@ -129,7 +130,7 @@ bool MapView::CanFire(int c) {
 void MapView::UpdateUI() {
     if (ChapterSD::table.empty()) return;
     if (MainView* mv = MainView::inst) mv->CheckOfflRewardBtnVH();
-    Show(eventsBox.get(), true);
+    Show(eventsBox.get(), MenuHasScreen(IMenuScreens::Screen::Events));
     size_t i = 0;
     for (const auto& [key, row] : ChapterSD::table) {
         if (i >= mapbtns.size()) break;

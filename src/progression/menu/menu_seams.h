@@ -33,16 +33,24 @@ class IMenuTabPages {
 QV_SEAM(IMenuTabPages, "the pages of the treasure-box, bag and talent tabs");
 
 // The screens behind the menu's side buttons and the red-point queries.
-// Unprovided: the buttons open nothing and no red point is shown.
+// A side button shows only while its screen exists (Has), so the menu never
+// offers a button that can only do nothing. Unprovided: no side button and
+// no red point is shown.
 class IMenuScreens {
   public:
     enum class Screen { Events, Bounties, IdleRewards, DaySign, Settings };
     virtual ~IMenuScreens() = default;
+    virtual bool Has(Screen s) = 0;
     virtual bool Open(Screen s) = 0;
     enum class Mark { BoxTab, TalentTab, BountyReward, SettingsMark, BagTab, IdleReward };
     virtual bool Shown(Mark m) = 0;
 };
 QV_SEAM(IMenuScreens,
         "the events, bounty, idle-reward, sign-in and settings screens and red points");
+
+inline bool MenuHasScreen(IMenuScreens::Screen s) {
+    IMenuScreens* screens = Seam<IMenuScreens>::get();
+    return screens && screens->Has(s);
+}
 
 }  // namespace qv
