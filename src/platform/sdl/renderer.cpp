@@ -575,17 +575,19 @@ struct Renderer::Impl {
         return glm::ortho(mn.x, mx.x, mn.y, mx.y, 1.f, 100.f) * view;
     }
 
-    // A soft dark disc on the ground under an object (the cheap shadow).
+    // A soft dark disc on the ground under an object (the cheap shadow):
+    // even inside, fading out over its outer half.
     void Blob(Vec3 at, float radius, float alpha) {
-        constexpr int kSides = 12;
+        constexpr int kSides = 14;
+        auto P = [&](float ang, float r, float a) {
+            return FxVert{at.x + std::cos(ang) * r, 0.02f, at.z + std::sin(ang) * r, 0, 0, 0, a};
+        };
         FxVert mid{at.x, 0.02f, at.z, 0, 0, 0, alpha};
         for (int i = 0; i < kSides; ++i) {
             float a0 = float(i) * 6.2831853f / kSides, a1 = float(i + 1) * 6.2831853f / kSides;
-            fx.push_back(mid);
-            fx.push_back(
-                {at.x + std::cos(a0) * radius, 0.02f, at.z + std::sin(a0) * radius, 0, 0, 0, 0});
-            fx.push_back(
-                {at.x + std::cos(a1) * radius, 0.02f, at.z + std::sin(a1) * radius, 0, 0, 0, 0});
+            FxVert i0 = P(a0, radius * 0.5f, alpha), i1 = P(a1, radius * 0.5f, alpha);
+            FxVert o0 = P(a0, radius, 0), o1 = P(a1, radius, 0);
+            fx.insert(fx.end(), {mid, i0, i1, i0, o0, o1, i0, o1, i1});
         }
     }
 
@@ -660,7 +662,7 @@ struct Renderer::Impl {
             g.insert(g.end(), {col.r, col.g, col.b, col.a});
             ++st->meshes;
             if (blobs && casts) {
-                float rad = std::max(glm::length(Vec3(m[0])), glm::length(Vec3(m[2]))) * 0.65f;
+                float rad = std::max(glm::length(Vec3(m[0])), glm::length(Vec3(m[2])));
                 Vec3 p(m[3]);
                 if (rad > 1.6f || p.y < 0.05f) continue;  // walls and flat things
                 GameObject* model = mr->gameObject()->parent();
@@ -671,8 +673,8 @@ struct Renderer::Impl {
             }
         }
         for (auto& [go, pr] : blobAt) {
-            float a = strength * 0.75f * std::clamp(1 - pr.first.y / 4, 0.f, 1.f);
-            if (a > 0.01f) Blob(pr.first, std::max(pr.second, 0.35f), a);
+            float a = strength * 0.8f * std::clamp(1 - pr.first.y / 4, 0.f, 1.f);
+            if (a > 0.01f) Blob(pr.first, std::max(pr.second, 0.5f), a);
         }
         if (groups.empty()) return;
         std::vector<float> all;
