@@ -88,12 +88,9 @@ float Sun() {
     if (u_shadowOn == 0) return 1.0;
     vec3 p = v_lpos.xyz / v_lpos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float o = u_shadowTexel * 1.2;
-    float z = p.z - 0.002;
-    float s = texture(u_shadow, vec3(p.xy + vec2(-o, -o), z)) +
-              texture(u_shadow, vec3(p.xy + vec2(o, -o), z)) +
-              texture(u_shadow, vec3(p.xy + vec2(-o, o), z)) +
-              texture(u_shadow, vec3(p.xy + vec2(o, o), z));
+    // One filtered look-up: the sampler compares the four nearest texels and
+    // blends them, which softens the edge over a texel.
+    float s = texture(u_shadow, vec3(p.xy, p.z - 0.002)) * 4.0;
     return 1.0 - u_shadowStrength * (1.0 - s * 0.25);
 }
 void main() {
