@@ -309,6 +309,26 @@ struct Renderer::Impl {
         ++st->widgets;
     }
 
+    // An icon sprite: a rounded tile of its colour with the icon font's
+    // glyph centred on it, three quarters of the tile's height.
+    void DrawIcon(const UiNode& n, char32_t cp, Color tile, Color glyph) {
+        const Rect2& r = n.rect;
+        float side = std::min(r.size().x, r.size().y);
+        Color top{std::min(tile.r * 1.15f, 1.f), std::min(tile.g * 1.15f, 1.f),
+                  std::min(tile.b * 1.15f, 1.f), tile.a};
+        RoundRect(n, r, side * 0.2f, top, tile, 0);
+        Vec2 a = n.toCanvas.Apply(r.min) / n.scale, b = n.toCanvas.Apply(r.max) / n.scale;
+        float px = std::fabs(std::min(b.x - a.x, b.y - a.y)) * 0.72f;
+        gfx::Glyph g = atlas.Get(cp, std::clamp(int(px), 4, 256));
+        if (!g.ok) return;
+        Vec2 mid = (a + b) * 0.5f, half(g.w * 0.5f, g.h * 0.5f);
+        Vec2 p[4] = {mid - half,
+                     {mid.x - half.x, mid.y + half.y},
+                     mid + half,
+                     {mid.x + half.x, mid.y - half.y}};
+        Quad(atlas.texture(), p, g.uv0, g.uv1, {glyph.r, glyph.g, glyph.b, glyph.a * tile.a});
+    }
+
     void DrawImage(const UiNode& n, Image& img) {
         Color c = img.color;
         bool pressed = false;
@@ -319,6 +339,8 @@ struct Renderer::Impl {
         GLuint tex = atlas.texture();
         Vec2 uv0 = atlas.whiteUv(), uv1 = uv0;
         bool textured = false;
+        char32_t icon = 0;
+        Color glyphColor{1, 1, 1, 1};
         if (!img.sprite.empty()) {
             auto sp = Resources::Get().Sprite(img.sprite);
             if (!sp) {
@@ -334,11 +356,19 @@ struct Renderer::Impl {
                 uint32_t k = sp->color;
                 c = {c.r * float(k >> 24) / 255.f, c.g * float((k >> 16) & 255) / 255.f,
                      c.b * float((k >> 8) & 255) / 255.f, c.a * float(k & 255) / 255.f};
+                icon = fonts ? sp->icon : 0;
+                uint32_t g = sp->iconColor;
+                glyphColor = {float(g >> 24) / 255.f, float((g >> 16) & 255) / 255.f,
+                              float((g >> 8) & 255) / 255.f, float(g & 255) / 255.f};
             }
         }
         c.a *= n.alpha;
         if (c.a <= 0.002f) return;
         const Rect2& r = n.rect;
+        if (icon && img.fill() == FillMethod::None) {
+            DrawIcon(n, icon, c, glyphColor);
+            return;
+        }
         // Plain panels and buttons: a soft shadow, then a rounded face that
         // sinks onto the shadow while pressed.
         if (!textured && img.fill() == FillMethod::None &&
@@ -653,6 +683,10 @@ struct Renderer::Impl {
             bool casts = mr->castShadow && !translucent && mode != kFloor && mode != kGround &&
                          mode != kUnlit && prim != gfx::Prim::Plane;
             glm::mat4 m = mr->transform().localToWorld();
+            // Things smaller than a hand (shots, sparks) throw no shadow worth its cost.
+            float extent = std::max(
+                {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+            if (extent < 0.3f) casts = false;
             auto& g = groups[GroupKey(translucent, mode, casts && mapped, prim)];
             const float* f = &m[0][0];
             g.insert(g.end(), f, f + 16);
