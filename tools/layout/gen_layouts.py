@@ -166,7 +166,8 @@ def room(n, last, monsters, theme, rng):
     walls = [c for c in ch if c["name"].startswith(("wall_", "corr_"))]
     rest = [c for c in ch if not c["name"].startswith(("wall_", "corr_"))]
     ch = rest + capped(walls, theme["cap"])
-    ch.append(scenery(theme, -hl - 2, hl + (CORR_L if not last else 4), rng))
+    # scenery draws from its own generator, so the playing field stays the same
+    ch.append(scenery(theme, -hl - 2, hl + (CORR_L if not last else 4), random.Random(7919 * n + 17)))
     holders = []
     for i, mid in enumerate(monsters):
         k = len(monsters)

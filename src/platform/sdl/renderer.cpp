@@ -383,9 +383,7 @@ struct Renderer::Impl {
                     face.max.y -= img.shadow * 0.6f;
                 }
             }
-            Color top{std::min(c.r * 1.12f, 1.f), std::min(c.g * 1.12f, 1.f),
-                      std::min(c.b * 1.12f, 1.f), c.a};
-            RoundRect(n, face, img.cornerRadius, top, c, 0);
+            RoundRect(n, face, img.cornerRadius, c, c, 0);
             return;
         }
         std::vector<Vec2> tris;
