@@ -1,5 +1,5 @@
 // The living layer: limbs swing only while running and come back to rest,
-// a hit flashes every part white for a moment, and a death fades the unit
+// a hit flashes every part white for a moment and throws sparks, and a death fades the unit
 // out and leaves a puff (a hero that may be revived does not fade).
 #include <gtest/gtest.h>
 
@@ -66,6 +66,11 @@ TEST(UnitMotion, HitFlashesWhiteThenFades) {
     EXPECT_GT(u.legL->GetComponent<MeshRenderer>()->flash, 0.7f) << "every part flashes";
     u.Run(0.2f);
     EXPECT_FLOAT_EQ(mr->flash, 0);
+    u.motion->Flash();
+    std::vector<ParticleBurst*> sparks;
+    u.go->GetComponentsInChildren(sparks);
+    ASSERT_EQ(sparks.size(), 1u) << "the next hit replays the same sparks";
+    EXPECT_FALSE(sparks[0]->finished());
 }
 
 TEST(UnitMotion, DeathFadesAndBurstsUnlessTheUnitMayReturn) {

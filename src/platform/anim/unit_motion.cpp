@@ -49,6 +49,29 @@ void UnitMotion::Capture() {
     }
 }
 
+void UnitMotion::Flash() {
+    flash_ = 1;
+    GameObject* s = sparks_.get();
+    if (!s) {
+        s = Engine::Get().Create("HitSparks", gameObject());
+        GameObject* at = gameObject()->Find("hurtpos");
+        s->transform().setLocalPosition(at ? at->transform().localPosition() : Vec3(0, 0.9f, 0));
+        auto* b = s->AddComponent<ParticleBurst>();
+        b->count = 9;
+        b->speed = 4.5f;
+        b->life = 0.28f;
+        b->size = 0.14f;
+        b->gravity = -4;
+        b->color = {1, 0.92f, 0.55f, 1};
+        sparks_ = Ref<GameObject>(s);
+        return;  // a fresh burst starts on enable
+    }
+    if (auto* b = s->GetComponent<ParticleBurst>()) {
+        b->seed += 1;
+        b->Restart();
+    }
+}
+
 void UnitMotion::LateUpdate() {
     float dt = Engine::Get().clock().deltaTime();
     if (!(dt >= 0) || dt > 1) dt = 0;

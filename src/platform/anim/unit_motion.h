@@ -4,7 +4,7 @@
 // clip's pose, so every unit breathes while idle, bobs and swings its limbs
 // ("arm*" and "leg*" parts) while running, winds up before and recoils after
 // an attack (a "string" part, the bow's, draws back and snaps on release),
-// flashes white when hit (Flash), and after its "dead" clip has fallen
+// flashes white and throws sparks when hit (Flash), and after its "dead" clip has fallen
 // fades out and bursts into a puff (when fadeOnDeath). It changes looks
 // only: no game state reads what it sets.
 // Lifetime: a component of the unit, next to its Animation.
@@ -40,8 +40,9 @@ class UnitMotion : public Component {
     void Start() override;
     void LateUpdate() override;
 
-    // A white flash on every part that fades within a tenth of a second.
-    void Flash() { flash_ = 1; }
+    // A white flash on every part that fades within a tenth of a second,
+    // and a spray of sparks where the blow landed.
+    void Flash();
     float flash() const { return flash_; }
     // How far the death has faded the unit (1 whole, 0 gone).
     float fade() const { return fade_; }
@@ -65,6 +66,7 @@ class UnitMotion : public Component {
     std::vector<MeshRenderer*> meshes_;  // gathered anew each frame
     float t_ = 0, flash_ = 0, fade_ = 1, deadFor_ = 0;
     bool burst_ = false;
+    Ref<GameObject> sparks_;  // made on the first hit, replayed on the next
 };
 
 }  // namespace qv
