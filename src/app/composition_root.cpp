@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/wire_audio.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/drops/register_drops.h"
 #include "battle/hud/register_hud.h"
@@ -164,11 +165,11 @@ void ProvideSeams() {
     Seam<CombatRun>::provide(&p.runForCombat);
     // battle
     Seam<RewardedAds>::provide(&p.ads);
-    // Not yet in the game, so not provided: SoundOut (the audio manager),
-    // StaminaCap (stamina rules), MenuLinks and
-    // MenuAndStore (the main menu and the store), ItemIcons (the equipment
-    // screens), BattleGuide (the guide), NpcTalks (events), AllySummons
-    // (bounties). Weapon sounds and bullet overrides (the skill list's wbm,
+    // Not yet in the game, so not provided: StaminaCap (stamina rules),
+    // MenuLinks and MenuAndStore (the main menu and the store), ItemIcons
+    // (the equipment screens), NpcTalks (events), AllySummons (bounties).
+    // SoundOut, BattleGuide and the guide's and settings' seams come with
+    // WireAudio(). Weapon sounds and bullet overrides (the skill list's wbm,
     // wfs, whs) stay unset until worn equipment sets them.
 }
 
@@ -177,6 +178,8 @@ void ProvideSeams() {
 void BuildCompositionRoot() {
     RegisterComponents();
     ProvideSeams();
+    // Sound, the first-time guide and the settings screen.
+    WireAudio();
 }
 
 std::vector<std::string> UnprovidedSeams() { return SeamRegistry::Unprovided(); }
