@@ -37,10 +37,13 @@ def game_layer(name):
 WALL, OBST = game_layer("Wall"), game_layer("Obstacle")
 
 
-def box(name, pos, scale, color, layer=WALL, solid=True, rot=None, mesh="box", material=None):
+def box(name, pos, scale, color, layer=WALL, solid=True, rot=None, mesh="box", material=None,
+        shadow=True):
     mr = {"type": "MeshRenderer", "mesh": mesh, "color": color}
     if material:
         mr["material"] = material
+    if not shadow:
+        mr["castShadow"] = False
     comps = [mr]
     if solid:
         shape = 0 if mesh == "box" else 1
@@ -68,7 +71,7 @@ def capped(walls, cap_c):
         x, y, z = w["pos"]
         sx, sy, sz = w["scale"]
         out.append(box(w["name"] + "_cap", [x, y + sy / 2 + 0.06, z], [sx + 0.14, 0.12, sz + 0.14],
-                       cap_c, solid=False))
+                       cap_c, solid=False, shadow=False))
     return out
 
 
@@ -113,6 +116,8 @@ def prop(kind, colors, name, x, z, rng):
         if rng.random() < 0.3:
             parts.append(box("wisp", [0, 1.6 * s, 0], [0.25, 0.25, 0.25], c, solid=False,
                              mesh="sphere", material="glow"))
+    for p in parts:  # outside the walls nothing needs the sun's shadow pass
+        p["components"][0]["castShadow"] = False
     return {"name": name, "pos": [round(x, 2), 0, round(z, 2)],
             "rot": [0, rng.choice([0, 40, 90, 130, 200, 290]), 0], "children": parts}
 
@@ -128,11 +133,11 @@ def scenery(room_c, z0, z1, rng):
             x = side * rng.uniform(ROOM_W / 2 + 1.2, ROOM_W / 2 + 4.5)
             out.append(prop(kind, colors, "prop%d" % i, x, z + rng.uniform(-0.8, 0.8), rng))
             i += 1
-            if rng.random() < 0.7:
+            if rng.random() < 0.45:
                 x = side * rng.uniform(ROOM_W / 2 + 5.0, ROOM_W / 2 + 10.0)
                 out.append(prop(kind, colors, "prop%d" % i, x, z + rng.uniform(-1.5, 1.5), rng))
                 i += 1
-        z += rng.uniform(2.2, 3.4)
+        z += rng.uniform(2.8, 4.0)
     return {"name": "scenery", "children": out}
 
 

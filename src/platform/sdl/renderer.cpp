@@ -76,14 +76,8 @@ uniform int u_shadowOn;
 uniform float u_shadowTexel;
 uniform float u_shadowStrength;
 uniform sampler2DShadow u_shadow;
+uniform sampler2D u_pattern;  // r: floor tiles, g: ground noise; 16 world units a repeat
 out vec4 o_col;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x),
-               mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
-}
 float Sun() {
     if (u_shadowOn == 0) return 1.0;
     vec3 p = v_lpos.xyz / v_lpos.w * 0.5 + 0.5;
@@ -102,15 +96,9 @@ void main() {
     vec3 n = normalize(v_nrm);
     vec3 v = normalize(u_eye - v_wpos);
     vec3 base = v_col.rgb;
-    if (u_mode == 3) {
-        vec2 q = v_wpos.xz;
-        vec2 f = fract(q);
-        float e = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
-        base *= 0.9 + 0.14 * Hash(floor(q)) + 0.16 * (Noise(q * 0.45) - 0.5);
-        base *= mix(0.8, 1.0, smoothstep(0.0, 0.06, e));
-    } else if (u_mode == 5) {
-        vec2 q = v_wpos.xz;
-        base *= 0.86 + 0.2 * Noise(q * 0.3) + 0.1 * Noise(q * 1.7);
+    if (u_mode == 3 || u_mode == 5) {
+        vec4 k = texture(u_pattern, v_wpos.xz / 16.0);
+        base *= 2.0 * (u_mode == 3 ? k.r : k.g);
     }
     float d = max(dot(n, -u_lightDir), 0.0);
     vec3 amb = mix(u_groundAmb, u_ambient, n.y * 0.5 + 0.5);
@@ -194,20 +182,100 @@ struct UiBatch {
 };
 
 // Group key of instanced meshes: opaque before translucent, then material,
-// whether the group casts a shadow, then the primitive.
-int GroupKey(bool translucent, int mode, bool casts, gfx::Prim p) {
-    return ((int(translucent) * 8 + mode) * 2 + int(casts)) * 16 + int(p);
+// whether the group goes into the sun's pass, whether the camera sees it,
+// then the primitive.
+int GroupKey(bool translucent, int mode, bool casts, bool seen, gfx::Prim p) {
+    return (((int(translucent) * 8 + mode) * 2 + int(casts)) * 2 + int(seen)) * 16 + int(p);
 }
+int KeyPrim(int k) {
+    return k % 16;
+}
+bool KeySeen(int k) {
+    return (k / 16) & 1;
+}
+bool KeyCasts(int k) {
+    return (k / 32) & 1;
+}
+int KeyMode(int k) {
+    return (k / 64) % 8;
+}
+bool KeyTranslucent(int k) {
+    return k / 512 > 0;
+}
+
+// The six planes of a view-projection's clip volume, for culling spheres.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        Vec4 r[4];
+        for (int i = 0; i < 4; ++i) r[i] = Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = r[3] + r[i];
+            planes[2 * i + 1] = r[3] - r[i];
+        }
+    }
+    bool Sees(Vec3 c, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -radius * glm::length(Vec3(p))) return false;
+        return true;
+    }
+};
 
 Color Mul(Color c, float a) {
     return {c.r, c.g, c.b, c.a * a};
+}
+
+// The generated pattern of floors and land, 16 x 16 world units that tile:
+// red holds tiles of one unit with a grout line, each a little lighter or
+// darker, over soft noise; green holds the noise alone. Values are half the
+// brightness factor (the shader doubles them).
+constexpr int kPatternSize = 256;
+float PatternHash(int x, int y) {
+    uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u;
+    h = (h ^ (h >> 13)) * 0x85ebca6bu;
+    return float((h ^ (h >> 16)) & 0xffff) / 65535.f;
+}
+// Value noise with a period of `cells` cells across the pattern.
+float PatternNoise(float u, float v, int cells) {
+    float x = u * float(cells), y = v * float(cells);
+    int ix = int(std::floor(x)), iy = int(std::floor(y));
+    float fx = x - float(ix), fy = y - float(iy);
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    auto at = [&](int i, int j) {
+        return PatternHash((i % cells + cells) % cells, (j % cells + cells) % cells);
+    };
+    float a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * fx;
+    float b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * fx;
+    return a + (b - a) * fy;
+}
+std::vector<uint8_t> MakePattern() {
+    std::vector<uint8_t> px(size_t(kPatternSize) * kPatternSize * 4);
+    const float perUnit = kPatternSize / 16.f;
+    for (int y = 0; y < kPatternSize; ++y)
+        for (int x = 0; x < kPatternSize; ++x) {
+            float u = (float(x) + 0.5f) / kPatternSize, v = (float(y) + 0.5f) / kPatternSize;
+            float n = PatternNoise(u, v, 7) * 0.7f + PatternNoise(u, v, 29) * 0.3f;
+            float wx = (float(x) + 0.5f) / perUnit, wy = (float(y) + 0.5f) / perUnit;
+            float fx = wx - std::floor(wx), fy = wy - std::floor(wy);
+            float edge = std::min({fx, 1 - fx, fy, 1 - fy});
+            float tile = 0.9f + 0.14f * PatternHash(int(wx) + 1000, int(wy)) + 0.16f * (n - 0.5f);
+            tile *= edge < 0.06f ? 0.8f + 0.2f * edge / 0.06f : 1.f;
+            float ground = 0.84f + 0.28f * n;
+            uint8_t* p = &px[(size_t(y) * kPatternSize + size_t(x)) * 4];
+            p[0] = uint8_t(std::clamp(tile * 0.5f, 0.f, 1.f) * 255.f + 0.5f);
+            p[1] = uint8_t(std::clamp(ground * 0.5f, 0.f, 1.f) * 255.f + 0.5f);
+            p[2] = 128;
+            p[3] = 255;
+        }
+    return px;
 }
 
 }  // namespace
 
 struct Renderer::Impl {
     GLuint meshProg = 0, fxProg = 0, uiProg = 0, shadowProg = 0;
-    GLuint shadowTex = 0, shadowFbo = 0;
+    GLuint shadowTex = 0, shadowFbo = 0, patternTex = 0;
     glm::mat4 lightVP{1.f};
     bool clipOn = false;  // the clip of the widgets drawn now (screen pixels)
     Rect2 clipPx;
@@ -647,6 +715,8 @@ struct Renderer::Impl {
         }
         bool mapped = shadows != "blob" && shadows != "off" && shadowFbo;
         bool blobs = shadows == "blob";
+        if (mapped) lightVP = FitSun(cv, ld);
+        const Frustum view(cv.viewProj), sun(lightVP);
 
         std::map<int, std::vector<float>> groups;
         std::map<GameObject*, std::pair<Vec3, float>> blobAt;  // per model: place, radius
@@ -685,12 +755,19 @@ struct Renderer::Impl {
             float extent = std::max(
                 {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
             if (extent < 0.3f) casts = false;
-            auto& g = groups[GroupKey(translucent, mode, casts && mapped, prim)];
+            // Unit primitives reach one unit from their centre (a plane five).
+            float reach = extent * (prim == gfx::Prim::Plane ? 7.1f : 1.75f);
+            Vec3 centre(m[3]);
+            bool seen = view.Sees(centre, reach);
+            const bool throws = casts;  // a shadow of some kind
+            casts = casts && mapped && sun.Sees(centre, reach);
+            if (!seen && !casts) continue;
+            auto& g = groups[GroupKey(translucent, mode, casts, seen, prim)];
             const float* f = &m[0][0];
             g.insert(g.end(), f, f + 16);
             g.insert(g.end(), {col.r, col.g, col.b, col.a});
             ++st->meshes;
-            if (blobs && casts) {
+            if (blobs && throws && seen) {
                 float rad = std::max(glm::length(Vec3(m[0])), glm::length(Vec3(m[2])));
                 Vec3 p(m[3]);
                 if (rad > 1.6f || p.y < 0.05f) continue;  // walls and flat things
@@ -718,7 +795,6 @@ struct Renderer::Impl {
 
         // Sun pass: depth of every casting group into the shadow map.
         if (mapped) {
-            lightVP = FitSun(cv, ld);
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glViewport(0, 0, kShadowSize, kShadowSize);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -730,8 +806,8 @@ struct Renderer::Impl {
             glUniformMatrix4fv(glGetUniformLocation(shadowProg, "u_lightVP"), 1, GL_FALSE,
                                &lightVP[0][0]);
             for (auto& [key, span] : spans) {
-                if (!((key / 16) & 1)) continue;
-                const GpuMesh& gm = meshes[key % 16];
+                if (!KeyCasts(key)) continue;
+                const GpuMesh& gm = meshes[KeyPrim(key)];
                 BindInstances(gm, span.first);
                 glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_SHORT, nullptr,
                                         GLsizei(span.second));
@@ -759,14 +835,18 @@ struct Renderer::Impl {
         glUniform1f(glGetUniformLocation(meshProg, "u_shadowTexel"), 1.f / kShadowSize);
         glUniform1f(glGetUniformLocation(meshProg, "u_shadowStrength"), strength);
         glUniform1i(glGetUniformLocation(meshProg, "u_shadow"), 1);
+        glUniform1i(glGetUniformLocation(meshProg, "u_pattern"), 2);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, patternTex);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
         GLint modeLoc = glGetUniformLocation(meshProg, "u_mode");
         for (auto& [key, span] : spans) {
-            bool translucent = key / 16 / 2 / 8 > 0;
-            int mode = (key / 32) % 8;
-            const GpuMesh& gm = meshes[key % 16];
+            if (!KeySeen(key)) continue;
+            bool translucent = KeyTranslucent(key);
+            int mode = KeyMode(key);
+            const GpuMesh& gm = meshes[KeyPrim(key)];
             if (translucent) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -800,6 +880,7 @@ Renderer::~Renderer() {
         if (t) glDeleteTextures(1, &t);
     if (m_->shadowFbo) glDeleteFramebuffers(1, &m_->shadowFbo);
     if (m_->shadowTex) glDeleteTextures(1, &m_->shadowTex);
+    if (m_->patternTex) glDeleteTextures(1, &m_->patternTex);
     for (GLuint p : {m_->meshProg, m_->fxProg, m_->uiProg, m_->shadowProg})
         if (p) glDeleteProgram(p);
     ui::SetTextMeasure(nullptr);
@@ -819,6 +900,18 @@ bool Renderer::Init() {
     m.uiProg = gfx::BuildProgram("canvas", kUiVs, kUiFs);
     m.shadowProg = gfx::BuildProgram("shadow", kShadowVs, kShadowFs);
     if (!m.meshProg || !m.fxProg || !m.uiProg || !m.shadowProg) return false;
+    {
+        std::vector<uint8_t> px = MakePattern();
+        glGenTextures(1, &m.patternTex);
+        glBindTexture(GL_TEXTURE_2D, m.patternTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, px.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
     // The sun's depth map; without a complete framebuffer shadows fall back to none.
     glGenTextures(1, &m.shadowTex);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
