@@ -233,9 +233,12 @@ TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
     ASSERT_EQ(Run("--dev --frames 100", png), 0);
     Picture p;
     ASSERT_TRUE(LoadPng(png, p));
-    EXPECT_GT(Share(p, 15, 28, 40, 52, 36, 197, 49), 0.9) << "stamina icon";
+    // Icons are the icon font's white glyphs on tiles of their colour.
+    EXPECT_GT(Share(p, 15, 28, 40, 52, 36, 197, 49), 0.3) << "stamina icon's tile";
+    EXPECT_GT(Share(p, 15, 28, 40, 52, 255, 255, 255), 0.05) << "stamina icon's glyph";
     EXPECT_GT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.9) << "the easy map under the chapters";
-    EXPECT_GT(Share(p, 250, 880, 290, 910, 96, 192, 112), 0.9) << "the chapter tab's icon";
+    EXPECT_GT(Share(p, 250, 880, 290, 910, 96, 192, 112), 0.3) << "the chapter tab's icon tile";
+    EXPECT_GT(Share(p, 250, 880, 290, 910, 255, 255, 255), 0.05) << "the chapter tab's glyph";
     EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "chapter 1's button";
     // The chapter panel: its begin button where the map was.
     png = shots_ / "menu_panel.png";
@@ -246,7 +249,9 @@ TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
     png = shots_ / "menu_shop.png";
     ASSERT_EQ(Run("--dev --frames 150 --tap tab4", png), 0);
     ASSERT_TRUE(LoadPng(png, p));
-    EXPECT_GT(Share(p, 120, 195, 155, 225, 28, 157, 255), 0.9) << "a diamond bundle's icon";
+    // A diamond bundle's icon: the icon font's white diamond on a blue tile.
+    EXPECT_GT(Share(p, 120, 195, 155, 225, 28, 157, 255), 0.4) << "a diamond bundle's tile";
+    EXPECT_GT(Share(p, 120, 195, 155, 225, 255, 255, 255), 0.08) << "the diamond on it";
     EXPECT_LT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.01) << "the map is gone";
 }
 

@@ -382,9 +382,7 @@ struct Renderer::Impl {
     void DrawIcon(const UiNode& n, char32_t cp, Color tile, Color glyph) {
         const Rect2& r = n.rect;
         float side = std::min(r.size().x, r.size().y);
-        Color top{std::min(tile.r * 1.15f, 1.f), std::min(tile.g * 1.15f, 1.f),
-                  std::min(tile.b * 1.15f, 1.f), tile.a};
-        RoundRect(n, r, side * 0.2f, top, tile, 0);
+        RoundRect(n, r, side * 0.2f, tile, tile, 0);
         Vec2 a = n.toCanvas.Apply(r.min) / n.scale, b = n.toCanvas.Apply(r.max) / n.scale;
         float px = std::fabs(std::min(b.x - a.x, b.y - a.y)) * 0.72f;
         gfx::Glyph g = atlas.Get(cp, std::clamp(int(px), 4, 256));
