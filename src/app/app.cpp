@@ -7,6 +7,7 @@
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
 #include "app/autoplay.h"
+#include "app/wire_equip.h"
 #include "battle/drops/register_drops.h"
 #include "battle/hud/register_hud.h"
 #include "battle/run/chapter_sd.h"
@@ -66,6 +67,7 @@ void RegisterAllComponents() {
         ParkHero(*hero);
         return true;
     };
+    WireEquip();
 }
 
 namespace {

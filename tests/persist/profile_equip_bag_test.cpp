@@ -31,12 +31,13 @@ TEST(EquipModel, MainStatFollowsLevelAndFactor) {
     EXPECT_THROW(dbEquip(99, 0), TableError);
 
     // The full modifier reader of the combat side replaces the plain one.
-    EquipSD::mainModifier = [](std::string_view) {
-        return std::optional<EquipSD::MainModifier>({7, 3.f});
-    };
+    struct Reader : IEquipModifierReader {
+        std::optional<MainModifier> Read(std::string_view) override { return MainModifier{7, 3.f}; }
+    } reader;
+    Seam<IEquipModifierReader>::provide(&reader);
     EXPECT_EQ(EquipSD::getStrengthModifyAttr(1), 7);
     EXPECT_EQ(EquipSD::getAttrAdd(2, 0), 3);
-    EquipSD::mainModifier = nullptr;
+    Seam<IEquipModifierReader>::provide(nullptr);
     EXPECT_EQ(EquipSD::getStrengthModifyAttr(1), -1);
     EXPECT_EQ(EquipSD::getStrengthModifyAttr(3), -1);
 }
@@ -53,7 +54,7 @@ TEST_F(ProfileTest, PiecesGoToTheirSlotsAndTheFirstFreePlace) {
 
     auto odd = std::make_shared<dbEquip>();
     odd->etype = 7;
-    EXPECT_EQ(b.Add2Equip(odd), 0);
+    EXPECT_EQ(b.Add2Equip(odd), -1);             // distinct from the gun slot
     EXPECT_EQ(b.equipSlots.get(0)->sdId, 1011);  // not replaced
 
     // Bag places fill from the first empty one; a full bag refuses.

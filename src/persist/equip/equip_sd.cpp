@@ -10,14 +10,13 @@
 namespace qv {
 
 SdTable EquipSD::table;
-std::function<std::optional<EquipSD::MainModifier>(std::string_view)> EquipSD::mainModifier;
 
 std::string EquipSD::safeget(int32_t sid, std::string_view key) {
     return Util::safeget(table, sid, key);
 }
 
 std::optional<EquipSD::MainModifier> EquipSD::ParseMainModifier(std::string_view cell) {
-    if (mainModifier) return mainModifier(cell);
+    if (IEquipModifierReader* r = Seam<IEquipModifierReader>::get()) return r->Read(cell);
     const size_t op = cell.find_first_of("+-*=");
     if (op == std::string_view::npos || op == 0) return std::nullopt;
     if (Util::TrimSpace(cell.substr(0, op)).empty()) return std::nullopt;
@@ -46,6 +45,12 @@ int32_t EquipSD::getAttrAdd(int32_t cid, int32_t slvl) {
     if (t <= double(std::numeric_limits<int32_t>::min()))
         return std::numeric_limits<int32_t>::min();
     return int32_t(t);
+}
+
+std::optional<float> EquipSD::StrengthFactor(int32_t cid) {
+    const SdRecord* row = table.Find(cid);
+    if (!row) return std::nullopt;
+    return Util::ParseFloat(row->Get("sfactor"));
 }
 
 int32_t EquipSD::getStrengthModifyAttr(int32_t cid) {

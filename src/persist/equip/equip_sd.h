@@ -1,18 +1,32 @@
 #pragma once
 // EquipSD: the "equip" table and what the save side derives from a row: the
 // type, the quality and the main stat value of a piece at a strengthening
-// level. (Putting a piece onto a unit belongs to the combat side.)
+// level. (Putting a piece onto a unit belongs to the hero's wardrobe, reached
+// through IEquipWearer.)
 // Lifetime: static holder, replaced when the table loads. Threading: main
 // thread.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/core/seam.h"
 #include "shell/tables/sd_table.h"
 
 namespace qv {
+
+// Reads a modifier cell as its target attribute id and operand; answered by
+// the combat side, which owns the modifier syntax.
+class IEquipModifierReader {
+  public:
+    struct MainModifier {
+        int32_t attri = -1;
+        float v = 0;
+    };
+    virtual ~IEquipModifierReader() = default;
+    virtual std::optional<MainModifier> Read(std::string_view cell) = 0;
+};
+QV_SEAM(IEquipModifierReader, "reads the main modifier of an equipment row (combat)");
 
 class EquipSD {
   public:
@@ -28,18 +42,15 @@ class EquipSD {
     // A missing or malformed "sfactor" throws TableError.
     static int32_t getAttrAdd(int32_t cid, int32_t slvl);
     // The attribute id the "am1" modifier raises, -1 without "am1" (or
-    // before the combat side has installed mainModifier).
+    // without a modifier reader).
     static int32_t getStrengthModifyAttr(int32_t cid);
+    // "sfactor" of the row; nullopt when it is missing or not a number.
+    static std::optional<float> StrengthFactor(int32_t cid);
 
-    // A modifier cell read as its target attribute id and operand.
-    struct MainModifier {
-        int32_t attri = -1;
-        float v = 0;
-    };
-    // The modifier reader. The combat side installs its full reader; unset,
-    // a cell "name" op "number" (op one of + - * =) gives the number and
-    // attribute -1, anything else does not parse.
-    static std::function<std::optional<MainModifier>(std::string_view cell)> mainModifier;
+    using MainModifier = IEquipModifierReader::MainModifier;
+    // The modifier reader of the seam; without one, a cell "name" op
+    // "number" (op one of + - * =) gives the number and attribute -1, and
+    // anything else does not parse.
     static std::optional<MainModifier> ParseMainModifier(std::string_view cell);
 };
 
