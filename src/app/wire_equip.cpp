@@ -6,6 +6,7 @@
 #include "persist/equip/equip_sd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "progression/bag/equip_wear.h"
 #include "progression/register_progression.h"
@@ -49,6 +50,9 @@ void WireEquip() {
         if (!hero) return bool(!build);
         Role::AttachWornEquips();
         InbornSD::attach(*hero, b.inbornLvls);
+        log::Info("hero dressed: attack " +
+                  std::to_string(int(hero->mCurAttri.getv(AAttri::atk))) + ", health " +
+                  std::to_string(int(hero->mCurAttri.getv(AAttri::hpmax))));
         return true;
     };
 }

@@ -1,0 +1,65 @@
+#include "progression/bag/widgets.h"
+
+#include <cstdlib>
+
+#include "platform/core/resources.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+
+namespace qv::wid {
+
+GameObject* At(GameObject* go, std::string_view path) {
+    if (!go) return nullptr;
+    return path.empty() ? go : go->Find(path);
+}
+
+void Text(GameObject* go, std::string_view path, const std::string& text) {
+    if (GameObject* g = At(go, path))
+        if (auto* t = g->GetComponent<qv::Text>()) t->SetText(text);
+}
+
+void TextColor(GameObject* go, std::string_view path, const Color& c) {
+    if (GameObject* g = At(go, path))
+        if (auto* t = g->GetComponent<qv::Text>()) t->color = c;
+}
+
+void Sprite(GameObject* go, std::string_view path, const std::string& sprite) {
+    if (GameObject* g = At(go, path))
+        if (auto* i = g->GetComponent<Image>()) i->SetSprite(sprite);
+}
+
+void Show(GameObject* go, std::string_view path, bool on) {
+    if (GameObject* g = At(go, path); g && g->activeSelf() != on) g->SetActive(on);
+}
+
+void OnClick(GameObject* go, std::string_view path, std::function<void()> fn) {
+    GameObject* g = At(go, path);
+    if (!g) return;
+    auto* b = g->GetComponent<Button>();
+    if (!b) b = g->AddComponent<Button>();
+    b->SetOnClick(std::move(fn));
+}
+
+void ClearClick(GameObject* go, std::string_view path) {
+    if (GameObject* g = At(go, path))
+        if (auto* b = g->GetComponent<Button>()) b->ClearOnClick();
+}
+
+Color Hex(std::string_view s) {
+    if (s.size() != 9 || s[0] != '#') return Color{};
+    auto byte = [&](size_t i) {
+        return float(std::strtol(std::string(s.substr(i, 2)).c_str(), nullptr, 16)) / 255.f;
+    };
+    return Color{byte(1), byte(3), byte(5), byte(7)};
+}
+
+std::string Icon(const std::string& cell) {
+    if (cell.empty()) return cell;
+    Resources& r = Resources::Get();
+    if (r.KindOf(cell) == ResKind::Sprite) return cell;
+    if (r.KindOf("UI/" + cell) == ResKind::Sprite) return "UI/" + cell;
+    return cell;
+}
+
+}  // namespace qv::wid
