@@ -1,5 +1,8 @@
 #include "app/wire_equip.h"
 
+#include <cstdlib>
+
+#include "app/dev_screen_opener.h"
 #include "combat/actor/actor.h"
 #include "combat/attri/amodifier.h"
 #include "persist/bag/baggage_pd.h"
@@ -7,6 +10,7 @@
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/core/registry.h"
 #include "progression/bag/equip_wear.h"
 #include "progression/register_progression.h"
@@ -34,6 +38,17 @@ ModifierReader& Reader() {
     return r;
 }
 
+// Development mode: QV_DEV_OPEN / QV_DEV_OUTFIT (see DevScreenOpener).
+void AddDevOpener() {
+    if (!paths::DevMode() || !Role::Inst) return;
+    const char* open = std::getenv("QV_DEV_OPEN");
+    const char* outfit = std::getenv("QV_DEV_OUTFIT");
+    if (!open && !outfit) return;
+    auto* d = Role::Inst->gameObject()->AddComponent<DevScreenOpener>();
+    d->screen = open ? open : "";
+    d->outfit = outfit && std::string(outfit) == "1";
+}
+
 }  // namespace
 
 void WireEquip() {
@@ -50,9 +65,9 @@ void WireEquip() {
         if (!hero) return bool(!build);
         Role::AttachWornEquips();
         InbornSD::attach(*hero, b.inbornLvls);
-        log::Info("hero dressed: attack " +
-                  std::to_string(int(hero->mCurAttri.getv(AAttri::atk))) + ", health " +
-                  std::to_string(int(hero->mCurAttri.getv(AAttri::hpmax))));
+        AddDevOpener();
+        log::Info("hero dressed: attack " + std::to_string(int(hero->mCurAttri.getv(AAttri::atk))) +
+                  ", health " + std::to_string(int(hero->mCurAttri.getv(AAttri::hpmax))));
         return true;
     };
 }

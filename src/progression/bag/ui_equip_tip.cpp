@@ -89,8 +89,8 @@ void UIEquipTip::Draw() {
     lines.push_back(all.substr(from));
     if (e->level > 0 && !lines.empty()) {
         const float f = EquipSD::StrengthFactor(e->sdId).value_or(0.f);
-        lines[0] += "(<color=#00ff00ff>+" +
-                    std::to_string(int(std::trunc(float(e->level) * f))) + "</color>)";
+        lines[0] += "(<color=#00ff00ff>+" + std::to_string(int(std::trunc(float(e->level) * f))) +
+                    "</color>)";
     }
     std::string text;
     for (const auto& l : lines) text += l + "\n";

@@ -18,8 +18,8 @@ class UIEquipTip : public Component {
     QV_COMPONENT(UIEquipTip)
     static UIEquipTip* inst;
 
-    Ref<GameObject> close, equip, lvlUp, equipIcon, equipName, desc, attriDesc, levelNum,
-        equipText, lvlUpCoin, matIcon, matNum, matDesc, uieff_quang_hua;
+    Ref<GameObject> close, equip, lvlUp, equipIcon, equipName, desc, attriDesc, levelNum, equipText,
+        lvlUpCoin, matIcon, matNum, matDesc, uieff_quang_hua;
     std::shared_ptr<dbEquip> selected;
     int where = 1;
 

@@ -88,8 +88,8 @@ void UIItemBag::Awake() {
 UIItemBag* UIItemBag::Open() {
     if (!inst) {
         if (!Engine::Exists()) return nullptr;
-        GameObject* parent = UICanvas::inst ? UICanvas::inst->gameObject()
-                                            : Engine::Get().Find("Launcher/Canvas");
+        GameObject* parent =
+            UICanvas::inst ? UICanvas::inst->gameObject() : Engine::Get().Find("Launcher/Canvas");
         GameObject* go = Engine::Get().Instantiate(kTemplate, parent);
         if (!go || !inst) {
             log::Error(std::string("bag screen could not be made from ") + kTemplate);
@@ -152,27 +152,30 @@ void UIItemBag::StatChanged(int attr, float before) {
     if (!Main::inst) return;
     Ref<UIItemBag> self(this);
     // Several changes within one frame show one text.
-    Main::inst->AddInvoke(gameObject(), [self, attr] {
-        UIItemBag* s = self.get();
-        Actor* h = Actor::Hero();
-        if (!s || !h) return;
-        float& p = attr == AAttri::atk ? s->preAtkNum_ : s->preLifeNum_;
-        const int d = int(std::trunc(h->mCurAttri.getv(attr) - p));
-        p = 0;
-        if (d == 0) return;
-        std::string t = attr == AAttri::atk ? (d > 0 ? ctt::atkAdd() : ctt::atkDec())
-                                            : (d > 0 ? ctt::lifeAdd() : ctt::lifeDec());
-        t = ReplaceAll(t, "&", std::to_string(d));
-        wid::Text(s->fly.get(), "", t);
-        wid::Show(s->fly.get(), "", true);
-        Main::inst->RmvInvoke(s->gameObject(), 7);
-        Main::inst->AddInvoke(
-            s->gameObject(),
-            [self] {
-                if (UIItemBag* s2 = self.get()) wid::Show(s2->fly.get(), "", false);
-            },
-            1.2f, 7);
-    }, 0.f);
+    Main::inst->AddInvoke(
+        gameObject(),
+        [self, attr] {
+            UIItemBag* s = self.get();
+            Actor* h = Actor::Hero();
+            if (!s || !h) return;
+            float& p = attr == AAttri::atk ? s->preAtkNum_ : s->preLifeNum_;
+            const int d = int(std::trunc(h->mCurAttri.getv(attr) - p));
+            p = 0;
+            if (d == 0) return;
+            std::string t = attr == AAttri::atk ? (d > 0 ? ctt::atkAdd() : ctt::atkDec())
+                                                : (d > 0 ? ctt::lifeAdd() : ctt::lifeDec());
+            t = ReplaceAll(t, "&", std::to_string(d));
+            wid::Text(s->fly.get(), "", t);
+            wid::Show(s->fly.get(), "", true);
+            Main::inst->RmvInvoke(s->gameObject(), 7);
+            Main::inst->AddInvoke(
+                s->gameObject(),
+                [self] {
+                    if (UIItemBag* s2 = self.get()) wid::Show(s2->fly.get(), "", false);
+                },
+                1.2f, 7);
+        },
+        0.f);
 }
 
 void UIItemBag::SortBagAsQuality() {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/object.h"
 #include "platform/core/math.h"
+#include "platform/core/object.h"
 
 namespace qv::wid {
 

@@ -8,6 +8,7 @@
 #include "persist/equip/equip_sd.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "progression/bag/ui_item_bag.h"
 #include "progression/bag/widgets.h"
@@ -16,7 +17,6 @@
 #include "shell/small_components.h"
 #include "shell/tables/number_text.h"
 #include "shell/text/ctt.h"
-#include "platform/ui/image.h"
 
 namespace qv {
 
@@ -84,8 +84,8 @@ bool UICompose::HasComposeEnable() {
 void UICompose::Show(GameObject* src) {
     if (!inst) {
         if (!Engine::Exists()) return;
-        GameObject* parent = UICanvas::inst ? UICanvas::inst->gameObject()
-                                            : Engine::Get().Find("Launcher/Canvas");
+        GameObject* parent =
+            UICanvas::inst ? UICanvas::inst->gameObject() : Engine::Get().Find("Launcher/Canvas");
         GameObject* go = Engine::Get().Instantiate(kTemplate, parent);
         if (!go || !inst) {
             log::Error(std::string("compose screen could not be made from ") + kTemplate);
@@ -275,7 +275,8 @@ void UICompose::DrawComposeAttriAdd() {
         Ref<GameObject> lr(line);
         const float showAt = 0.2f * float(k);
         // The timers belong to the line: they end when it is destroyed.
-        Main::inst->AddInvoke(line, [lr] { wid::Show(lr.get(), "", true); }, showAt);
+        Main::inst->AddInvoke(
+            line, [lr] { wid::Show(lr.get(), "", true); }, showAt);
         if (counts && a != b) {
             auto v = std::make_shared<int>(a);
             const int step = b > a ? 1 : -1;

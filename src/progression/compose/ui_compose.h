@@ -29,8 +29,8 @@ class UICompose : public Component {
         std::shared_ptr<dbEquip> db;
     };
 
-    Ref<GameObject> doing, btnReturn, btnCompose, targetItem, itemClass, grid, cmpt,
-        cmpt_t2_name, cmpt_f, cmpt_t, cmpt_t2, descClass1, descClass2, lines;
+    Ref<GameObject> doing, btnReturn, btnCompose, targetItem, itemClass, grid, cmpt, cmpt_t2_name,
+        cmpt_f, cmpt_t, cmpt_t2, descClass1, descClass2, lines;
     std::vector<Ref<GameObject>> srcItem;
     Ref<GameObject> fromSrc;
     std::vector<content> all;

@@ -60,8 +60,8 @@ void UIInborn::Awake() {
 UIInborn* UIInborn::Open() {
     if (!inst) {
         if (!Engine::Exists()) return nullptr;
-        GameObject* parent = UICanvas::inst ? UICanvas::inst->gameObject()
-                                            : Engine::Get().Find("Launcher/Canvas");
+        GameObject* parent =
+            UICanvas::inst ? UICanvas::inst->gameObject() : Engine::Get().Find("Launcher/Canvas");
         GameObject* go = Engine::Get().Instantiate(kTemplate, parent);
         if (!go || !inst) {
             log::Error(std::string("talent screen could not be made from ") + kTemplate);
@@ -95,8 +95,7 @@ void UIInborn::UpdateUI() {
     wid::Text(lvlupCoin.get(), "", std::to_string(AccountLevelUpSD::safegeti(n + 1, "coin")));
     if (AccountLevelUpSD::table.Contains(Role::ssd_pd::mAccountLvl))
         wid::Text(remainLvlupPoint.get(), "",
-                  std::to_string(AccountLevelUpSD::safegeti(Role::ssd_pd::mAccountLvl, "lvl") -
-                                 n));
+                  std::to_string(AccountLevelUpSD::safegeti(Role::ssd_pd::mAccountLvl, "lvl") - n));
     for (size_t i = 0; i < types.size() && i < size_t(InbornSD::type_c); ++i) {
         GameObject* w = types[i].get();
         const int lvl = int(Role::ssd->mInbornLvls.get(int(i)));
