@@ -4,12 +4,18 @@
 #include <cmath>
 
 #include "combat/actor/actor.h"
+#include "combat/actor/hp_slider.h"
 #include "persist/bag/bag_events.h"
 #include "persist/bag/baggage_pd.h"
 #include "persist/bag/item_sd.h"
 #include "persist/equip/equip_sd.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/render_components.h"
+#include "platform/core/screen.h"
+#include "platform/ui/camera_math.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "progression/bag/strengthen.h"
 #include "progression/bag/ui_equip_tip.h"
@@ -20,6 +26,7 @@
 #include "shell/small_components.h"
 #include "shell/tables/number_text.h"
 #include "shell/text/ctt.h"
+#include "shell/util_objects.h"
 
 namespace qv {
 
@@ -32,6 +39,15 @@ constexpr int kPerRow = 5;
 int QualityIndex(int quality, size_t n) {
     if (n == 0) return -1;
     return std::clamp(quality - 1, 0, int(n) - 1);
+}
+
+// The hero's health and energy bars belong to the battle, not to this view.
+void ShowHeroBars(Actor& h, bool on) {
+    std::vector<HpSliderAnchor*> anchors;
+    h.gameObject()->GetComponentsInChildren(anchors, true);
+    for (HpSliderAnchor* a : anchors)
+        for (HpBar* b : {a->mHpSlider.get(), a->mRollAngrySlider.get()})
+            if (b) b->gameObject()->SetActive(on);
 }
 
 void Place(GameObject* g, float y) {
@@ -51,6 +67,8 @@ UIItemBag::~UIItemBag() {
 }
 
 void UIItemBag::Fields(FieldVisitor& v) {
+    v.Field("heroViewAnchor", heroViewAnchor);
+    v.Field("heroViewDistance", heroViewDistance);
     v.Field("atkNum", atkNum);
     v.Field("hp", hp);
     v.Field("content", content);
@@ -139,6 +157,7 @@ void UIItemBag::OnDisable() {
     hpToken_ = {};
     preAtkNum_ = preLifeNum_ = 0;
     HasNewEquip = false;
+    HideHero();
     if (Role::bag)
         for (const auto& p : Role::bag->bagEquipSlots.native())
             if (p) p->IsNew = false;
@@ -362,6 +381,72 @@ void UIItemBag::UpdateBag() {
     }
     if (auto* rt = content ? content->GetComponent<RectTransform>() : nullptr)
         rt->sizeDelta = Vec2(rt->sizeDelta.x, -y);
+    ShowHero();
+}
+
+void UIItemBag::ShowHero() {
+    Actor* h = Actor::Hero();
+    Camera* cam = Camera::main();
+    GameObject* anchor = heroViewAnchor.get();
+    auto* rt = anchor ? anchor->GetComponent<RectTransform>() : nullptr;
+    if (!h || h->destroyed || !cam || !rt || screen::Width() <= 0) return;
+    // The camera stays where the menu put it while the hero stands here.
+    if (!heroShown_) camWasFollowing_ = Main::CtrlCamEnable;
+    Main::CtrlCamEnable = false;
+    heroShown_ = true;
+    Vec2 c[4];
+    rt->GetCanvasCorners(c);
+    const Vec2 mid = ui::CanvasToScreen((c[0] + c[2]) * 0.5f, ui::ReferenceOf(rt));
+    CameraView v = MakeCameraView(*cam, float(screen::Width()), float(screen::Height()));
+    Vec3 o, d;
+    ScreenPointToRay(v, mid, o, d);
+    Vec3 feet = o + d * heroViewDistance - Vec3(0, 1.0f, 0);
+    h->transform().setPosition(feet);
+    Vec3 face = -d;
+    face.y = 0;
+    if (glm::dot(face, face) > 1e-6f) h->transform().setForward(glm::normalize(face));
+    if (!h->gameObject()->activeSelf()) h->gameObject()->SetActive(true);
+    h->ShowPets();
+    h->ResetPetPos();
+    ShowHeroBars(*h, false);
+}
+
+void UIItemBag::LateUpdate() {
+    // Bars made after the hero came in are hidden as well.
+    if (Actor* h = Actor::Hero(); heroShown_ && h && !h->destroyed) ShowHeroBars(*h, false);
+    ClipToView();
+}
+
+void UIItemBag::ClipToView() {
+    GameObject* box = content.get();
+    GameObject* view = box ? box->parent() : nullptr;
+    auto* vr = view ? view->GetComponent<RectTransform>() : nullptr;
+    if (!vr) return;
+    Vec2 v[4];
+    vr->GetCanvasCorners(v);
+    // Rows and headers wholly inside the list show; the others are hidden
+    // and let touches through.
+    for (GameObject* g : box->children()) {
+        auto* rt = g->GetComponent<RectTransform>();
+        if (!rt || !g->activeSelf()) continue;
+        Vec2 c[4];
+        rt->GetCanvasCorners(c);
+        const bool inside = c[0].y >= v[0].y - 1 && c[1].y <= v[1].y + 1;
+        CanvasGroup* cg = Util::alwaysget<CanvasGroup>(g);
+        cg->alpha = inside ? 1.f : 0.f;
+        cg->blocksRaycasts = inside;
+    }
+}
+
+void UIItemBag::HideHero() {
+    if (!heroShown_) return;
+    heroShown_ = false;
+    Main::CtrlCamEnable = camWasFollowing_;
+    Actor* h = Actor::Hero();
+    if (!h || h->destroyed || h->gameObject()->destroyed()) return;
+    ShowHeroBars(*h, true);
+    h->gameObject()->SetActive(false);
+    h->HidePets();
 }
 
 }  // namespace qv

@@ -27,6 +27,10 @@ class UIItemBag : public Component {
     // Set when a new piece enters the bag; cleared when the screen shows.
     static bool HasNewEquip;
 
+    // heroViewAnchor: the widget the hero (and his pets) stand in while the
+    // screen shows, heroViewDistance metres from the camera.
+    Ref<GameObject> heroViewAnchor;
+    float heroViewDistance = 9;
     Ref<GameObject> atkNum, hp, content, bagSlotClass, matLine, matSlots, sort, compose, fly;
     std::vector<Ref<GameObject>> equipSlot, equipTypeLines;
     std::vector<std::string> itemQualitySlotsBJ;
@@ -41,6 +45,7 @@ class UIItemBag : public Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
     // Makes the screen when needed and shows it; nullptr when it cannot be
     // made (logged).
@@ -67,6 +72,10 @@ class UIItemBag : public Component {
     void DrawPieceSlot(GameObject* slot, const std::shared_ptr<dbEquip>& e, int where);
     void BlankSlot(GameObject* slot);
     void StatChanged(int attr, float before);
+    void ShowHero();
+    void ClipToView();
+    void HideHero();
+    bool camWasFollowing_ = true, heroShown_ = false;
     std::vector<Ref<GameObject>> rows_;
     std::string layout_;
     Connection bagChanged_, newEquip_;
