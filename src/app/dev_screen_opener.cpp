@@ -5,6 +5,7 @@
 #include "persist/profile/ssd_pd.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "progression/bag/ui_equip_tip.h"
 #include "progression/bag/ui_item_bag.h"
 #include "progression/compose/ui_compose.h"
 #include "progression/talents/inborn_sd.h"
@@ -45,6 +46,26 @@ void DevScreenOpener::Update() {
         if (UIItemBag* b = UIItemBag::Open()) {
             b->gameObject()->SetActive(false);
             UICompose::Show(b->gameObject());
+        }
+    } else if (screen == "popup") {
+        // The popup of the worn gun.
+        if (UIItemBag::Open() && UIEquipTip::inst && Role::bag)
+            if (auto gun = Role::bag->equipSlots.get(Role::stype_gun))
+                UIEquipTip::inst->showEquip(gun, 0);
+    } else if (screen == "composed") {
+        // Picks the first piece that has two twins and composes the three.
+        if (UIItemBag* b = UIItemBag::Open()) {
+            b->gameObject()->SetActive(false);
+            UICompose::Show(b->gameObject());
+            if (UICompose* c = UICompose::inst) {
+                for (size_t i = 0; i < c->all.size(); ++i) {
+                    for (int& s : c->selected) s = -1;
+                    for (size_t j = i; j < c->all.size(); ++j)
+                        if (c->all[j].sd == c->all[i].sd) c->Select(int(j));
+                    if (c->selected.back() >= 0) break;
+                }
+                c->OnCompose();
+            }
         }
     } else if (screen == "talents") {
         UIInborn::Open();

@@ -32,6 +32,7 @@ class WearTest : public ::testing::Test {
         Seam<IEquipModifierReader>::provide(&reader);
         ActorSkillList::factory = [] { return std::unique_ptr<ActorSkillList>(new SkillList); };
         EquipSD::Load(MakeTable({
+            {3090, {{"etype", "2"}, {"quality", "1"}, {"am1", "dmaster+1"}, {"sfactor", "4"}}},
             {3011,
              {{"etype", "2"},
               {"quality", "2"},
@@ -97,6 +98,14 @@ TEST_F(WearTest, RoundTripReturnsEveryAttributeSkillAndBullet) {
     EquipWear::Detach(*hero, gun);
     EXPECT_EQ(l->wbm, "");         // the bullet goes with the gun in every case
     EXPECT_EQ(l->wfs, "sound/f");  // the sounds stay until another gun
+    EXPECT_EQ(Attrs(), start);
+}
+
+TEST_F(WearTest, StrengtheningATargetOutsideTheSlotsIsSkipped) {
+    const auto start = Attrs();
+    dbEquip odd(3090, 7);
+    EXPECT_EQ(EquipSD::getStrengthModifyAttr(3090), AAttri::dmaster);
+    EquipWear::LevelBonus(*hero, odd, 7, false);
     EXPECT_EQ(Attrs(), start);
 }
 
