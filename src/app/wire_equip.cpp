@@ -4,39 +4,21 @@
 
 #include "app/dev_screen_opener.h"
 #include "combat/actor/actor.h"
-#include "combat/attri/amodifier.h"
 #include "persist/bag/baggage_pd.h"
-#include "persist/equip/equip_sd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/registry.h"
+#include "progression/bag/bag_item_icons.h"
 #include "progression/bag/equip_wear.h"
 #include "progression/register_progression.h"
 #include "progression/talents/inborn_sd.h"
 #include "shell/static_data_mgr.h"
+#include "ui/notices/item_icons.h"
 
 namespace qv {
 namespace {
-
-class ModifierReader : public IEquipModifierReader {
-  public:
-    std::optional<MainModifier> Read(std::string_view cell) override {
-        amodifier m(-1);
-        if (amodifier::parser(cell, m) != 0) return std::nullopt;
-        return MainModifier{m.attri, m.v.f};
-    }
-};
-
-HeroWearer& Wearer() {
-    static HeroWearer w;
-    return w;
-}
-ModifierReader& Reader() {
-    static ModifierReader r;
-    return r;
-}
 
 // Development mode: QV_DEV_OPEN / QV_DEV_OUTFIT (see DevScreenOpener).
 void AddDevOpener() {
@@ -49,27 +31,38 @@ void AddDevOpener() {
     d->outfit = outfit && std::string(outfit) == "1";
 }
 
-}  // namespace
-
-void WireEquip() {
-    Seam<IEquipWearer>::provide(&Wearer());
-    Seam<IEquipModifierReader>::provide(&Reader());
-    RegisterProgressionComponents();
-    StaticDataMgr::SetReceiver("inborn", [](const SdTable& t) { InbornSD::read(t); });
-    // The hero builder makes and parks the hero; he is then dressed in his
-    // worn pieces (pets made now stay hidden with him) and his talents.
-    auto build = Role::createHero;
-    Role::createHero = [build](const Role::HeroBuild& b) {
-        if (build && !build(b)) return false;
+// Builds the hero through the builder it wraps, then dresses him in his worn
+// pieces (pets made now stay hidden with him) and his talents.
+class DressingHeroBuilder : public HeroBuilder {
+  public:
+    HeroBuilder* inner = nullptr;
+    bool CreateHero(const Role::HeroBuild& b) override {
+        if (!inner || !inner->CreateHero(b)) return false;
         Actor* hero = Actor::Hero();
-        if (!hero) return bool(!build);
+        if (!hero) return false;
         Role::AttachWornEquips();
         InbornSD::attach(*hero, b.inbornLvls);
         AddDevOpener();
         log::Info("hero dressed: attack " + std::to_string(int(hero->mCurAttri.getv(AAttri::atk))) +
                   ", health " + std::to_string(int(hero->mCurAttri.getv(AAttri::hpmax))));
         return true;
-    };
+    }
+};
+
+}  // namespace
+
+void WireEquip() {
+    static HeroWearer wearer;
+    static BagItemIcons icons;
+    static DressingHeroBuilder dresser;
+    Seam<IEquipWearer>::provide(&wearer);
+    Seam<ItemIcons>::provide(&icons);
+    RegisterProgressionComponents();
+    StaticDataMgr::SetReceiver("inborn", [](const SdTable& t) { InbornSD::read(t); });
+    // The hero builder provided before makes and parks the hero; this one
+    // then dresses him.
+    if (Seam<HeroBuilder>::get() != &dresser) dresser.inner = Seam<HeroBuilder>::get();
+    Seam<HeroBuilder>::provide(&dresser);
 }
 
 }  // namespace qv

@@ -31,13 +31,16 @@ TEST(EquipModel, MainStatFollowsLevelAndFactor) {
     EXPECT_THROW(dbEquip(99, 0), TableError);
 
     // The full modifier reader of the combat side replaces the plain one.
-    struct Reader : IEquipModifierReader {
-        std::optional<MainModifier> Read(std::string_view) override { return MainModifier{7, 3.f}; }
-    } reader;
-    Seam<IEquipModifierReader>::provide(&reader);
-    EXPECT_EQ(EquipSD::getStrengthModifyAttr(1), 7);
-    EXPECT_EQ(EquipSD::getAttrAdd(2, 0), 3);
-    Seam<IEquipModifierReader>::provide(nullptr);
+    struct FullReader : ModifierCellReader {
+        std::optional<EquipSD::MainModifier> Read(std::string_view) override {
+            return EquipSD::MainModifier{7, 3.f};
+        }
+    } full;
+    {
+        ScopedSeam<ModifierCellReader> provided(&full);
+        EXPECT_EQ(EquipSD::getStrengthModifyAttr(1), 7);
+        EXPECT_EQ(EquipSD::getAttrAdd(2, 0), 3);
+    }
     EXPECT_EQ(EquipSD::getStrengthModifyAttr(1), -1);
     EXPECT_EQ(EquipSD::getStrengthModifyAttr(3), -1);
 }
@@ -54,7 +57,7 @@ TEST_F(ProfileTest, PiecesGoToTheirSlotsAndTheFirstFreePlace) {
 
     auto odd = std::make_shared<dbEquip>();
     odd->etype = 7;
-    EXPECT_EQ(b.Add2Equip(odd), -1);             // distinct from the gun slot
+    EXPECT_EQ(b.Add2Equip(odd), -1);  // distinct from the gun slot
     EXPECT_EQ(b.equipSlots.get(0)->sdId, 1011);  // not replaced
 
     // Bag places fill from the first empty one; a full bag refuses.

@@ -23,11 +23,11 @@ namespace {
 
 using test_support::MakeTable;
 
-struct Reader : IEquipModifierReader {
-    std::optional<MainModifier> Read(std::string_view cell) override {
+struct Reader : ModifierCellReader {
+    std::optional<EquipSD::MainModifier> Read(std::string_view cell) override {
         amodifier m(-1);
         if (amodifier::parser(cell, m) != 0) return std::nullopt;
-        return MainModifier{m.attri, m.v.f};
+        return EquipSD::MainModifier{m.attri, m.v.f};
     }
 };
 
@@ -40,7 +40,7 @@ class PetTest : public ::testing::Test {
         RegisterPhysicsComponents();
         RegisterNavComponents();
         RegisterCombatComponents();
-        Seam<IEquipModifierReader>::provide(&reader);
+        Seam<ModifierCellReader>::provide(&reader);
         for (auto& t : Actor::teams) t.clear();
         MonsterSD::table = MakeTable(
             {{5001,
@@ -64,7 +64,7 @@ class PetTest : public ::testing::Test {
     }
     void TearDown() override {
         Actor::hero.reset();
-        Seam<IEquipModifierReader>::provide(nullptr);
+        Seam<ModifierCellReader>::provide(nullptr);
     }
     Reader reader;
     Engine engine;

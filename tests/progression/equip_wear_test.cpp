@@ -18,19 +18,19 @@ namespace {
 
 using test_support::MakeTable;
 
-struct Reader : IEquipModifierReader {
-    std::optional<MainModifier> Read(std::string_view cell) override {
+struct Reader : ModifierCellReader {
+    std::optional<EquipSD::MainModifier> Read(std::string_view cell) override {
         amodifier m(-1);
         if (amodifier::parser(cell, m) != 0) return std::nullopt;
-        return MainModifier{m.attri, m.v.f};
+        return EquipSD::MainModifier{m.attri, m.v.f};
     }
 };
 
 class WearTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Seam<IEquipModifierReader>::provide(&reader);
-        ActorSkillList::factory = [] { return std::unique_ptr<ActorSkillList>(new SkillList); };
+        Seam<ModifierCellReader>::provide(&reader);
+        Seam<SkillListMaker>::provide(&lists);
         EquipSD::Load(MakeTable({
             {3090, {{"etype", "2"}, {"quality", "1"}, {"am1", "dmaster+1"}, {"sfactor", "4"}}},
             {3011,
@@ -60,8 +60,8 @@ class WearTest : public ::testing::Test {
         AAttri::Init(*hero);
     }
     void TearDown() override {
-        Seam<IEquipModifierReader>::provide(nullptr);
-        ActorSkillList::factory = nullptr;
+        Seam<ModifierCellReader>::provide(nullptr);
+        Seam<SkillListMaker>::provide(nullptr);
     }
     std::vector<float> Attrs() const {
         std::vector<float> v;
@@ -69,6 +69,7 @@ class WearTest : public ::testing::Test {
         return v;
     }
     Reader reader;
+    SkillListFactory lists;
     Engine engine;
     Actor* hero = nullptr;
 };

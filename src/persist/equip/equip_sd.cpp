@@ -16,7 +16,7 @@ std::string EquipSD::safeget(int32_t sid, std::string_view key) {
 }
 
 std::optional<EquipSD::MainModifier> EquipSD::ParseMainModifier(std::string_view cell) {
-    if (IEquipModifierReader* r = Seam<IEquipModifierReader>::get()) return r->Read(cell);
+    if (ModifierCellReader* r = Seam<ModifierCellReader>::get()) return r->Read(cell);
     const size_t op = cell.find_first_of("+-*=");
     if (op == std::string_view::npos || op == 0) return std::nullopt;
     if (Util::TrimSpace(cell.substr(0, op)).empty()) return std::nullopt;

@@ -6,27 +6,15 @@
 // Lifetime: static holder, replaced when the table loads. Threading: main
 // thread.
 #include <cstdint>
+#include "platform/core/seam.h"
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/core/seam.h"
 #include "shell/tables/sd_table.h"
 
 namespace qv {
-
-// Reads a modifier cell as its target attribute id and operand; answered by
-// the combat side, which owns the modifier syntax.
-class IEquipModifierReader {
-  public:
-    struct MainModifier {
-        int32_t attri = -1;
-        float v = 0;
-    };
-    virtual ~IEquipModifierReader() = default;
-    virtual std::optional<MainModifier> Read(std::string_view cell) = 0;
-};
-QV_SEAM(IEquipModifierReader, "reads the main modifier of an equipment row (combat)");
 
 class EquipSD {
   public:
@@ -47,11 +35,23 @@ class EquipSD {
     // "sfactor" of the row; nullopt when it is missing or not a number.
     static std::optional<float> StrengthFactor(int32_t cid);
 
-    using MainModifier = IEquipModifierReader::MainModifier;
-    // The modifier reader of the seam; without one, a cell "name" op
-    // "number" (op one of + - * =) gives the number and attribute -1, and
-    // anything else does not parse.
+    // A modifier cell read as its target attribute id and operand.
+    struct MainModifier {
+        int32_t attri = -1;
+        float v = 0;
+    };
+    // Reads a modifier cell through ModifierCellReader; without one, a cell
+    // "name" op "number" (op one of + - * =) gives the number and attribute
+    // -1, anything else does not parse.
     static std::optional<MainModifier> ParseMainModifier(std::string_view cell);
 };
+
+// What the equipment table asks of the combat subsystem: a modifier cell read
+// as its target attribute id and operand (none when it does not parse).
+struct ModifierCellReader {
+    virtual ~ModifierCellReader() = default;
+    virtual std::optional<EquipSD::MainModifier> Read(std::string_view cell) = 0;
+};
+QV_SEAM(ModifierCellReader, "reads equipment modifier cells as attribute and operand");
 
 }  // namespace qv

@@ -11,7 +11,6 @@
 #include "persist/storage/storage.h"
 #include "persist/storage/storage_step.h"
 #include "platform/core/registry.h"
-#include "shell/main.h"
 #include "shell/static_data_mgr.h"
 #include "shell/text/ctt.h"
 
@@ -29,7 +28,6 @@ void InstallProfile() {
     StaticDataMgr::SetReceiver("items", [](const SdTable& t) { ItemSD::Load(t); });
     StaticDataMgr::SetReceiver("strength", [](const SdTable& t) { StrengthSD::Load(t); });
     Storage::SetDigestErrorNotice([] { Role::ErrorTip(ctt::rd_err()); });
-    Main::hooks.loadProfile = [](std::function<void(int)> cb) { Role::LoadDatas(cb); };
 }
 
 }  // namespace qv
