@@ -3,16 +3,23 @@
 // count-up lines, and the talent roll's landing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "combat/actor/actor.h"
+#include "combat/attri/amodifier.h"
 #include "combat/register_combat.h"
 #include "persist/bag/strength_sd.h"
 #include "persist/equip/compose_sd.h"
+#include "persist/equip/equip_wearer.h"
 #include "persist/profile_fixture.h"
 #include "platform/anim/register_anim.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/render_components.h"
+#include "platform/physics/physics_components.h"
 #include "platform/ui/register_ui.h"
 #include "platform/ui/text.h"
+#include "progression/bag/equip_wear.h"
 #include "progression/bag/ui_equip_tip.h"
 #include "progression/bag/ui_item_bag.h"
 #include "progression/compose/ui_compose.h"
@@ -21,6 +28,7 @@
 #include "progression/talents/ui_inborn.h"
 #include "shell/main.h"
 #include "shell/register.h"
+#include "shell/text/ctt.h"
 #include "shell/text/install_text.h"
 
 namespace qv::testing {
@@ -115,6 +123,49 @@ TEST_F(ScreenTest, ClosingThePopupOfANewPieceClearsItsMark) {
     UIEquipTip::inst->OnLvlUp();
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(piece->level, 1);
+}
+
+struct CellReader : ModifierCellReader {
+    std::optional<EquipSD::MainModifier> Read(std::string_view cell) override {
+        amodifier m(-1);
+        if (amodifier::parser(cell, m) != 0) return std::nullopt;
+        return EquipSD::MainModifier{m.attri, m.v.f};
+    }
+};
+
+TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
+    CellReader reader;
+    HeroWearer wearer;
+    ScopedSeam<ModifierCellReader> r(&reader);
+    ScopedSeam<IEquipWearer> w(&wearer);
+    GameObject* go = engine.Create("hero");
+    go->AddComponent<Collider>();
+    Actor* hero = go->AddComponent<Actor>();
+    hero->Init();
+    for (int i : {AAttri::atk, AAttri::hpmax, AAttri::hp}) {
+        hero->mBaseAttri.setv(i, 100);
+        hero->mCurAttri.setv(i, 100);
+    }
+    AAttri::Init(*hero);
+    Actor::hero = hero;
+    EquipSD::Load(MakeTable({{3013,
+                              {{"etype", "2"},
+                               {"quality", "2"},
+                               {"am1", "atk_e+12"},
+                               {"am2", "hp_e+30"},
+                               {"sfactor", "1"}}}}));
+    ctt::Load(MakeTable({{32, {{"desc", "HP +&"}}}, {34, {{"desc", "ATK +&"}}}}));
+    Put(0, 3013);
+    UIItemBag* bag = UIItemBag::Open();
+    ASSERT_NE(bag, nullptr);
+    Frames(1);
+    ASSERT_TRUE(Role::equip(Role::bag->bagEquipSlots.get(0)));
+    Frames(3);
+    auto lines = bag->FlyLines();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"ATK +12", "HP +30"}));
+    UIItemBag::Close();
+    Actor::hero.reset();
 }
 
 TEST_F(ScreenTest, ComposeLocksOtherRulesAndCountsLinesBothWays) {

@@ -184,13 +184,20 @@ void UIItemBag::StatChanged(int attr, float before) {
             std::string t = attr == AAttri::atk ? (d > 0 ? ctt::atkAdd() : ctt::atkDec())
                                                 : (d > 0 ? ctt::lifeAdd() : ctt::lifeDec());
             t = ReplaceAll(t, "&", std::to_string(d));
-            wid::Text(s->fly.get(), "", t);
+            // Texts arriving while one shows stack under it.
+            s->flyLines_.push_back(t);
+            std::string all;
+            for (const auto& l : s->flyLines_) all += (all.empty() ? "" : "\n") + l;
+            wid::Text(s->fly.get(), "", all);
             wid::Show(s->fly.get(), "", true);
             Main::inst->RmvInvoke(s->gameObject(), 7);
             Main::inst->AddInvoke(
                 s->gameObject(),
                 [self] {
-                    if (UIItemBag* s2 = self.get()) wid::Show(s2->fly.get(), "", false);
+                    if (UIItemBag* s2 = self.get()) {
+                        wid::Show(s2->fly.get(), "", false);
+                        s2->flyLines_.clear();
+                    }
                 },
                 1.2f, 7);
         },

@@ -66,6 +66,8 @@ class UIItemBag : public Component {
     // The visible list: 'h' + type for headers, 'r' for rows (tests).
     const std::string& Layout() const { return layout_; }
     GameObject* Row(int i) const { return rows_[size_t(i)].get(); }
+    // The attribute change texts now shown (tests).
+    const std::vector<std::string>& FlyLines() const { return flyLines_; }
 
   private:
     GameObject* EnsureRow(int i);
@@ -77,6 +79,7 @@ class UIItemBag : public Component {
     void HideHero();
     bool camWasFollowing_ = true, heroShown_ = false;
     std::vector<Ref<GameObject>> rows_;
+    std::vector<std::string> flyLines_;
     std::string layout_;
     Connection bagChanged_, newEquip_;
     AAttri::MlToken atkToken_, hpToken_;

@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "shell/sound_out.h"
 
 namespace qv::wid {
 
@@ -33,12 +34,18 @@ void Show(GameObject* go, std::string_view path, bool on) {
     if (GameObject* g = At(go, path); g && g->activeSelf() != on) g->SetActive(on);
 }
 
-void OnClick(GameObject* go, std::string_view path, std::function<void()> fn) {
+void OnClick(GameObject* go, std::string_view path, std::function<void()> fn, Sound sound) {
     GameObject* g = At(go, path);
     if (!g) return;
     auto* b = g->GetComponent<Button>();
     if (!b) b = g->AddComponent<Button>();
-    b->SetOnClick(std::move(fn));
+    b->SetOnClick([fn = std::move(fn), sound] {
+        if (SoundOut* out = Seam<SoundOut>::get()) {
+            if (sound == Sound::button) out->PlayButton();
+            if (sound == Sound::page) out->PlayPage();
+        }
+        fn();
+    });
 }
 
 void ClearClick(GameObject* go, std::string_view path) {

@@ -18,8 +18,11 @@ void Text(GameObject* go, std::string_view path, const std::string& text);
 void TextColor(GameObject* go, std::string_view path, const Color& c);
 void Sprite(GameObject* go, std::string_view path, const std::string& sprite);
 void Show(GameObject* go, std::string_view path, bool on);
-// Replaces the click handler of the button at path (adding the button).
-void OnClick(GameObject* go, std::string_view path, std::function<void()> fn);
+enum class Sound { none, button, page };
+// Replaces the click handler of the button at path (adding the button); the
+// click plays the interface's button sound (or the page sound) first.
+void OnClick(GameObject* go, std::string_view path, std::function<void()> fn,
+             Sound sound = Sound::button);
 void ClearClick(GameObject* go, std::string_view path);
 // "#rrggbbaa" as a colour (white when malformed).
 Color Hex(std::string_view s);

@@ -69,12 +69,16 @@ void UICompose::Awake() {
     wid::Show(itemClass.get(), "", false);
     wid::Show(descClass1.get(), "", false);
     wid::Show(descClass2.get(), "", false);
-    wid::OnClick(btnReturn.get(), "", [this] { OnReturn(); });
+    wid::OnClick(
+        btnReturn.get(), "", [this] { OnReturn(); }, wid::Sound::page);
     wid::OnClick(btnCompose.get(), "", [this] { OnCompose(); });
-    wid::OnClick(cmpt.get(), "", [this] {
-        RemoveLines();
-        Doing();
-    });
+    wid::OnClick(
+        cmpt.get(), "",
+        [this] {
+            RemoveLines();
+            Doing();
+        },
+        wid::Sound::page);
 }
 
 bool UICompose::HasComposeEnable() {

@@ -13,6 +13,7 @@
 #include "progression/talents/talent_roll.h"
 #include "shell/main.h"
 #include "shell/small_components.h"
+#include "shell/sound_out.h"
 #include "shell/text/ctt.h"
 
 namespace qv {
@@ -45,6 +46,7 @@ void UIInborn::Fields(FieldVisitor& v) {
     v.Field("tipContext", tipContext);
     v.Field("types", types);
     v.Field("hopDelay", hopDelay);
+    v.Field("RollSound", RollSound);
     v.Field("blinkDelay", blinkDelay);
 }
 
@@ -52,7 +54,8 @@ void UIInborn::Awake() {
     if (wired_) return;
     wired_ = true;
     wid::OnClick(lvlup.get(), "", [this] { OnRoll(); });
-    wid::OnClick(tip.get(), "", [this] { wid::Show(tip.get(), "", false); });
+    wid::OnClick(
+        tip.get(), "", [this] { wid::Show(tip.get(), "", false); }, wid::Sound::none);
     for (size_t i = 0; i < types.size(); ++i)
         wid::OnClick(types[i].get(), "", [this, i] { ShowTip(int(i)); });
 }
@@ -171,6 +174,7 @@ void UIInborn::PlayRollAni(std::vector<const InbornSD*> candidates) {
 
 void UIInborn::PlayOneAni() {
     if (!rolled) return;
+    if (SoundOut* out = Seam<SoundOut>::get()) out->PlayEffect(RollSound);
     Ref<UIInborn> self(this);
     auto next = [&](float t) {
         if (Main::inst)

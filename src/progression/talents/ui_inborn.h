@@ -8,6 +8,7 @@
 // Lifetime: one screen object (template "UI/UIInborn") under the interface
 // canvas, made by Open and reached through `inst`; its steps are timers owned
 // by the screen. Threading: main thread only.
+#include <string>
 #include <vector>
 
 #include "platform/core/fields.h"
@@ -25,6 +26,8 @@ class UIInborn : public Component {
     Ref<GameObject> remainLvlupPoint, lvlupCoin, lvlup, glowLight, tip, tipTitle, tipContext;
     std::vector<Ref<GameObject>> types;
     float hopDelay = 0.2f, blinkDelay = 0.6f;
+    // Played at every hop and blink of the light.
+    std::string RollSound = "sound/talent_roll";
 
     bool anicmpt = true;
     const InbornSD* rolled = nullptr;
