@@ -20,6 +20,7 @@
 #include "platform/ui/register_ui.h"
 #include "platform/ui/text.h"
 #include "progression/bag/equip_wear.h"
+#include "progression/bag/press_shrink.h"
 #include "progression/bag/ui_equip_tip.h"
 #include "progression/bag/ui_item_bag.h"
 #include "progression/compose/ui_compose.h"
@@ -258,6 +259,27 @@ TEST_F(ScreenTest, TalentRollLandsOnTheOnlyCandidateAndHidingCancels) {
     EXPECT_EQ(Role::ssd->mCurCoin, 4700);
     EXPECT_TRUE(u->anicmpt);
     rnd::SetSource(nullptr);
+}
+
+}  // namespace
+}  // namespace qv::testing
+
+namespace qv::testing {
+namespace {
+
+TEST(PressShrinkTest, ShrinksToItsFloorWhilePressedAndSnapsBack) {
+    Engine engine;
+    GameObject* slot = engine.Create("slot");
+    auto* ps = slot->AddComponent<PressShrink>();
+    ps->OnPointerDown(PointerData{});
+    engine.Frame(0.01f);
+    const float mid = slot->transform().localScale().x;
+    EXPECT_LT(mid, 1.f);
+    EXPECT_GT(mid, 0.85f);
+    for (int i = 0; i < 10; ++i) engine.Frame(0.02f);
+    EXPECT_FLOAT_EQ(slot->transform().localScale().x, 0.85f);
+    ps->OnPointerUp(PointerData{});
+    EXPECT_FLOAT_EQ(slot->transform().localScale().x, 1.f);
 }
 
 }  // namespace

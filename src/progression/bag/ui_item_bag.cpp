@@ -17,6 +17,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "progression/bag/press_shrink.h"
 #include "progression/bag/strengthen.h"
 #include "progression/bag/ui_equip_tip.h"
 #include "progression/bag/widgets.h"
@@ -85,6 +86,7 @@ void UIItemBag::Fields(FieldVisitor& v) {
     v.Field("IsNewEquipLabel", IsNewEquipLabel);
     v.Field("WearSign", WearSign);
     v.Field("rowHeight", rowHeight);
+    v.Field("PointerDownScaleSpeed", PointerDownScaleSpeed);
     v.Field("lineHeight", lineHeight);
 }
 
@@ -263,6 +265,13 @@ void UIItemBag::DrawPieceSlot(GameObject* slot, const std::shared_ptr<dbEquip>& 
     wid::Show(slot, "", true);
     DrawItemIcon(slot, e->sdId, true);
     std::weak_ptr<dbEquip> w = e;
+    // Bag slots shrink while pressed.
+    if (where == 1)
+        if (GameObject* icon = wid::At(slot, "item")) {
+            PressShrink* ps = Util::alwaysget<PressShrink>(icon);
+            ps->target = slot;
+            ps->PointerDownScaleSpeed = PointerDownScaleSpeed;
+        }
     wid::OnClick(slot, "item", [w, where] {
         if (auto p = w.lock(); p && UIEquipTip::inst) UIEquipTip::inst->showEquip(p, where);
     });

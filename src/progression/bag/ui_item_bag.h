@@ -37,6 +37,7 @@ class UIItemBag : public Component {
     std::vector<Color> itemQualityColor;
     std::string NoneItemSlot, IsNewEquipLabel, WearSign;
     float rowHeight = 190, lineHeight = 80;
+    float PointerDownScaleSpeed = 10;
     bool isInvSort = false;
 
     UIItemBag();

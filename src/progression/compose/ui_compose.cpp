@@ -103,7 +103,12 @@ void UICompose::Show(GameObject* src) {
     inst->Doing();
 }
 
+void UICompose::OnEnable() {
+    if (MenuTabBar* bar = Seam<MenuTabBar>::get()) bar->ShowTabBar(false);
+}
+
 void UICompose::OnDisable() {
+    if (MenuTabBar* bar = Seam<MenuTabBar>::get()) bar->ShowTabBar(true);
     DestroyCells();
     RemoveLines();
 }

@@ -12,10 +12,19 @@
 
 #include "persist/equip/compose_sd.h"
 #include "platform/core/fields.h"
+#include "platform/core/seam.h"
 
 namespace qv {
 
 class dbEquip;
+
+// The main menu's bottom tab bar, hidden while the compose screen shows
+// (the main menu answers; without it nothing is hidden).
+struct MenuTabBar {
+    virtual ~MenuTabBar() = default;
+    virtual void ShowTabBar(bool on) = 0;
+};
+QV_SEAM(MenuTabBar, "the main menu's bottom tab bar (main menu)");
 
 class UICompose : public Component {
   public:
@@ -42,6 +51,7 @@ class UICompose : public Component {
     ~UICompose() override;
     void Fields(FieldVisitor& v) override;
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     // Opens the screen (made when needed) and remembers the screen to return
