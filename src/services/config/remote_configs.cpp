@@ -2,6 +2,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include <random>
+
 #include "platform/core/random.h"
 #include "platform/net/http_request.h"
 #include "services/config/ab_draw.h"
@@ -29,11 +31,14 @@ Routine PollEachFrame(uint64_t serial) {
     while (serial == LoadSerial() && !RemoteConfigs::Poll()) co_await next_frame();
 }
 
+// The group draw has a generator of its own: it happens once per install,
+// and drawing from the game's seeded source would shift every later draw of
+// the run (an autoplay of one seed must play the same with or without a
+// configuration file).
 int64_t DrawUniform(int64_t total) {
     if (total <= 0) return 0;
-    if (total <= INT32_MAX) return rnd::RangeInt(0, int(total));
-    int64_t r = int64_t(double(rnd::Value()) * double(total));
-    return r >= total ? total - 1 : r;
+    static std::mt19937_64 gen{std::random_device{}()};
+    return std::uniform_int_distribution<int64_t>(0, total - 1)(gen);
 }
 }  // namespace
 
