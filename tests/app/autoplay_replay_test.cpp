@@ -22,13 +22,14 @@ std::string OutcomeLine(const std::string& out) {
 }
 
 TEST(AutoplayReplay, SeedsPlayTheSameRun) {
+    // The hero wears his starting bow and jerkin.
     const std::vector<std::pair<int, const char*>> want = {
-        {1, "autoplay: win sim=102.5"},  {2, "autoplay: win sim=147.1"},
-        {3, "autoplay: win sim=125.1"},  {4, "autoplay: win sim=149.5"},
-        {5, "autoplay: win sim=131.7"},  {6, "autoplay: win sim=104.7"},
-        {7, "autoplay: win sim=110.9"},  {8, "autoplay: win sim=97.5"},
-        {9, "autoplay: win sim=143.9"},  {10, "autoplay: win sim=149.9"},
-        {11, "autoplay: win sim=115.7"},  {12, "autoplay: win sim=128.7"},
+        {1, "autoplay: win sim=101.3"},  {2, "autoplay: win sim=93.7"},
+        {3, "autoplay: win sim=112.1"},  {4, "autoplay: win sim=116.5"},
+        {5, "autoplay: win sim=94.0"},   {6, "autoplay: win sim=92.5"},
+        {7, "autoplay: win sim=114.6"},  {8, "autoplay: win sim=119.0"},
+        {9, "autoplay: win sim=106.5"},  {10, "autoplay: win sim=123.1"},
+        {11, "autoplay: win sim=87.2"},  {12, "autoplay: fall sim=130.9"},
     };
     for (const auto& [seed, line] : want) {
         const std::string dir = testing::TempDir() + "qv_replay_" + std::to_string(seed);
