@@ -7,6 +7,7 @@
 #include "persist/bag/baggage_pd.h"
 #include "persist/equip/equip_sd.h"
 #include "platform/core/log.h"
+#include "services/analytics/data_report.h"
 #include "shell/tables/table_error.h"
 #include "shell/text/ctt.h"
 
@@ -116,6 +117,10 @@ bool Role::equip(const PiecePtr& e) {
     if (!EquipHasEmptySlot(e->etype)) UnEquipBySlotType(e->etype, false);
     Add2Equip(e);
     e->attach();
+    std::array<DataReport::EquipSlot, 6> worn{};
+    for (int i = 0; i < EquipSlotNum; ++i)
+        if (Piece p = bag->equipSlots.get(i)) worn[size_t(i)] = {p->sdId, p->level};
+    DataReport::RbEquipPlaces(worn);
     BagEvents::changed.Emit();
     return true;
 }

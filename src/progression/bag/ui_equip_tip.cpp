@@ -7,10 +7,12 @@
 #include "persist/bag/strength_sd.h"
 #include "persist/equip/db_equip.h"
 #include "persist/equip/equip_sd.h"
+#include "persist/profile/ssd_pd.h"
 #include "platform/core/log.h"
 #include "progression/bag/strengthen.h"
 #include "progression/bag/ui_item_bag.h"
 #include "progression/bag/widgets.h"
+#include "services/analytics/data_report.h"
 #include "shell/text/ctt.h"
 
 namespace qv {
@@ -122,20 +124,24 @@ void UIEquipTip::OnDisable() {
 void UIEquipTip::OnEquip() {
     auto e = selected;
     if (!e) return;
-    if (where == 1)
-        Role::equip(e);
-    else
+    if (where == 1) {
+        if (Role::equip(e)) DataReport::RbPuton(e->sdId);
+    } else
         Role::UnEquip(e, true);
     Hide();
 }
 
 void UIEquipTip::OnLvlUp() {
     if (!selected) return;
+    const int32_t oldLevel = selected->level, coins = Role::ssd ? Role::ssd->mCurCoin : 0;
     Strengthen::Result r = Strengthen::LevelUp(*selected);
     if (r != Strengthen::Result::ok) {
         Strengthen::Tip(r);
         return;
     }
+    DataReport::RbEquipUpgrade(selected->sdId, oldLevel,
+                               coins - (Role::ssd ? Role::ssd->mCurCoin : 0),
+                               Strengthen::MaterialOf(*selected));
     if (UIItemBag* b = UIItemBag::inst) b->UpdateBag();
     Draw();
     wid::Show(uieff_quang_hua.get(), "", false);

@@ -13,6 +13,7 @@
 #include "progression/bag/ui_item_bag.h"
 #include "progression/bag/widgets.h"
 #include "progression/compose/compose_rules.h"
+#include "services/analytics/data_report.h"
 #include "shell/main.h"
 #include "shell/small_components.h"
 #include "shell/tables/number_text.h"
@@ -247,6 +248,7 @@ void UICompose::OnCompose() {
     wid::Show(doing.get(), "", false);
     shownRule_ = *R;
     DrawComposeAttriAdd();
+    DataReport::RpEquipCompose(eid, eidt);
 }
 
 void UICompose::DrawComposeAttriAdd() {

@@ -5,6 +5,7 @@
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
 #include "progression/talents/inborn_sd.h"
+#include "services/analytics/data_report.h"
 
 namespace qv {
 
@@ -53,6 +54,7 @@ void TalentRoll::Land(const InbornSD& rolled) {
     if (hero) InbornSD::attach(*hero, lvls.native());
     Role::ssd->SetCurCoin(Role::ssd->mCurCoin - need);
     Role::ssd->SetInbornRollCount(Role::ssd->mInbornRollCount + 1);
+    DataReport::RbInBorn(rolled.type, int(lvls.get(i)), need);
 }
 
 }  // namespace qv
