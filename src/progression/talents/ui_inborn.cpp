@@ -1,5 +1,8 @@
 #include "progression/talents/ui_inborn.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "persist/profile/level_tables.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
@@ -82,7 +85,7 @@ bool UIInborn::CanUpLevel() {
 
 void UIInborn::OnEnable() {
     Awake();
-    LightAlpha(0);
+    FadeLight(0, 0.5f);
     wid::Show(tip.get(), "", false);
     UpdateUI();
 }
@@ -145,16 +148,16 @@ void UIInborn::OnRoll() {
             Role::ErrorTip(ctt::cstr(0));
             return;
         case TalentRoll::Check::noRow:
-            LightAlpha(0);
+            FadeLight(0, 0.5f);
             return;
         case TalentRoll::Check::points:
-            LightAlpha(0);
+            FadeLight(0, 0.5f);
             Role::ErrorTip(ctt::cstr(9));
             return;
         case TalentRoll::Check::ok:
             break;
     }
-    LightAlpha(0);
+    FadeLight(0, 0.5f);
     PlayRollAni(TalentRoll::Candidates());
 }
 
@@ -167,7 +170,8 @@ void UIInborn::PlayRollAni(std::vector<const InbornSD*> candidates) {
     forRandom = std::move(candidates);
     rmved = nullptr;
     wid::Show(glowLight.get(), "", true);
-    LightAlpha(1);
+    LightAlpha(0);
+    FadeLight(1, 0.5f);
     if (Main::inst) Main::inst->RmvInvoke(gameObject(), kStepTag);
     PlayOneAni();
 }
@@ -198,11 +202,11 @@ void UIInborn::PlayOneAni() {
     MoveLight(rolled->type - 1);
     if (ditAniC == 0) {
         TalentRoll::Land(*rolled);
-        LightAlpha(1);
+        FadeLight(1, 0.5f);
         UpdateUI();
         anicmpt = true;
     }
-    LightAlpha(ditAniC % 2 == 1 ? 0.f : 1.f);
+    FadeLight(ditAniC % 2 == 1 ? 0.f : 1.f, 0.6f);
     ++ditAniC;
     next(blinkDelay);
 }
@@ -214,6 +218,25 @@ void UIInborn::MoveLight(int kind) {
     auto* lr = l ? l->GetComponent<RectTransform>() : nullptr;
     auto* wr = w ? w->GetComponent<RectTransform>() : nullptr;
     if (lr && wr) lr->anchoredPosition = wr->anchoredPosition;
+}
+
+void UIInborn::FadeLight(float to, float seconds) {
+    fadeTo_ = to;
+    GameObject* l = glowLight.get();
+    auto* i = l ? l->GetComponent<Image>() : nullptr;
+    fadeSpeed_ = seconds > 0 && i ? std::abs(to - i->color.a) / seconds : 0.f;
+    if (fadeSpeed_ <= 0) LightAlpha(to);
+}
+
+void UIInborn::Update() {
+    GameObject* l = glowLight.get();
+    auto* i = l ? l->GetComponent<Image>() : nullptr;
+    if (!i || fadeSpeed_ <= 0) return;
+    // Real time: the fade runs while the game is paused.
+    const float step = fadeSpeed_ * Engine::Get().clock().unscaledDeltaTime();
+    const float a = i->color.a;
+    LightAlpha(a < fadeTo_ ? std::min(fadeTo_, a + step) : std::max(fadeTo_, a - step));
+    if (i->color.a == fadeTo_) fadeSpeed_ = 0;
 }
 
 void UIInborn::LightAlpha(float a) {

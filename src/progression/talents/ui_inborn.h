@@ -42,6 +42,7 @@ class UIInborn : public Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
     static UIInborn* Open();
     static bool CanUpLevel();
@@ -56,6 +57,9 @@ class UIInborn : public Component {
   private:
     void MoveLight(int kind);
     void LightAlpha(float a);
+    // Fades the light to `to` over `seconds` of real time.
+    void FadeLight(float to, float seconds);
+    float fadeTo_ = 0, fadeSpeed_ = 0;
     bool wired_ = false;
 };
 
