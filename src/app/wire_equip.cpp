@@ -12,6 +12,7 @@
 #include "platform/core/registry.h"
 #include "progression/bag/bag_item_icons.h"
 #include "progression/bag/equip_wear.h"
+#include "progression/bag/ui_item_bag.h"
 #include "progression/register_progression.h"
 #include "progression/talents/inborn_sd.h"
 #include "shell/static_data_mgr.h"
@@ -58,6 +59,7 @@ void WireEquip() {
     Seam<IEquipWearer>::provide(&wearer);
     Seam<ItemIcons>::provide(&icons);
     RegisterProgressionComponents();
+    UIItemBag::ListenForNewEquip();
     StaticDataMgr::SetReceiver("inborn", [](const SdTable& t) { InbornSD::read(t); });
     // The hero builder provided before makes and parks the hero; this one
     // then dresses him.

@@ -104,8 +104,13 @@ TEST_F(ScreenTest, BagStartsANewRowPerTypeAndMakesRowsAsNeeded) {
 }
 
 TEST_F(ScreenTest, ClosingThePopupOfANewPieceClearsItsMark) {
+    // A reward before the screen exists still lights the bag tab.
+    UIItemBag::ListenForNewEquip();
+    UIItemBag::HasNewEquip = false;
     Role::Add2bag(3011);
+    EXPECT_TRUE(UIItemBag::HasRedPoint());
     UIItemBag* bag = UIItemBag::Open();
+    EXPECT_FALSE(UIItemBag::HasNewEquip);  // seen
     ASSERT_TRUE(bag && UIEquipTip::inst);
     auto piece = Role::bag->bagEquipSlots.get(0);
     ASSERT_TRUE(piece && piece->IsNew);

@@ -59,8 +59,13 @@ void Place(GameObject* g, float y) {
 
 UIItemBag::UIItemBag() {
     inst = this;
-    // Rewards may come in before the screen exists.
-    newEquip_ = BagEvents::newEquip.Scoped([] { HasNewEquip = true; });
+}
+
+void UIItemBag::ListenForNewEquip() {
+    // Rewards come in before the screen exists, so the flag listens for the
+    // whole process.
+    static Connection newEquip;
+    if (!newEquip.connected()) newEquip = BagEvents::newEquip.Scoped([] { HasNewEquip = true; });
 }
 
 UIItemBag::~UIItemBag() {

@@ -26,6 +26,8 @@ class UIItemBag : public Component {
     static UIItemBag* inst;
     // Set when a new piece enters the bag; cleared when the screen shows.
     static bool HasNewEquip;
+    // Sets HasNewEquip whenever a new piece enters the bag (start-up).
+    static void ListenForNewEquip();
 
     // heroViewAnchor: the widget the hero (and his pets) stand in while the
     // screen shows, heroViewDistance metres from the camera.
@@ -82,7 +84,7 @@ class UIItemBag : public Component {
     std::vector<Ref<GameObject>> rows_;
     std::vector<std::string> flyLines_;
     std::string layout_;
-    Connection bagChanged_, newEquip_;
+    Connection bagChanged_;
     AAttri::MlToken atkToken_, hpToken_;
     float preAtkNum_ = 0, preLifeNum_ = 0;
     bool wired_ = false;
