@@ -2,6 +2,8 @@
 // hero, two places only.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
@@ -102,6 +104,14 @@ TEST_F(PetTest, TwoPetsOfOneIdAreTakenOffByTheirOwnPiece) {
     EXPECT_EQ(hero->pet1.get(), petA);
     EquipWear::Detach(*hero, a);
     EXPECT_FALSE(hero->pet1);
+    // Left far behind (a wall between them), the pet joins its master.
+    EquipWear::Attach(*hero, b);
+    Actor* petC = hero->pet1.get();
+    ASSERT_NE(petC, nullptr);
+    hero->transform().setPosition(Vec3(30, 0, 0));
+    engine.Frame(0.02f);
+    EXPECT_LT(std::sqrt(Actor::distSqrXZ(petC, hero)), 2.f);
+    EquipWear::Detach(*hero, b);
     // A pet that cannot be made adds nothing.
     EquipWear::Attach(*hero, broken);
     EXPECT_FALSE(hero->pet1);

@@ -124,6 +124,19 @@ Actor* MakePet(Actor& a, const dbEquip& e, const SdRecord& row) {
 
 }  // namespace
 
+void PetOfPiece::Update() {
+    Actor* pet = GetComponent<Actor>();
+    Actor* m = pet ? pet->master.get() : nullptr;
+    if (!m || m->destroyed || pet->isDead() || !m->gameObject()->activeInHierarchy()) return;
+    if (Actor::distSqrXZ(pet, m) <= catchUpDistance * catchUpDistance) return;
+    GameObject* at = m->pet1.get() == pet   ? m->pet1_t_pos.get()
+                     : m->pet2.get() == pet ? m->pet2_t_pos.get()
+                                            : nullptr;
+    if (!at) return;
+    pet->transform().setPosition(at->transform().position());
+    pet->transform().setRotation(m->transform().rotation());
+}
+
 Actor* EquipWear::PetOf(Actor& a, const dbEquip& e) {
     for (Actor* p : {a.pet1.get(), a.pet2.get()}) {
         if (!p || p->destroyed) continue;

@@ -33,11 +33,16 @@ class WornEquips : public Component {
     std::map<int, int> skillGrants;
 };
 
-// On a pet made from a worn piece: which piece.
+// On a pet made from a worn piece: which piece. A pet left far behind its
+// master (a wall or a closed gate between them after the master walked into
+// the next level) joins him at its place beside him.
 class PetOfPiece : public Component {
   public:
     QV_COMPONENT(PetOfPiece)
     uint64_t piece = 0;
+    // Farther than this (metres) from the master, the pet is put at its place.
+    float catchUpDistance = 8;
+    void Update() override;
 };
 
 struct EquipWear {
