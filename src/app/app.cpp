@@ -1,3 +1,4 @@
+#include "combat/game_layers.h"
 #include "app/app.h"
 
 #include <filesystem>
@@ -6,6 +7,7 @@
 
 #include "app/autoplay.h"
 #include "app/composition_root.h"
+#include "app/wire_audio.h"
 #include "app/wire_services.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
@@ -21,6 +23,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/ui/event_system.h"
 #include "shell/main.h"
+#include "ui/settings/ui_setting_screen.h"
 
 namespace qv {
 
@@ -69,8 +72,9 @@ int RunGame(const AppOptions& opt, Backend& backend) {
         return 1;
     }
 
+    OpenAudioOutput(backend.headless());
     Engine engine;
-    PhysicsSystem physics(engine);
+    PhysicsSystem physics(engine, GameLayerMatrix());
     NavSystem nav(engine);
     ui::InstallEventSystem(engine);
     const std::string first = opt.scene.empty() ? "splash" : opt.scene;
@@ -85,6 +89,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     std::unique_ptr<Autoplay> bot;
     if (opt.autoplay > 0) bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode);
     bool chapterPending = opt.chapter > 0;
+    bool openPending = !opt.open.empty();
     for (int frame = 0;; ++frame) {
         if (opt.frames >= 0 && frame >= opt.frames) break;
         if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
@@ -100,6 +105,10 @@ int RunGame(const AppOptions& opt, Backend& backend) {
                 exitCode = 1;
                 break;
             }
+        }
+        if (openPending && Main::startupState == 0) {
+            openPending = false;
+            if (opt.open == "settings") UISettingScreen::Open();
         }
         float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
         engine.Frame(dt);
@@ -120,6 +129,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     }
     engine.Quit();
     Prefs::Get().Save();
+    CloseAudioOutput();
     if (exitCode == 0 && Main::startupState != 0 && backend.headless()) {
         log::Error("the run ended before start-up completed");
         exitCode = 1;

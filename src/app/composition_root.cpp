@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/wire_audio.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/drops/register_drops.h"
 #include "battle/hud/register_hud.h"
@@ -165,11 +166,12 @@ void ProvideSeams() {
     Seam<CombatRun>::provide(&p.runForCombat);
     // battle
     Seam<RewardedAds>::provide(&p.ads);
-    // Not yet in the game, so not provided: SoundOut (the audio manager),
-    // StaminaCap (stamina rules), MenuLinks and MenuAndStore (the main menu
-    // and the store), BattleGuide (the guide), NpcTalks (events), AllySummons
-    // (bounties). Weapon sounds and bullet overrides (the skill list's wbm,
-    // wfs, whs) are set by worn equipment (WireEquip).
+    // Not yet in the game, so not provided: StaminaCap (stamina rules),
+    // MenuLinks and MenuAndStore (the main menu and the store), NpcTalks
+    // (events), AllySummons (bounties). SoundOut, BattleGuide and the guide's
+    // and settings' seams come with WireAudio(); ItemIcons, the hero's
+    // wardrobe and the weapon sounds and bullet overrides (the skill list's
+    // wbm, wfs, whs) with WireEquip().
 }
 
 }  // namespace
@@ -177,6 +179,8 @@ void ProvideSeams() {
 void BuildCompositionRoot() {
     RegisterComponents();
     ProvideSeams();
+    // Sound, the first-time guide and the settings screen.
+    WireAudio();
     // The hero's equipment, bag screens and talents (wraps the hero builder).
     WireEquip();
 }

@@ -11,10 +11,12 @@ const char* UsageText() {
            "              [--fixed-dt S] [--seed N] [--dev] [--screenshot FILE]\n"
            "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n"
            "              [--chapter CHAPTER[:MODE]] [--config-url URL] [--analytics FILE]\n"
+           "              [--open settings]\n"
            "  --config-url URL  (with --dev) fetch the configuration from URL\n"
            "  --analytics FILE  write analytics events to FILE, one JSON object a line;\n"
            "                    events are sent only with a developer key in the\n"
-           "                    environment variable QUIVRA_ANALYTICS_KEY\n";
+           "                    environment variable QUIVRA_ANALYTICS_KEY\n"
+           "  --open settings   open the settings screen once start-up is ready\n";
 }
 
 namespace {
@@ -94,6 +96,11 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
                 return err = "bad " + a + " " + std::string(v) +
                              " (want CHAPTER or CHAPTER:MODE, MODE normal or hard)",
                        false;
+        } else if (a == "--open") {
+            if (!value(v)) return false;
+            o.open = v;
+            if (o.open != "settings")
+                return err = "bad --open " + o.open + " (want settings)", false;
         } else if (a == "--config-url") {
             if (!value(v)) return false;
             o.configUrl = v;

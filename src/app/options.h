@@ -28,6 +28,8 @@ struct AppOptions {
     // Where the analytics events go, one JSON object a line (default: the
     // data folder's analytics.jsonl).
     std::string analyticsFile;
+    // A screen opened once start-up is ready ("settings"), empty = none.
+    std::string open;
     bool help = false;
 };
 

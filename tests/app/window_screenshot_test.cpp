@@ -123,6 +123,23 @@ TEST_F(Window, NoticeSceneShowsItsBox) {
     EXPECT_LT(Share(p, 0, 0, 540, 300, 0x1e, 0x26, 0x2d), 0.01);
 }
 
+TEST_F(Window, SettingsScreenShowsItsSwitches) {
+    fs::path png = shots_ / "settings.png";
+    fs::remove_all(shots_ / "data");
+    ASSERT_EQ(Run("--open settings --frames 60", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    // The panel (880 x 1460 units) is centred: 440 x 730 pixels; its left
+    // margin is bare panel colour.
+    EXPECT_GT(Share(p, 55, 200, 80, 800, 0x24, 0x30, 0x4a), 0.95);
+    // Sound and music are on: their "close" children (green) show, 200 x 90
+    // units right of centre at 470 and 340 units up.
+    EXPECT_GT(Share(p, 350, 226, 370, 264, 0x3a, 0x9a, 0x4a), 0.9);
+    EXPECT_GT(Share(p, 350, 291, 370, 329, 0x3a, 0x9a, 0x4a), 0.9);
+    // Left-handed is off: its "open" child (grey) shows, 50 units down.
+    EXPECT_GT(Share(p, 350, 484, 370, 522, 0x59, 0x60, 0x6e), 0.9);
+}
+
 TEST_F(Window, BootShowsTheLoadingBackground) {
     // A copy of the binary without its built resources: start-up stops at the
     // tables, so the loading background stays up as it does while loading.
