@@ -8,6 +8,7 @@
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
 #include "combat/attri/amodifier.h"
+#include "combat/game_layers.h"
 #include "combat/register_combat.h"
 #include "persist/equip/db_equip.h"
 #include "persist/equip/equip_sd.h"
@@ -70,7 +71,7 @@ class PetTest : public ::testing::Test {
     }
     Reader reader;
     Engine engine;
-    PhysicsSystem physics{engine};
+    PhysicsSystem physics{engine, GameLayerMatrix()};
     NavSystem nav{engine};
     Actor* hero = nullptr;
 };
