@@ -1,11 +1,11 @@
 #include "app/composition_root.h"
 
-#include "app/wire_equip.h"
-#include "app/wire_services.h"
-
 #include <memory>
 
 #include "app/wire_audio.h"
+#include "app/wire_equip.h"
+#include "app/wire_menu.h"
+#include "app/wire_services.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/drops/register_drops.h"
 #include "battle/hud/register_hud.h"
@@ -45,23 +45,21 @@ namespace qv {
 
 namespace {
 
-// Start-up's steps, in the order Main runs them. Steps whose subsystem is
-// not in the game yet (the store's channel, activity packs, menus, stamina)
-// do nothing until that subsystem provides them here.
+// Start-up's steps, in the order Main runs them.
 class GameStartup : public StartupSteps {
   public:
-    void HideMainView() override {}
+    void HideMainView() override { MenuStartup::HideMainView(); }
     void AnalyticsInit() override { StartServices(); }
-    void AddChannel(GameObject*) override {}
+    void AddChannel(GameObject* root) override { MenuStartup::AddChannel(root); }
     void LoadProfile(std::function<void(int)> done) override { Role::LoadDatas(done); }
-    void StoreInit() override {}
+    void StoreInit() override { MenuStartup::StoreInit(); }
     void DropInit() override {
         DropMgr::Init();
         UISkillSel::ResetSkillLib();
     }
-    void ActivityPayInit() override {}
-    void ShowMenus() override {}
-    void StaminaInit() override {}
+    void ActivityPayInit() override { MenuStartup::ActivityPayInit(); }
+    void ShowMenus() override { MenuStartup::ShowMenus(); }
+    void StaminaInit() override { MenuStartup::StaminaInit(); }
     void ReportLogin() override { qv::ReportLogin(); }
     void ShowFailure(const std::string& text) override { UINetWaiting::Show(-1, text, 0); }
 };
@@ -149,6 +147,7 @@ void RegisterComponents() {
     RegisterSettleComponents();
     RegisterRunComponents();
     RegisterAdsComponents();
+    WireMenu();
 }
 
 void ProvideSeams() {
@@ -166,12 +165,12 @@ void ProvideSeams() {
     Seam<CombatRun>::provide(&p.runForCombat);
     // battle
     Seam<RewardedAds>::provide(&p.ads);
-    // Not yet in the game, so not provided: StaminaCap (stamina rules),
-    // MenuLinks and MenuAndStore (the main menu and the store), NpcTalks
-    // (events), AllySummons (bounties). SoundOut, BattleGuide and the guide's
-    // and settings' seams come with WireAudio(); ItemIcons, the hero's
-    // wardrobe and the weapon sounds and bullet overrides (the skill list's
-    // wbm, wfs, whs) with WireEquip().
+    // Not yet in the game, so not provided: NpcTalks (events), AllySummons
+    // (bounties). StaminaCap, MenuLinks, MenuAndStore and ItemIcons come
+    // with WireMenu(); SoundOut, BattleGuide and the guide's and settings'
+    // seams come with WireAudio(). The hero's wardrobe, the weapon sounds and
+    // bullet overrides (the skill list's wbm, wfs, whs), the equipment's own
+    // ItemIcons and the bag and talent tab pages come with WireEquip().
 }
 
 }  // namespace
@@ -181,10 +180,13 @@ void BuildCompositionRoot() {
     ProvideSeams();
     // Sound, the first-time guide and the settings screen.
     WireAudio();
-    // The hero's equipment, bag screens and talents (wraps the hero builder).
+    // The hero's equipment, bag screens and talents (wraps the hero builder
+    // and the menu's screens).
     WireEquip();
 }
 
-std::vector<std::string> UnprovidedSeams() { return SeamRegistry::Unprovided(); }
+std::vector<std::string> UnprovidedSeams() {
+    return SeamRegistry::Unprovided();
+}
 
 }  // namespace qv

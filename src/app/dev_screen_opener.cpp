@@ -8,6 +8,7 @@
 #include "progression/bag/ui_equip_tip.h"
 #include "progression/bag/ui_item_bag.h"
 #include "progression/compose/ui_compose.h"
+#include "progression/menu/main_view.h"
 #include "progression/talents/inborn_sd.h"
 #include "progression/talents/ui_inborn.h"
 #include "shell/main.h"
@@ -40,7 +41,13 @@ void DevScreenOpener::GiveOutfit() {
 void DevScreenOpener::Update() {
     if (Main::startupState != 0) return;
     if (outfit) GiveOutfit();
-    if (screen == "bag") {
+    // Through the main menu's tabs when it shows, else on their own.
+    MainView* menu = MainView::Visible() ? MainView::inst : nullptr;
+    if (screen == "bag" && menu) {
+        menu->SelectTab(MainView::kTabBag);
+    } else if (screen == "talents" && menu) {
+        menu->SelectTab(MainView::kTabTalent);
+    } else if (screen == "bag") {
         UIItemBag::Open();
     } else if (screen == "compose") {
         if (UIItemBag* b = UIItemBag::Open()) {

@@ -13,8 +13,11 @@
 #include "progression/bag/bag_item_icons.h"
 #include "progression/bag/equip_wear.h"
 #include "progression/bag/ui_item_bag.h"
+#include "progression/menu/main_view.h"
+#include "progression/menu/menu_seams.h"
 #include "progression/register_progression.h"
 #include "progression/talents/inborn_sd.h"
+#include "progression/talents/ui_inborn.h"
 #include "shell/static_data_mgr.h"
 #include "ui/notices/item_icons.h"
 
@@ -50,6 +53,31 @@ class DressingHeroBuilder : public HeroBuilder {
     }
 };
 
+// The bag and talent tabs of the main menu open their screens in the tab's
+// page.
+class HeroTabPages : public IMenuTabPages {
+  public:
+    bool Open(int tab, GameObject* page) override {
+        if (tab == MainView::kTabBag) return UIItemBag::Open(page) != nullptr;
+        if (tab == MainView::kTabTalent) return UIInborn::Open(page) != nullptr;
+        return false;
+    }
+};
+
+// The menu's screens and red points, with the bag and talent tabs' red
+// points answered here; the rest goes to the screens provided before.
+class HeroMenuMarks : public IMenuScreens {
+  public:
+    IMenuScreens* inner = nullptr;
+    bool Has(Screen s) override { return inner && inner->Has(s); }
+    bool Open(Screen s) override { return inner && inner->Open(s); }
+    bool Shown(Mark m) override {
+        if (m == Mark::BagTab) return UIItemBag::HasRedPoint();
+        if (m == Mark::TalentTab) return UIInborn::CanUpLevel();
+        return inner && inner->Shown(m);
+    }
+};
+
 }  // namespace
 
 void WireEquip() {
@@ -65,6 +93,11 @@ void WireEquip() {
     // then dresses him.
     if (Seam<HeroBuilder>::get() != &dresser) dresser.inner = Seam<HeroBuilder>::get();
     Seam<HeroBuilder>::provide(&dresser);
+    static HeroTabPages pages;
+    static HeroMenuMarks marks;
+    Seam<IMenuTabPages>::provide(&pages);
+    if (Seam<IMenuScreens>::get() != &marks) marks.inner = Seam<IMenuScreens>::get();
+    Seam<IMenuScreens>::provide(&marks);
 }
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 // A replay guard: the same seed plays the same chapter 1 run, to the tenth of
 // a simulated second. A change that should not alter play (a refactor, a new
 // service, a screen) keeps these lines; a change to the fight itself
-// updates them on purpose, in the same commit.
+// updates them on purpose, in the same commit. The runs start from the main
+// menu's begin button, so each includes the menu's presses, the scene load
+// and the menu's fade (1.2 s before the chapter's own start).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,12 +26,12 @@ std::string OutcomeLine(const std::string& out) {
 TEST(AutoplayReplay, SeedsPlayTheSameRun) {
     // The hero wears his starting bow and jerkin.
     const std::vector<std::pair<int, const char*>> want = {
-        {1, "autoplay: win sim=101.3"},  {2, "autoplay: win sim=93.7"},
-        {3, "autoplay: win sim=112.1"},  {4, "autoplay: win sim=116.5"},
-        {5, "autoplay: win sim=94.0"},   {6, "autoplay: win sim=92.5"},
-        {7, "autoplay: win sim=114.6"},  {8, "autoplay: win sim=119.0"},
-        {9, "autoplay: win sim=106.5"},  {10, "autoplay: win sim=123.1"},
-        {11, "autoplay: win sim=87.2"},  {12, "autoplay: fall sim=130.9"},
+        {1, "autoplay: win sim=102.5"},  {2, "autoplay: win sim=94.9"},
+        {3, "autoplay: win sim=113.4"},  {4, "autoplay: win sim=117.7"},
+        {5, "autoplay: win sim=95.2"},   {6, "autoplay: win sim=93.7"},
+        {7, "autoplay: win sim=115.8"},  {8, "autoplay: win sim=120.2"},
+        {9, "autoplay: win sim=107.8"},  {10, "autoplay: win sim=124.3"},
+        {11, "autoplay: win sim=88.4"},  {12, "autoplay: fall sim=132.2"},
     };
     for (const auto& [seed, line] : want) {
         const std::string dir = testing::TempDir() + "qv_replay_" + std::to_string(seed);

@@ -159,4 +159,27 @@ TEST_F(Window, BootShowsTheLoadingBackground) {
     fs::remove_all(dir);
 }
 
+TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
+    // The menu: the top bar's stamina icon, the easy map, the chapter tab on.
+    fs::path png = shots_ / "menu.png";
+    ASSERT_EQ(Run("--dev --frames 100", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 15, 28, 40, 52, 36, 197, 49), 0.9) << "stamina icon";
+    EXPECT_GT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.9) << "the easy map under the chapters";
+    EXPECT_GT(Share(p, 250, 880, 290, 910, 96, 192, 112), 0.9) << "the chapter tab's icon";
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "chapter 1's button";
+    // The chapter panel: its begin button where the map was.
+    png = shots_ / "menu_panel.png";
+    ASSERT_EQ(Run("--dev --frames 150 --tap Chapters/c1", png), 0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 150, 600, 300, 650, 58, 138, 58), 0.9) << "the begin button";
+    // The shop: diamond bundles on the shop's page.
+    png = shots_ / "menu_shop.png";
+    ASSERT_EQ(Run("--dev --frames 150 --tap tab4", png), 0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 120, 195, 155, 225, 28, 157, 255), 0.9) << "a diamond bundle's icon";
+    EXPECT_LT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.01) << "the map is gone";
+}
+
 }  // namespace

@@ -110,11 +110,12 @@ void UIItemBag::Awake() {
     });
 }
 
-UIItemBag* UIItemBag::Open() {
+UIItemBag* UIItemBag::Open(GameObject* parent) {
     if (!inst) {
         if (!Engine::Exists()) return nullptr;
-        GameObject* parent =
-            UICanvas::inst ? UICanvas::inst->gameObject() : Engine::Get().Find("Launcher/Canvas");
+        if (!parent)
+            parent = UICanvas::inst ? UICanvas::inst->gameObject()
+                                    : Engine::Get().Find("Launcher/Canvas");
         GameObject* go = Engine::Get().Instantiate(kTemplate, parent);
         if (!go || !inst) {
             log::Error(std::string("bag screen could not be made from ") + kTemplate);
@@ -122,6 +123,9 @@ UIItemBag* UIItemBag::Open() {
             return nullptr;
         }
     }
+    // In a menu page (not the canvas), the screen fits the page.
+    if (GameObject* p = inst->gameObject()->parent(); p && !p->GetComponent<UICanvas>())
+        wid::FitScreenInto(inst->gameObject(), p);
     inst->gameObject()->SetActive(true);
     return inst;
 }

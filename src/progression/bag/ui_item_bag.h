@@ -50,9 +50,9 @@ class UIItemBag : public Component {
     void OnDisable() override;
     void LateUpdate() override;
 
-    // Makes the screen when needed and shows it; nullptr when it cannot be
-    // made (logged).
-    static UIItemBag* Open();
+    // Makes the screen when needed (under `parent`, none: the interface
+    // canvas) and shows it; nullptr when it cannot be made (logged).
+    static UIItemBag* Open(GameObject* parent = nullptr);
     static void Close();
     static bool HasRedPoint();
 

@@ -1,9 +1,11 @@
 #include "progression/bag/widgets.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/resources.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "shell/sound_out.h"
@@ -59,6 +61,21 @@ Color Hex(std::string_view s) {
         return float(std::strtol(std::string(s.substr(i, 2)).c_str(), nullptr, 16)) / 255.f;
     };
     return Color{byte(1), byte(3), byte(5), byte(7)};
+}
+
+void FitScreenInto(GameObject* screen, GameObject* page) {
+    auto* rt = screen ? screen->GetComponent<RectTransform>() : nullptr;
+    auto* pr = page ? page->GetComponent<RectTransform>() : nullptr;
+    if (!rt || !pr) return;
+    const Vec2 size = pr->rect().size();
+    if (size.x <= 0 || size.y <= 0) return;
+    const float s = std::min(1.f, std::min(size.x / 1080.f, size.y / 1920.f));
+    rt->anchorMin = rt->anchorMax = Vec2(0.5f, 0.5f);
+    rt->anchoredPosition = Vec2(0);
+    rt->sizeDelta = Vec2(1080, 1920);
+    screen->transform().setLocalScale(Vec3(s, s, 1));
+    for (GameObject* c : page->children())
+        if (c != screen && c->activeSelf()) c->SetActive(false);
 }
 
 std::string Icon(const std::string& cell) {

@@ -26,6 +26,10 @@ void OnClick(GameObject* go, std::string_view path, std::function<void()> fn,
 void ClearClick(GameObject* go, std::string_view path);
 // "#rrggbbaa" as a colour (white when malformed).
 Color Hex(std::string_view s);
+// A screen laid out for the whole 1080 x 1920 canvas, shown inside a smaller
+// page: centred in it at the largest scale that fits; the page's own
+// placeholder children are hidden.
+void FitScreenInto(GameObject* screen, GameObject* page);
 // The icon cell of a table as a sprite path (as given, or under "UI/").
 std::string Icon(const std::string& cell);
 

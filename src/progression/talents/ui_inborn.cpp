@@ -63,11 +63,12 @@ void UIInborn::Awake() {
         wid::OnClick(types[i].get(), "", [this, i] { ShowTip(int(i)); });
 }
 
-UIInborn* UIInborn::Open() {
+UIInborn* UIInborn::Open(GameObject* parent) {
     if (!inst) {
         if (!Engine::Exists()) return nullptr;
-        GameObject* parent =
-            UICanvas::inst ? UICanvas::inst->gameObject() : Engine::Get().Find("Launcher/Canvas");
+        if (!parent)
+            parent = UICanvas::inst ? UICanvas::inst->gameObject()
+                                    : Engine::Get().Find("Launcher/Canvas");
         GameObject* go = Engine::Get().Instantiate(kTemplate, parent);
         if (!go || !inst) {
             log::Error(std::string("talent screen could not be made from ") + kTemplate);
@@ -75,6 +76,9 @@ UIInborn* UIInborn::Open() {
             return nullptr;
         }
     }
+    // In a menu page (not the canvas), the screen fits the page.
+    if (GameObject* p = inst->gameObject()->parent(); p && !p->GetComponent<UICanvas>())
+        wid::FitScreenInto(inst->gameObject(), p);
     inst->gameObject()->SetActive(true);
     return inst;
 }

@@ -44,7 +44,8 @@ class UIInborn : public Component {
     void OnDisable() override;
     void Update() override;
 
-    static UIInborn* Open();
+    // Made under `parent` (none: the interface canvas) when needed.
+    static UIInborn* Open(GameObject* parent = nullptr);
     static bool CanUpLevel();
     void UpdateUI();
     void OnRoll();
