@@ -43,30 +43,33 @@ void DevScreenOpener::Update() {
     if (outfit) GiveOutfit();
     // Through the main menu's tabs when it shows, else on their own.
     MainView* menu = MainView::Visible() ? MainView::inst : nullptr;
-    if (screen == "bag" && menu) {
+    auto openBag = [menu]() -> UIItemBag* {
+        if (!menu) return UIItemBag::Open();
         menu->SelectTab(MainView::kTabBag);
+        return UIItemBag::inst;
+    };
+    if (screen == "bag") {
+        openBag();
     } else if (screen == "talents" && menu) {
         menu->SelectTab(MainView::kTabTalent);
-    } else if (screen == "bag") {
-        UIItemBag::Open();
     } else if (screen == "compose") {
-        if (UIItemBag* b = UIItemBag::Open()) {
+        if (UIItemBag* b = openBag()) {
             b->gameObject()->SetActive(false);
             UICompose::Show(b->gameObject());
         }
     } else if (screen == "popup") {
         // The popup of the worn gun.
-        if (UIItemBag::Open() && UIEquipTip::inst && Role::bag)
+        if (openBag() && UIEquipTip::inst && Role::bag)
             if (auto gun = Role::bag->equipSlots.get(Role::stype_gun))
                 UIEquipTip::inst->showEquip(gun, 0);
     } else if (screen == "composed") {
         // Picks the first piece that has two twins and composes the three.
-        if (UIItemBag* b = UIItemBag::Open()) {
+        if (UIItemBag* b = openBag()) {
             b->gameObject()->SetActive(false);
             UICompose::Show(b->gameObject());
             if (UICompose* c = UICompose::inst) {
                 for (size_t i = 0; i < c->all.size(); ++i) {
-                    for (int& s : c->selected) s = -1;
+                    for (int& sel : c->selected) sel = -1;
                     for (size_t j = i; j < c->all.size(); ++j)
                         if (c->all[j].sd == c->all[i].sd) c->Select(int(j));
                     if (c->selected.back() >= 0) break;
