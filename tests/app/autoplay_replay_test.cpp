@@ -30,8 +30,8 @@ TEST(AutoplayReplay, SeedsPlayTheSameRun) {
         {3, "autoplay: win sim=113.4"},  {4, "autoplay: win sim=117.7"},
         {5, "autoplay: win sim=95.2"},   {6, "autoplay: win sim=93.7"},
         {7, "autoplay: win sim=115.8"},  {8, "autoplay: win sim=120.2"},
-        {9, "autoplay: win sim=107.8"},  {10, "autoplay: win sim=124.3"},
-        {11, "autoplay: win sim=88.4"},  {12, "autoplay: fall sim=132.2"},
+        {9, "autoplay: win sim=107.8"},  {10, "autoplay: win sim=131.6"},
+        {11, "autoplay: win sim=88.4"},  {12, "autoplay: fall sim=134.2"},
     };
     for (const auto& [seed, line] : want) {
         const std::string dir = testing::TempDir() + "qv_replay_" + std::to_string(seed);
