@@ -220,5 +220,35 @@ TEST_F(SaveFixturesRead, SavedAgainTheFilesAreUnchanged) {
     }
 }
 
+// The inspector reads the same files by the same field lists.
+TEST_F(SaveFixturesRead, DumpNamesTheSavedValues) {
+    auto fields = [](const char* name) {
+        Json d = DescribeSaveFile(FixtureDir() + name);
+        EXPECT_TRUE(d["digest_ok"].get<bool>()) << d.dump();
+        EXPECT_FALSE(d["record"].contains("decode_error")) << d.dump();
+        return d["record"]["fields"];
+    };
+    Json ssd = fields("quivra_ssd.bin");
+    EXPECT_EQ(ssd["version"], 2);
+    EXPECT_EQ(ssd["mCurCoin"], 123456);
+    EXPECT_EQ(ssd["mDaySign"]["SignTotal"], 12);
+    EXPECT_EQ(ssd["mChargeDiamond"]["TimesCharged"], 7);
+    EXPECT_EQ(ssd["mFirstPayed"], 1);
+    EXPECT_FALSE(ssd.contains("trailing_bytes"));
+
+    Json bag = fields("quivra_bg.bin");
+    EXPECT_EQ(bag["bagEquipSlots"].size(), 157u);
+    EXPECT_EQ(bag["bagEquipSlots"].back(), Json::parse(R"({"place":599,"sdId":4011,"level":5})"));
+    EXPECT_EQ(bag["equipSlots"][3], Json::parse(R"({"place":5,"sdId":4011,"level":1})"));
+    EXPECT_EQ(bag["chaiLiao"][1], Json::parse(R"({"place":3,"m_sid":903,"m_count":7})"));
+
+    Json prg = fields("quivra_lprg.bin");
+    EXPECT_EQ(prg["e"][3], 4);
+    EXPECT_EQ(prg["mActivePay"]["acts"][0], Json::parse(R"({"id":7,"paytimes":2})"));
+    EXPECT_EQ(prg["mABTestName"], "groupB");
+
+    EXPECT_EQ(fields("quivralocals2.bin")["IfFirstEnterChapter"], Json::array({1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace qv::testing

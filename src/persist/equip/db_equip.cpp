@@ -34,14 +34,8 @@ std::string dbEquip::getIcon() const {
     return EquipSD::safeget(sdId, "icon");
 }
 
-void dbEquip::write(ByteStream& s) const {
-    s.write(sdId);
-    s.write(level);
-}
-
 void dbEquip::read(ByteStream& s) {
-    s.read(sdId);
-    s.read(level);
+    ReadFields(*this, s);
     init();
 }
 

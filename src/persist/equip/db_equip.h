@@ -1,13 +1,14 @@
 #pragma once
 // dbEquip: one piece of equipment, saved as (equipment id, strengthening
 // level); its type, quality and main stat value come from the "equip" table.
-// Saved layout: sdId signed, level signed.
+// Saved layout: Fields (the pair only).
 // Lifetime: a piece is owned by the bag (worn slot or bag place) and moves
 // between them, never copied. Threading: main thread.
 #include <cstdint>
 #include <string>
 
 #include "persist/bytestream/byte_stream.h"
+#include "persist/storage/record_fields.h"
 
 namespace qv {
 
@@ -32,7 +33,12 @@ class dbEquip : public ByteStream::wrobj {
     // Column "icon" or the empty text.
     std::string getIcon() const;
 
-    void write(ByteStream& s) const override;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.sint("sdId", r.sdId);
+        f.sint("level", r.level);
+    }
+    void write(ByteStream& s) const override { WriteFields(*this, s); }
     // Reads the pair and runs init().
     void read(ByteStream& s) override;
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "persist/storage/record_decoders.h"
 #include "persist/profile/record_json.h"
+#include "persist/storage/record_decoders.h"
 #include "platform/core/log.h"
 
 namespace qv {
@@ -15,15 +15,6 @@ namespace {
 std::function<void()> DirtyOf(Storage::fobj* owner) {
     if (!owner) return {};
     return [owner] { owner->ondirty(); };
-}
-
-void ReadBytes(ByteStream& s, array_t<uint8_t>& a) {
-    // A stored length above the array's fails the read (never past the end).
-    s.read_ex(std::span<uint8_t>(a.native()));
-}
-
-Json Bytes(const array_t<uint8_t>& a) {
-    return Json(a.native());
 }
 
 }  // namespace
@@ -39,41 +30,8 @@ LvlPrgFields::LvlPrgFields(Storage::fobj* owner)
     e.native()[1] = 1;
 }
 
-void LvlPrgFields::WriteFields(ByteStream& s) const {
-    s.write(kVersion);
-    for (const array_t<uint8_t>* a : {&e, &h, &failtimes, &firetimes})
-        s.write_ex(std::span<const uint8_t>(a->native()));
-    wanted.write(s);
-    mGuidePrg.write(s);
-    mActivePay.write(s);
-    s.write16(mABTestVersion);
-    s.write16(mABTestName);
-}
-
-void LvlPrgFields::ReadFields(ByteStream& s) {
-    const uint8_t version = s.readbyte();
-    for (array_t<uint8_t>* a : {&e, &h, &failtimes, &firetimes}) ReadBytes(s, *a);
-    wanted.read(s);
-    mGuidePrg.read(s);
-    if (version >= 1) mActivePay.read(s);
-    if (version >= 2) {
-        s.read(mABTestVersion);
-        s.read(mABTestName);
-    }
-}
-
 Json LvlPrgFields::ToJson() const {
-    Json j;
-    j["e"] = Bytes(e);
-    j["h"] = Bytes(h);
-    j["failtimes"] = Bytes(failtimes);
-    j["firetimes"] = Bytes(firetimes);
-    j["wanted"] = wanted.ToJson();
-    j["mGuidePrg"] = mGuidePrg.ToJson();
-    j["mActivePay"] = mActivePay.ToJson();
-    j["mABTestVersion"] = mABTestVersion;
-    j["mABTestName"] = mABTestName;
-    return j;
+    return RecordJson<LvlPrgFields>(*this);
 }
 
 Role::lvlprg_pd::lvlprg_pd() : Storage::fobj(kFileName), LvlPrgFields(this) {}
@@ -151,7 +109,8 @@ void Role::lvlprg_pd::SetAbTestName(const std::string& v) {
 }
 
 Json Role::lvlprg_pd::Decode(std::span<const uint8_t> payload) {
-    return DecodeRecordJson<LvlPrgFields>(payload);
+    LvlPrgFields scratch(nullptr);
+    return DumpFields(scratch, payload);
 }
 
 }  // namespace qv
