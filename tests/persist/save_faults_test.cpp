@@ -200,5 +200,25 @@ TEST_F(SaveFaults, OversizedFilesAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(std::filesystem::file_size(Path("quivra_ssd.bin")), uintmax_t(1) << 30) << "kept";
 }
 
+// A text that its 16-bit count cannot hold is refused by its setter, so the
+// progress record stays writable and later progress is saved.
+TEST_F(SaveFaults, OverlongTextsAreRefusedAndProgressKeepsSaving) {
+    ASSERT_EQ(Load(), 0);
+    auto& p = *Role::LvlProgress;
+    ASSERT_TRUE(p.SetAbTestName("groupA"));
+    EXPECT_TRUE(p.SetAbTestVer(std::string(65535, 'v')));
+    EXPECT_FALSE(p.SetAbTestName(std::string(65536, 'n')));
+    EXPECT_FALSE(p.SetAbTestVer(std::string(70000, 'w')));
+    EXPECT_EQ(p.AbTestName(), "groupA");
+    EXPECT_EQ(p.AbTestVer(), std::string(65535, 'v'));
+    p.OnLevelReached(0, 1, 6);
+    SaveAll();
+    Role::ResetProfile();
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(Role::LvlProgress->e[1], 6);
+    EXPECT_EQ(Role::LvlProgress->AbTestName(), "groupA");
+    EXPECT_EQ(Role::LvlProgress->AbTestVer().size(), 65535u);
+}
+
 }  // namespace
 }  // namespace qv::testing

@@ -98,14 +98,28 @@ void Role::lvlprg_pd::AddFailTimes(int c) {
     if (failtimes[c] < kCounterMax) failtimes[c] = uint8_t(failtimes[c] + 1);
 }
 
-void Role::lvlprg_pd::SetAbTestVer(const std::string& v) {
-    mABTestVersion = v;
-    ondirty();
+namespace {
+
+bool SetText(Storage::fobj& rec, std::string& field, const std::string& v, const char* what) {
+    if (v.size() > Role::lvlprg_pd::kMaxText) {
+        log::Error(std::string(what) + " of " + std::to_string(v.size()) +
+                   " bytes refused: a saved text holds at most " +
+                   std::to_string(Role::lvlprg_pd::kMaxText) + "; the old value stays");
+        return false;
+    }
+    field = v;
+    rec.ondirty();
+    return true;
 }
 
-void Role::lvlprg_pd::SetAbTestName(const std::string& v) {
-    mABTestName = v;
-    ondirty();
+}  // namespace
+
+bool Role::lvlprg_pd::SetAbTestVer(const std::string& v) {
+    return SetText(*this, mABTestVersion, v, "test group version");
+}
+
+bool Role::lvlprg_pd::SetAbTestName(const std::string& v) {
+    return SetText(*this, mABTestName, v, "test group name");
 }
 
 Json Role::lvlprg_pd::Decode(std::span<const uint8_t> payload) {

@@ -97,8 +97,12 @@ class Role::lvlprg_pd : public Storage::fobj, public LvlPrgFields {
 
     const std::string& AbTestVer() const { return mABTestVersion; }
     const std::string& AbTestName() const { return mABTestName; }
-    void SetAbTestVer(const std::string& v);
-    void SetAbTestName(const std::string& v);
+    // Texts are stored with a 16-bit count: one of kMaxText bytes or more is
+    // refused (logged, the old value kept, false returned), so the record
+    // always stays writable.
+    static constexpr size_t kMaxText = 65535;
+    bool SetAbTestVer(const std::string& v);
+    bool SetAbTestName(const std::string& v);
 
     static Json Decode(std::span<const uint8_t> payload);
 
