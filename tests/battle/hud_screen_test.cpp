@@ -1,10 +1,10 @@
 // The battle screen on its shipped template: the revive dialog, the red
 // flash, the experience bar, the summon button, the boss arrow and the
 // pause panel's ways in and out.
+#include "battle/hud/ally_summons.h"
 #include "combat/actions/act_auto_atk.h"
 #include "hud_fixture.h"
 #include "persist/profile/level_tables.h"
-#include "skills/skill_hooks.h"
 #include "ui/notices/ui_error_tip.h"
 
 namespace qv::hud_test {
@@ -20,8 +20,8 @@ class HudScreen : public HudWorld {
     std::function<void()> pendingAd;
     int adVerdict = 0;
     void ScriptAds() {
-        BattleAds::look = [this](std::function<void()> cb, int) { pendingAd = std::move(cb); };
-        BattleAds::chkResult = [this] { return adVerdict; };
+        test_support::Ads().look = [this](std::function<void()> cb, int) { pendingAd = std::move(cb); };
+        test_support::Ads().chkResult = [this] { return adVerdict; };
     }
 };
 
@@ -109,7 +109,7 @@ TEST_F(HudScreen, AnAdAnsweringAfterTheRunClosedTheDialogGrantsNothing) {
     ScriptAds();
     Open();
     Click(view->RelifeBtnFreeRelife);
-    RunHooks::closeBattlePopups();  // the run ends while the ad plays
+    hud::CloseBattlePopups();  // the run ends while the ad plays
     pendingAd();
     Seconds(6);
     EXPECT_TRUE(results.empty());
@@ -120,7 +120,7 @@ TEST_F(HudScreen, TheFlashFollowsLowHealthAndHits) {
     auto hp = [&](float v) { hero->mCurAttri.setv(AAttri::hp, v); };
     hp(50);
     EXPECT_FALSE(view->lifeFlushShown());
-    SkillHooks::heroHurt();  // a hit: shown for 1.1 s
+    Actor::heroHurt.Emit();  // a hit: shown for 1.1 s
     EXPECT_TRUE(view->lifeFlushShown());
     hp(30);  // below a third while shown: stays as it is
     Seconds(1.2f);
@@ -171,10 +171,19 @@ class HudSummon : public HudScreen {
             r.Set("hp", "500");
             return r;
         }());
-        BattleView::hooks.allyMonster = [](int row, int mode) -> std::optional<int> {
+        Seam<AllySummons>::provide(&allies);
+    }
+    void TearDown() override {
+        Seam<AllySummons>::provide(nullptr);
+        HudScreen::TearDown();
+    }
+    struct Bounty : AllySummons {
+        std::optional<int> AllyMonster(int row, int mode) override {
             if (row != 1) return std::nullopt;
             return mode == 0 ? 6001 : 6999;  // the hard mode's ally has no row
-        };
+        }
+    } allies;
+    void Unused() {
     }
 };
 

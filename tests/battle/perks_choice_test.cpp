@@ -1,6 +1,8 @@
 // The perk library and its spinning choice, driven through the shipped
 // panel template: counts per run, re-spins, the ad variant, an empty
 // library, and the spin on real time while game time stands still.
+#include "support/recording_report.h"
+#include "battle/run/run_for_combat.h"
 #include "battle/perks/skill_scroll.h"
 #include "drops_fixture.h"
 #include "platform/ui/selectable.h"
@@ -27,9 +29,7 @@ class PerksChoice : public World {
             {3003, {{"name", "Never"}, {"pollmax", "0"}, {"am1", "arrow_cb+1"}}},
         }));
         UISkillSel::ResetSkillLib();
-        UISkillSel::hooks.rpSkillLvlUp = [this](int, int sid, int v) {
-            reports.push_back({sid, v});
-        };
+        report.out = &reports;
         panel = UISkillSel::Ensure();
         ASSERT_NE(panel, nullptr);
     }
@@ -58,6 +58,11 @@ class PerksChoice : public World {
     float Arrows() const { return hero->mCurAttri.getv(AAttri::arrow_cf); }
 
     UISkillSel* panel = nullptr;
+    // Perks taken, as (skill id, option).
+    struct PerkReport : test_support::RecordingReport {
+        std::vector<std::pair<int, int>>* out = nullptr;
+        void RpSkillLvlUp(int, int sid, int option) override { out->push_back({sid, option}); }
+    } report;
     std::vector<std::pair<int, int>> reports;
 };
 
@@ -94,12 +99,12 @@ TEST_F(PerksChoice, APerkIsTakenUpToItsCountThenReturnsNextRun) {
 
 TEST_F(PerksChoice, AReSpinOrAHideGivesTheRolledPerkBackUncounted) {
     int looks = 0;
-    BattleAds::look = [&](std::function<void()> cb, int w) {
+    test_support::Ads().look = [&](std::function<void()> cb, int w) {
         EXPECT_EQ(w, AdWhere::refreshSkill);
         ++looks;
         cb();
     };
-    BattleAds::chkResult = [] { return 0; };
+    test_support::Ads().chkResult = [] { return 0; };
     OpenAndSpin();
     GameObject* fresh = Child("fresh");
     ASSERT_TRUE(fresh->activeSelf());
@@ -116,7 +121,7 @@ TEST_F(PerksChoice, AReSpinOrAHideGivesTheRolledPerkBackUncounted) {
     EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1.f);
 
     // A refused ad changes nothing.
-    BattleAds::chkResult = [] { return 1; };
+    test_support::Ads().chkResult = [] { return 1; };
     OpenAndSpin();
     Press(Child("fresh"));
     EXPECT_TRUE(Strip()->cmptAni);
@@ -125,11 +130,11 @@ TEST_F(PerksChoice, AReSpinOrAHideGivesTheRolledPerkBackUncounted) {
 
 TEST_F(PerksChoice, TheAdVariantNeedsAGrantedAdAndOnlyShowsWhenThereIsOne) {
     int verdict = 1;
-    BattleAds::look = [](std::function<void()> cb, int w) {
+    test_support::Ads().look = [](std::function<void()> cb, int w) {
         EXPECT_EQ(w, AdWhere::doubleSkill);
         cb();
     };
-    BattleAds::chkResult = [&] { return verdict; };
+    test_support::Ads().chkResult = [&] { return verdict; };
     OpenAndSpin();
     GameObject* ad = Child("ad");
     ASSERT_TRUE(ad->activeSelf());
@@ -167,10 +172,10 @@ TEST_F(PerksChoice, TheSpinRunsOnRealTimeWhileGameTimeStands) {
     EXPECT_EQ(textwidget::Get(Child("ad/c/desc")).value_or(""), "three more");
 
     // The hero's defeat closes the choice and cancels a pending one.
-    BattleHooks::hideSkillSel();
+    RunForCombat().HideSkillSel();
     EXPECT_FALSE(UISkillSel::IsOpen());
     UISkillSel::DelayShow(1.f);
-    BattleHooks::hideSkillSel();
+    RunForCombat().HideSkillSel();
     Frames(60);
     EXPECT_FALSE(UISkillSel::IsOpen());
     EXPECT_EQ(Count(), 2);

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "support/recording_report.h"
+#include "ui/notices/ui_error_tip.h"
+#include "ui/notices/ui_net_waiting.h"
 #include "battle/perks/battle_ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
@@ -26,20 +29,17 @@ class AdsController : public ::testing::Test {
     void SetUp() override {
         paths::SetDevMode(false);
         RegisterAdsComponents();
-        HeroFullVideoAd::hooks = {};
-        HeroFullVideoAd::hooks.errorTip = [this](int c) { tips.push_back(c); };
-        HeroFullVideoAd::hooks.rpLookAdStat = [this](int w, int e) { events.push_back({w, e}); };
-        HeroFullVideoAd::hooks.showWaiting = [this](float, const std::string&) { ++overlays; };
-        HeroFullVideoAd::hooks.hideWaiting = [this] { ++overlayDowns; };
+        listening.push_back(UIErrorTip::shownCode.Scoped([this](int c) { tips.push_back(c); }));
+        listening.push_back(UINetWaiting::showAsked.Scoped([this] { ++overlays; }));
+        listening.push_back(UINetWaiting::hideAsked.Scoped([this] { ++overlayDowns; }));
+        report.out = &events;
         // Spend any verdict a previous test left armed.
         HeroFullVideoAd::ChkResult();
         tips.clear();
     }
     void TearDown() override {
         paths::SetDevMode(false);
-        HeroFullVideoAd::hooks = {};
-        BattleAds::look = nullptr;
-        BattleAds::chkResult = nullptr;
+        listening.clear();
     }
     // Runs an offer through the battle seam; returns whether it granted.
     bool Offer(int where = AdWhere::box) {
@@ -64,6 +64,19 @@ class AdsController : public ::testing::Test {
     Engine engine;
     std::vector<int> tips;
     std::vector<std::pair<int, int>> events;
+    std::vector<Connection> listening;
+    struct AdReport : test_support::RecordingReport {
+        std::vector<std::pair<int, int>>* out = nullptr;
+        void RpLookAdStat(int w, int e) override { out->push_back({w, e}); }
+    } report;
+    // The ad controller as the game reaches it from below the store.
+    struct ToController : RewardedAds {
+        void AdLook(std::function<void()> cb, int w) override {
+            HeroFullVideoAd::AdLook(std::move(cb), w);
+        }
+        int ChkResult() override { return HeroFullVideoAd::ChkResult(); }
+    } controller;
+    ScopedSeam<RewardedAds> controllerProvided{&controller};
     int overlays = 0, overlayDowns = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "persist/profile/ssd_pd.h"
+#include "services/game_report.h"
 
 #include <algorithm>
 
@@ -61,14 +62,14 @@ void Role::ssd_pd::SetCurCoin(int32_t v) {
     mCurCoin = v;
     ondirty();
     Role::Changed(Shown::Coin);
-    if (Role::hooks.rbCurCoin) Role::hooks.rbCurCoin(v);
+    if (GameReport* r = Report()) r->RbCurCoin(v);
 }
 
 void Role::ssd_pd::SetDiamond(int32_t v) {
     mDiamond = v;
     ondirty();
     Role::Changed(Shown::Diamond);
-    if (Role::hooks.rbCurDiamond) Role::hooks.rbCurDiamond(v);
+    if (GameReport* r = Report()) r->RbCurDiamond(v);
 }
 
 void Role::ssd_pd::SetAccountExp(int32_t v) {
@@ -76,7 +77,7 @@ void Role::ssd_pd::SetAccountExp(int32_t v) {
     mAccountExp = v;
     ondirty();
     CalcmAccountLvl();
-    if (mAccountLvl != before && Role::hooks.rbAccountLvl) Role::hooks.rbAccountLvl(mAccountLvl);
+    if (GameReport* r = Report(); r && mAccountLvl != before) r->RbAccountLvl(mAccountLvl);
 }
 
 void Role::ssd_pd::SetOfflRewardTime(uint32_t v) {
