@@ -5,7 +5,8 @@
 
 namespace qv {
 
-QV_SAVE_RECORD_DECODER(Role::baggage_pd::kFileName, &Role::baggage_pd::Decode);
+QV_SAVE_RECORD_DECODER(Role::baggage_pd::kFileName, &Role::baggage_pd::Decode,
+                       &Role::baggage_pd::Check);
 
 Role::baggage_pd::baggage_pd()
     : Storage::fobj(kFileName),
@@ -77,6 +78,12 @@ Json Role::baggage_pd::Decode(std::span<const uint8_t> payload) {
     // Pieces are dumped through their field list alone: no table needed.
     baggage_pd scratch;
     return DumpFields(scratch, payload);
+}
+
+void Role::baggage_pd::Check(std::span<const uint8_t> payload) {
+    baggage_pd scratch;
+    ByteStream s(std::vector<uint8_t>(payload.begin(), payload.end()));
+    scratch.read(s);
 }
 
 }  // namespace qv

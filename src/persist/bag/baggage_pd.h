@@ -67,6 +67,9 @@ class Role::baggage_pd : public Storage::fobj {
 
     // The payload as JSON, with no table needed (the save inspector).
     static Json Decode(std::span<const uint8_t> payload);
+    // Reads the payload as a load would (pieces checked against the "equip"
+    // table); throws what the load would throw.
+    static void Check(std::span<const uint8_t> payload);
 
   private:
     // Only readers call these; a read stack reports its changes to the bag.

@@ -5,12 +5,12 @@
 // Lifetime: static holder, replaced when the table loads. Threading: main
 // thread.
 #include <cstdint>
-#include "platform/core/seam.h"
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/core/seam.h"
 #include "shell/tables/sd_table.h"
 
 namespace qv {

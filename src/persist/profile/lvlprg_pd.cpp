@@ -8,7 +8,8 @@
 
 namespace qv {
 
-QV_SAVE_RECORD_DECODER(Role::lvlprg_pd::kFileName, &Role::lvlprg_pd::Decode);
+QV_SAVE_RECORD_DECODER(Role::lvlprg_pd::kFileName, &Role::lvlprg_pd::Decode,
+                       &Role::lvlprg_pd::Check);
 
 namespace {
 
@@ -125,6 +126,12 @@ bool Role::lvlprg_pd::SetAbTestName(const std::string& v) {
 Json Role::lvlprg_pd::Decode(std::span<const uint8_t> payload) {
     LvlPrgFields scratch(nullptr);
     return DumpFields(scratch, payload);
+}
+
+void Role::lvlprg_pd::Check(std::span<const uint8_t> payload) {
+    LvlPrgFields scratch(nullptr);
+    ByteStream s(std::vector<uint8_t>(payload.begin(), payload.end()));
+    scratch.ReadFields(s);
 }
 
 }  // namespace qv

@@ -105,6 +105,8 @@ class Role::lvlprg_pd : public Storage::fobj, public LvlPrgFields {
     bool SetAbTestName(const std::string& v);
 
     static Json Decode(std::span<const uint8_t> payload);
+    // Reads the payload as a load would; throws what the load would throw.
+    static void Check(std::span<const uint8_t> payload);
 
   private:
     bool ChapterOk(int c, const char* what) const;

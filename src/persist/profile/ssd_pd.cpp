@@ -1,15 +1,15 @@
 #include "persist/profile/ssd_pd.h"
-#include "services/game_report.h"
 
 #include <algorithm>
 
 #include "persist/profile/level_tables.h"
 #include "persist/profile/record_json.h"
 #include "persist/storage/record_decoders.h"
+#include "services/game_report.h"
 
 namespace qv {
 
-QV_SAVE_RECORD_DECODER(Role::ssd_pd::kFileName, &Role::ssd_pd::Decode);
+QV_SAVE_RECORD_DECODER(Role::ssd_pd::kFileName, &Role::ssd_pd::Decode, &Role::ssd_pd::Check);
 
 Role::ssd_pd* Role::ssd_pd::inst = nullptr;
 int32_t Role::ssd_pd::mAccountLvl = 1;
@@ -119,6 +119,12 @@ float Role::ssd_pd::AccountLvlProgress() const {
 Json Role::ssd_pd::Decode(std::span<const uint8_t> payload) {
     SsdFields scratch(nullptr);
     return DumpFields(scratch, payload);
+}
+
+void Role::ssd_pd::Check(std::span<const uint8_t> payload) {
+    SsdFields scratch(nullptr);
+    ByteStream s(std::vector<uint8_t>(payload.begin(), payload.end()));
+    scratch.ReadFields(s);
 }
 
 }  // namespace qv

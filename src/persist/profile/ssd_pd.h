@@ -116,6 +116,8 @@ class Role::ssd_pd : public Storage::fobj, public SsdFields {
 
     // The payload as JSON (the save inspector's decoder).
     static Json Decode(std::span<const uint8_t> payload);
+    // Reads the payload as a load would; throws what the load would throw.
+    static void Check(std::span<const uint8_t> payload);
 };
 
 }  // namespace qv

@@ -8,7 +8,7 @@ namespace qv {
 
 LocalSave* LocalSave::inst = nullptr;
 
-QV_SAVE_RECORD_DECODER(LocalSave::kFileName, &LocalSave::Decode);
+QV_SAVE_RECORD_DECODER(LocalSave::kFileName, &LocalSave::Decode, &LocalSave::Check);
 
 LocalSave::LocalSave() : Storage::fobj(kFileName) {
     inst = this;
@@ -40,6 +40,12 @@ struct Scratch {
 Json LocalSave::Decode(std::span<const uint8_t> payload) {
     Scratch scratch;
     return DumpFields<LocalSave>(scratch, payload);
+}
+
+void LocalSave::Check(std::span<const uint8_t> payload) {
+    Scratch scratch;
+    ByteStream s(std::vector<uint8_t>(payload.begin(), payload.end()));
+    ReadFields<LocalSave>(scratch, s);
 }
 
 }  // namespace qv

@@ -39,6 +39,9 @@ class LocalSave : public Storage::fobj {
 
     // The payload as readable JSON (the save inspector's decoder).
     static Json Decode(std::span<const uint8_t> payload);
+    // Reads the payload as a load would, into a scratch record; throws what
+    // the load would throw.
+    static void Check(std::span<const uint8_t> payload);
 
     std::vector<int32_t> IfFirstEnterChapter;
 };

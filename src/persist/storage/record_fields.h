@@ -225,16 +225,19 @@ class FieldReader {
     uint8_t v_ = 0;
 };
 
-// A record's write() and read() through its field list.
-template <class R>
+// A record's write() and read() through its field list. `List` names the
+// type whose field list is used when `r` is a stand-in with the same members.
+template <class List = void, class R>
 void WriteFields(const R& r, ByteStream& s) {
+    using L = std::conditional_t<std::is_void_v<List>, R, List>;
     FieldWriter w(s);
-    R::Fields(r, w);
+    L::Fields(r, w);
 }
-template <class R>
+template <class List = void, class R>
 void ReadFields(R& r, ByteStream& s) {
+    using L = std::conditional_t<std::is_void_v<List>, R, List>;
     FieldReader rd(s);
-    R::Fields(r, rd);
+    L::Fields(r, rd);
 }
 
 // The write() and read() overrides of a ByteStream::wrobj record with a
@@ -249,9 +252,7 @@ void ReadFields(R& r, ByteStream& s) {
 
 // The inspector's JSON of a payload, read into `scratch` (a record of the
 // right type that nothing else uses): every field by name, and the count of
-// bytes left over when the list ends before the payload does. `List` names
-// the type whose field list is read when `scratch` is a stand-in with the
-// same members.
+// bytes left over when the list ends before the payload does.
 template <class List = void, class R>
 Json DumpFields(R& scratch, std::span<const uint8_t> payload) {
     using L = std::conditional_t<std::is_void_v<List>, R, List>;
