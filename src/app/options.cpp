@@ -10,7 +10,15 @@ const char* UsageText() {
     return "usage: quivra [--headless] [--data-dir DIR] [--frames N | --seconds S]\n"
            "              [--fixed-dt S] [--seed N] [--dev] [--screenshot FILE]\n"
            "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n"
-           "              [--chapter CHAPTER[:MODE]]\n";
+           "              [--chapter CHAPTER[:MODE]] [--config-url URL] [--analytics FILE]\n"
+           "              [--open settings]\n"
+           "              [--tap BUTTON,BUTTON,...]\n"
+           "  --tap NAMES       after start-up, tap these buttons in order, 0.5 s apart\n"
+           "  --config-url URL  (with --dev) fetch the configuration from URL\n"
+           "  --analytics FILE  write analytics events to FILE, one JSON object a line;\n"
+           "                    events are sent only with a developer key in the\n"
+           "                    environment variable QUIVRA_ANALYTICS_KEY\n"
+           "  --open settings   open the settings screen once start-up is ready\n";
 }
 
 namespace {
@@ -85,10 +93,35 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
         } else if (a == "--autoplay" || a == "--chapter") {
             if (!value(v)) return false;
             bool bot = a == "--autoplay";
-            if (!ParseChapter(v, bot ? o.autoplay : o.chapter, bot ? o.autoplayMode : o.chapterMode))
+            if (!ParseChapter(v, bot ? o.autoplay : o.chapter,
+                              bot ? o.autoplayMode : o.chapterMode))
                 return err = "bad " + a + " " + std::string(v) +
                              " (want CHAPTER or CHAPTER:MODE, MODE normal or hard)",
                        false;
+        } else if (a == "--open") {
+            if (!value(v)) return false;
+            o.open = v;
+            if (o.open != "settings")
+                return err = "bad --open " + o.open + " (want settings)", false;
+        } else if (a == "--config-url") {
+            if (!value(v)) return false;
+            o.configUrl = v;
+            if (o.configUrl.empty()) return err = "bad --config-url (empty)", false;
+        } else if (a == "--analytics") {
+            if (!value(v)) return false;
+            o.analyticsFile = v;
+            if (o.analyticsFile.empty()) return err = "bad --analytics (empty)", false;
+        } else if (a == "--tap") {
+            if (!value(v)) return false;
+            std::string list = v;
+            for (size_t at = 0; at <= list.size();) {
+                size_t comma = list.find(',', at);
+                if (comma == std::string::npos) comma = list.size();
+                std::string name = list.substr(at, comma - at);
+                if (name.empty()) return err = "bad --tap " + list + " (an empty name)", false;
+                o.taps.push_back(name);
+                at = comma + 1;
+            }
         } else if (a == "--size") {
             if (!value(v)) return false;
             std::string s = v;
@@ -103,6 +136,10 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
     }
     if (o.autoplay > 0 && o.chapter > 0) {
         err = "give --autoplay or --chapter, not both";
+        return false;
+    }
+    if (!o.configUrl.empty() && !o.dev) {
+        err = "--config-url is a development option: give --dev too";
         return false;
     }
     if (o.frames >= 0 && o.seconds >= 0) {

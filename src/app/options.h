@@ -2,6 +2,7 @@
 // The game's command line.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -22,6 +23,16 @@ struct AppOptions {
     // exists), 0 = none; same CHAPTER[:MODE] form.
     int chapter = 0;
     int chapterMode = 0;
+    // Development: the configuration file is fetched from here instead of
+    // the bundled one (needs --dev).
+    std::string configUrl;
+    // Where the analytics events go, one JSON object a line (default: the
+    // data folder's analytics.jsonl).
+    std::string analyticsFile;
+    // Buttons to tap after start-up, in order (--tap A,B,...).
+    std::vector<std::string> taps;
+    // A screen opened once start-up is ready ("settings"), empty = none.
+    std::string open;
     bool help = false;
 };
 

@@ -1,7 +1,7 @@
 // The perk library and its spinning choice, driven through the shipped
 // panel template: counts per run, re-spins, the ad variant, an empty
 // library, and the spin on real time while game time stands still.
-#include "support/recording_report.h"
+#include "support/analytics_recorder.h"
 #include "battle/run/run_for_combat.h"
 #include "battle/perks/skill_scroll.h"
 #include "drops_fixture.h"
@@ -29,7 +29,6 @@ class PerksChoice : public World {
             {3003, {{"name", "Never"}, {"pollmax", "0"}, {"am1", "arrow_cb+1"}}},
         }));
         UISkillSel::ResetSkillLib();
-        report.out = &reports;
         panel = UISkillSel::Ensure();
         ASSERT_NE(panel, nullptr);
     }
@@ -58,12 +57,21 @@ class PerksChoice : public World {
     float Arrows() const { return hero->mCurAttri.getv(AAttri::arrow_cf); }
 
     UISkillSel* panel = nullptr;
-    // Perks taken, as (skill id, option).
-    struct PerkReport : test_support::RecordingReport {
-        std::vector<std::pair<int, int>>* out = nullptr;
-        void RpSkillLvlUp(int, int sid, int option) override { out->push_back({sid, option}); }
-    } report;
-    std::vector<std::pair<int, int>> reports;
+    test_support::AnalyticsRecorder analytics;
+    // Perks taken, as (skill id, option) from the "LevelUp" events.
+    std::vector<std::pair<int, int>> Reports() const {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& e : analytics.events) {
+            if (e.name != "LevelUp") continue;
+            int sid = 0, type = 0;
+            for (const auto& [k, v] : e.params) {
+                if (k == "skillkey") sid = std::stoi(v);
+                if (k == "skilltype") type = std::stoi(v);
+            }
+            out.push_back({sid, type});
+        }
+        return out;
+    }
 };
 
 TEST_F(PerksChoice, APerkIsTakenUpToItsCountThenReturnsNextRun) {
@@ -83,7 +91,7 @@ TEST_F(PerksChoice, APerkIsTakenUpToItsCountThenReturnsNextRun) {
     Press(Child("bg"));
     EXPECT_FLOAT_EQ(Arrows(), 2.f);
     EXPECT_TRUE(UISkillSel::SkillLib.empty()) << "taken twice: gone for this run";
-    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{3002, 1}, {3002, 1}}));
+    EXPECT_EQ(Reports(), (std::vector<std::pair<int, int>>{{3002, 1}, {3002, 1}}));
     EXPECT_EQ(UISkillSel::HeroPerkIcons(),
               (std::vector<std::string>{"UI/icons/coin", "UI/icons/coin"}));
 
@@ -143,7 +151,7 @@ TEST_F(PerksChoice, TheAdVariantNeedsAGrantedAdAndOnlyShowsWhenThereIsOne) {
     verdict = 0;
     Press(Child("ad/c"));
     EXPECT_FLOAT_EQ(Arrows(), 3.f);
-    EXPECT_EQ(reports.back(), (std::pair<int, int>{3002, 2}));
+    EXPECT_EQ(Reports().back(), (std::pair<int, int>{3002, 2}));
 
     // A perk without ad modifiers shows no ad box.
     SkillSD::read(

@@ -1,6 +1,6 @@
 // The settlement's item list and ad bonus, and the pause panel's abandon.
 #include "support/fake_menu_and_store.h"
-#include "support/recording_report.h"
+#include "services/analytics/data_report.h"
 #include "ui/notices/item_icons.h"
 #include "battle/settle/settle_list.h"
 #include "hud_fixture.h"
@@ -109,8 +109,7 @@ TEST_F(SettleScreen, AFallListsTheGainsTheLevelReachedAndTheFailPicture) {
         std::string MaterialIcon(int id) override { return "icon/" + std::to_string(id); }
     } icons;
     ScopedSeam<ItemIcons> iconsProvided(&icons);
-    test_support::RecordingReport report;
-    const JieShuanData& sent = report.jd;
+    const auto& sent = DataReport::jd;
     UIJieShuan::DelayShowJieShuan();
     ASSERT_TRUE(UIJieShuan::IsShown());
     EXPECT_EQ(TextOf(js->lvl), "3/10");

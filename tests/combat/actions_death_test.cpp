@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/recording_report.h"
+#include "support/analytics_recorder.h"
 #include "actor_fixture.h"
 #include "combat/actions/act_auto_atk.h"
 
@@ -34,8 +34,7 @@ TEST(ActionsDeath, PaidReviveOnceThenTheNextDeathLoses) {
     Actor::hero = hero;
     int dialogs = 0, joystickOff = 0;
     std::vector<int> outcomes;
-    test_support::RecordingReport report;
-    auto& reports = report.events;
+    test_support::AnalyticsRecorder analytics;
     w.run.reviveDialog = [&](std::function<void(int)> cb) {
         ++dialogs;
         cb(ActDeath::relife_gem);
@@ -53,7 +52,8 @@ TEST(ActionsDeath, PaidReviveOnceThenTheNextDeathLoses) {
     EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hp), 100);
     EXPECT_EQ(hero->GetComponent<ActDeath>()->RelifeCountUseCoin, 1);
     EXPECT_EQ(joystickOff, 0);
-    EXPECT_EQ(reports, std::vector<std::string>{"die 1 1 gem"});
+    EXPECT_THAT(analytics.Named("dead"),
+                ::testing::ElementsAre("dead type=1 levelkey=1 minilevelkey=1 behavior=gem"));
     EXPECT_TRUE(outcomes.empty());
 
     hero->EnterAction<ActDeath>();
@@ -67,14 +67,15 @@ TEST(ActionsDeath, DecliningTheReviveLosesAndReports) {
     Actor* hero = w.Unit("hero", Vec3(0), Actor::team_hero, 100);
     Actor::hero = hero;
     std::vector<int> outcomes;
-    test_support::RecordingReport report;
+    test_support::AnalyticsRecorder analytics;
     int hidden = 0;
     w.run.reviveDialog = [&](std::function<void(int)> cb) { cb(ActDeath::relife_no); };
     w.run.passLvl = [&](int o) { outcomes.push_back(o); };
     w.run.hideSkillSel = [&] { ++hidden; };
     hero->EnterAction<ActDeath>();
     EXPECT_EQ(outcomes, std::vector<int>{1});
-    EXPECT_THAT(report.events, ::testing::ElementsAre("die 1 1 autoskip"));
+    EXPECT_THAT(analytics.Named("dead"),
+                ::testing::ElementsAre("dead type=1 levelkey=1 minilevelkey=1 behavior=autoskip"));
     EXPECT_EQ(hidden, 1);
     EXPECT_TRUE(hero->isDead());
 }

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/recording_report.h"
+#include "support/analytics_recorder.h"
 #include "profile_fixture.h"
 #include "shell/tables/table_error.h"
 
@@ -142,8 +142,8 @@ TEST_F(ProgressTest, StoredArrayLongerThanFifteenIsRefused) {
 TEST_F(ProfileTest, SettersClampReportAndMarkTheRecordDirty) {
     ASSERT_EQ(Load(), 0);
     std::vector<Role::Shown> shown;
-    test_support::RecordingReport report;
-    auto& reports = report.events;
+    test_support::AnalyticsRecorder analytics;
+    auto& reports = analytics.events;
     Connection listening = Role::changed.Scoped([&](Role::Shown w) { shown.push_back(w); });
     auto& s = *Role::ssd;
 
@@ -174,7 +174,9 @@ TEST_F(ProfileTest, SettersClampReportAndMarkTheRecordDirty) {
         EXPECT_EQ(c.get(), c.want) << c.name;
         EXPECT_TRUE(s.isdirty.load()) << c.name;
     }
-    EXPECT_THAT(reports, ::testing::ElementsAre("coin -20", "diamond 9", "lvl 2"));
+    EXPECT_THAT(analytics.Named("stock"),
+                ::testing::ElementsAre("stock key=1 cuont=-20", "stock key=0 cuont=9"));
+    EXPECT_THAT(analytics.Named("levelpart"), ::testing::ElementsAre("levelpart level=2"));
     EXPECT_THAT(shown, ::testing::Contains(Role::Shown::Tili).Times(3));
 
     // Unchanged values that only mark on change, and an account level that

@@ -209,15 +209,21 @@ TEST_F(SaveFixturesRead, StartUpReadsEveryFieldBack) {
     EXPECT_EQ(p.mABTestName, "groupB");
 }
 
-// Read back and saved again, every file comes out byte for byte as it was.
+// Read back and saved again, every file comes out byte for byte as it was;
+// the progress file differs only where its layout grew on purpose (the guide
+// now stores all six steps), and holds the same values.
 TEST_F(SaveFixturesRead, SavedAgainTheFilesAreUnchanged) {
     ASSERT_EQ(Load(), 0) << ::testing::PrintToString(tips);
     for (Storage::fobj* r : Storage::objs()) r->ondirty();
     SaveAll();
-    for (const char* name : kFixtureFiles) {
+    for (const char* name : {"quivralocals2.bin", "quivra_ssd.bin", "quivra_bg.bin"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(FileBytes(Path(name)), fixtures_[name]);
     }
+    Json now = DescribeSaveFile(Path("quivra_lprg.bin"))["record"]["fields"];
+    Json before = DescribeSaveFile(FixtureDir() + "quivra_lprg.bin")["record"]["fields"];
+    EXPECT_EQ(now, before);
+    EXPECT_EQ(now["mGuidePrg"]["data"], Json::array({3, 2, 5, 0, 0, 0}));
 }
 
 // The inspector reads the same files by the same field lists.

@@ -25,7 +25,6 @@ class FakeCombatRun : public CombatRun {
     std::function<void(std::function<void()>)> slowMotion;
     std::function<void(std::function<void(int)>)> reviveDialog;
     std::function<void()> hideSkillSel;
-    std::function<void()> countContinue;
     std::function<bool()> inPassZone;
 
     bool Fireing() override { return !fireing || fireing(); }
@@ -62,9 +61,6 @@ class FakeCombatRun : public CombatRun {
     }
     void HideSkillSel() override {
         if (hideSkillSel) hideSkillSel();
-    }
-    void CountContinue() override {
-        if (countContinue) countContinue();
     }
     bool InPassZone() override { return inPassZone && inPassZone(); }
 

@@ -1,6 +1,6 @@
 #include "battle/perks/skill_scroll.h"
 
-#include "services/game_report.h"
+#include "services/analytics/data_report.h"
 
 #include <algorithm>
 
@@ -155,7 +155,7 @@ void SkillScroll::OnClickSkill(int whichAM) {
     rolled.reset();
     e->sd->attach(*hero, whichAM);
     if (--e->pollCount > 0) skilllib::Add(UISkillSel::SkillLib, e);
-    if (GameReport* r = Report()) r->RpSkillLvlUp(Role::CurHeroLevel, e->sd->sid, whichAM + 1);
+    DataReport::RpSkillLvlUp(Role::CurHeroLevel, e->sd->sid, whichAM + 1);
     UISkillSel::Hide();
 }
 

@@ -10,8 +10,7 @@
 #include "battle/hud/battle_screens.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "battle/run/hero_skills.h"
-#include "battle/settle/ui_jie_shuan.h"
-#include "services/game_report.h"
+#include "services/analytics/data_report.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
@@ -128,7 +127,7 @@ void LvlsConfig::DoEnterLvl(int id) {
             ShowHeroMarks(*hero, true);
         }
         if (Role::LvlProgress) Role::LvlProgress->AddFireTimes(Role::CurChapter);
-        UIJieShuan::jd = {};
+        DataReport::jd.Reset();
         if (Role::localSave) Role::localSave->OnEnterChapter(Role::CurChapter);
     }
     mCurLvl = lvl;
@@ -175,7 +174,7 @@ void LvlsConfig::DoEnterLvl(int id) {
     bossBarShown.Emit(boss);
     Npc::ClearAllNpc();
     hud::ShowGuideHint(true);
-    if (GameReport* r = Report()) r->RpLvlEnter(Role::CurChapter, Role::CurLevel);
+    DataReport::RpLvlEnter(Role::CurChapter, Role::CurLevel);
     if (hero) {
         for (int sid : std::vector<int>(hero->SkillsInEquip))
             if (!heroskills::Has(sid)) heroskills::Attach(sid, 0);

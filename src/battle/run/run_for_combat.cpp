@@ -9,7 +9,6 @@
 #include "battle/perks/ui_skill_sel.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/lvls_config.h"
-#include "battle/settle/ui_jie_shuan.h"
 #include "platform/core/log.h"
 
 namespace qv {
@@ -53,8 +52,6 @@ void RunForCombat::ReviveDialog(std::function<void(int result)> result) {
 }
 
 void RunForCombat::HideSkillSel() { UISkillSel::Hide(); }
-
-void RunForCombat::CountContinue() { ++UIJieShuan::jd.continueTimes; }
 
 bool RunForCombat::InPassZone() { return PlayerMovePassListener::InPassZone(); }
 

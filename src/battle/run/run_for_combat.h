@@ -22,7 +22,6 @@ class RunForCombat : public CombatRun {
     void SlowMotion(std::function<void()> then) override;
     void ReviveDialog(std::function<void(int result)> result) override;
     void HideSkillSel() override;
-    void CountContinue() override;
     bool InPassZone() override;
 };
 

@@ -1,5 +1,6 @@
 #include "battle/settle/ui_jie_shuan.h"
 
+#include "services/analytics/data_report.h"
 #include "shell/sound_out.h"
 #include "ui/notices/item_icons.h"
 
@@ -25,7 +26,6 @@
 namespace qv {
 
 UIJieShuan* UIJieShuan::inst = nullptr;
-JieShuanData UIJieShuan::jd;
 
 namespace {
 void Sound() { sound::Button(); }
@@ -105,12 +105,9 @@ void UIJieShuan::OnEnable() {
 
 void UIJieShuan::Fill() {
     const int c = Role::CurChapter;
-    // The run's continues and play time stay; the rest is filled anew.
-    const int continues = jd.continueTimes;
-    const float duration = jd.gameDuration;
-    jd = JieShuanData{};
-    jd.continueTimes = continues;
-    jd.gameDuration = duration;
+    // The chapter record: the run's continues and play time are counted
+    // while it runs; the rest is filled here.
+    auto& jd = DataReport::jd;
     jd.levelkey = c;
     jd.levelcoin = BattleRun::chapter_total_coin;
     if (Role::LvlProgress) {
@@ -133,7 +130,7 @@ void UIJieShuan::Fill() {
     for (auto& r : images) Show(r.get(), false);
     const settle::List list =
         settle::BuildList(ItemTotals(), BattleRun::chapter_total_coin, images.size());
-    jd.levelitemNum = list.levelitemNum;
+    DataReport::jd.levelitemNum = list.levelitemNum;
     for (size_t i = 0; i < list.slots.size(); ++i) {
         GameObject* g = images[i].get();
         if (!g) continue;
@@ -153,7 +150,7 @@ void UIJieShuan::Fill() {
         Role::LvlProgress && Role::GetChapterStat(c, Role::CurMode) == Role::ELvlStat::passed;
     Show(adClose.get(), passed);
 
-    if (GameReport* r = Report()) r->RpJieShuanData(jd);
+    DataReport::RpJieShuanData();
 }
 
 void UIJieShuan::OnDisable() {

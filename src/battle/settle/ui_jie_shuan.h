@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "battle/settle/settle_list.h"
-#include "services/game_report.h"
 #include "platform/core/fields.h"
 
 namespace qv {
@@ -26,9 +25,6 @@ class UIJieShuan : public Component {
     Ref<GameObject> playerLvl, chapter, lvl, exp, win, fail, btnClose, adClose;
     std::string CoinSprite = "UI/icons/coin";
 
-    // The chapter record sent to analytics when the settlement opens (reset
-    // when a chapter run enters its first level).
-    static JieShuanData jd;
 
     UIJieShuan();
     ~UIJieShuan() override;

@@ -6,7 +6,7 @@
 #include "persist/profile/role.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"
-#include "services/game_report.h"
+#include "services/analytics/data_report.h"
 #include "shell/main.h"
 
 namespace qv {
@@ -20,7 +20,7 @@ void SetCollider(Actor& a, bool on) {
 
 // The hero's death for analytics: "ad", "gem" or "autoskip".
 void ReportDeath(const char* behaviour) {
-    if (GameReport* r = Report()) r->RpLvlDie(Role::CurChapter, Role::CurLevel, behaviour);
+    DataReport::RpLvlDie(Role::CurChapter, Role::CurLevel, behaviour);
 }
 }  // namespace
 
@@ -98,7 +98,7 @@ void ActDeath::OnReviveChoice(int result) {
     if (result == relife_ad || result == relife_gem) {
         ++RelifeCountUseCoin;
         ReportDeath(result == relife_ad ? "ad" : "gem");
-        if (CombatRun* r = run::Get(); r && result == relife_ad) r->CountContinue();
+        if (result == relife_ad) ++DataReport::jd.continueTimes;
         a->mCurAttri.setv(AAttri::lifec, 1.f);
         a->setAvoidHurt(true);
         Relife();

@@ -45,8 +45,6 @@ struct CombatRun {
     // 2 revive by diamonds.
     virtual void ReviveDialog(std::function<void(int result)> result) = 0;
     virtual void HideSkillSel() = 0;
-    // One continue (a revive by ad) for the chapter record.
-    virtual void CountContinue() = 0;
 
     // --- steering ---
     // Pass-through walking is on: the pass flag is set and the hero stands

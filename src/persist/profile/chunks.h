@@ -155,8 +155,9 @@ class Wanted : public chunk {
     QV_RECORD_FIELDS_IO
 };
 
-// Guide progress: byte version 0, packed count n, n values. Only the leading
-// run of non-zero steps is stored.
+// Guide progress: byte version 0, packed count n, n values. All six values
+// are written; a reader takes any count up to six (older files stored only
+// the leading run of non-zero steps).
 class Guide : public chunk {
   public:
     static constexpr int kGuides = 6;
@@ -168,7 +169,7 @@ class Guide : public chunk {
     template <class R, class F>
     static void Fields(R& r, F& f) {
         f.version(0);
-        f.leadingNonZero("data", r.data);
+        f.countedUints("data", r.data);
     }
     QV_RECORD_FIELDS_IO
 };

@@ -7,7 +7,7 @@
 //
 // The hero unit and the stamina rules belong to later subsystems: the profile
 // asks them through the seams below (HeroBuilder, StaminaCap); displays
-// listen to Role::changed; balances are reported through GameReport.
+// listen to Role::changed; balances are reported to analytics.
 //
 // Lifetime: one Role component in the launcher scene (static `Inst`, set in
 // the constructor); the profile records are static and live from LoadDatas to

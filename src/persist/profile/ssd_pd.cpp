@@ -5,7 +5,7 @@
 #include "persist/profile/level_tables.h"
 #include "persist/profile/record_json.h"
 #include "persist/storage/record_decoders.h"
-#include "services/game_report.h"
+#include "services/analytics/data_report.h"
 
 namespace qv {
 
@@ -62,14 +62,14 @@ void Role::ssd_pd::SetCurCoin(int32_t v) {
     mCurCoin = v;
     ondirty();
     Role::Changed(Shown::Coin);
-    if (GameReport* r = Report()) r->RbCurCoin(v);
+    DataReport::RbCurCoin(v);
 }
 
 void Role::ssd_pd::SetDiamond(int32_t v) {
     mDiamond = v;
     ondirty();
     Role::Changed(Shown::Diamond);
-    if (GameReport* r = Report()) r->RbCurDiamond(v);
+    DataReport::RbCurDiamond(v);
 }
 
 void Role::ssd_pd::SetAccountExp(int32_t v) {
@@ -77,7 +77,7 @@ void Role::ssd_pd::SetAccountExp(int32_t v) {
     mAccountExp = v;
     ondirty();
     CalcmAccountLvl();
-    if (GameReport* r = Report(); r && mAccountLvl != before) r->RbAccountLvl(mAccountLvl);
+    if (mAccountLvl != before) DataReport::RbAccountLvl(mAccountLvl);
 }
 
 void Role::ssd_pd::SetOfflRewardTime(uint32_t v) {

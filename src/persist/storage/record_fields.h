@@ -24,8 +24,9 @@
 //   uintList             packed count, then the packed values
 //   bytes                packed length, then the bytes, read into a fixed
 //                        array (a longer stored length is an error)
-//   leadingNonZero       packed count of the leading non-zero values of a
-//                        fixed array, then those values
+//   countedUints         packed count, then the packed values of a fixed
+//                        array: all are written, a reader takes any count
+//                        up to the array's length
 //   text16               text with a packed 16-bit count
 //   record               an embedded record with its own field list
 //   records              a fixed array of records (tags 1 / 0, end tag 2)
@@ -72,11 +73,9 @@ class FieldWriter {
         for (const T& x : v) s_.pack(uint32_t(x));
     }
     void bytes(const char*, std::span<const uint8_t> v) { s_.write_ex(v); }
-    void leadingNonZero(const char*, std::span<const uint32_t> v) {
-        size_t n = 0;
-        while (n < v.size() && v[n] != 0) ++n;
-        s_.pack(uint32_t(n));
-        s_.write(v.first(n));
+    void countedUints(const char*, std::span<const uint32_t> v) {
+        s_.pack(uint32_t(v.size()));
+        s_.write(v);
     }
     void text16(const char*, const std::string& v) { s_.write16(v); }
     template <class R>
@@ -144,7 +143,7 @@ class FieldReader {
         s_.read_ex(v);
         Name(name, std::vector<uint8_t>(v.begin(), v.end()));
     }
-    void leadingNonZero(const char* name, std::span<uint32_t> v) {
+    void countedUints(const char* name, std::span<uint32_t> v) {
         const uint32_t n = s_.unpack();
         if (n > v.size())
             throw ByteStreamError(std::string(name) + " holds " + std::to_string(n) +

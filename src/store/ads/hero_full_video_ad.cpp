@@ -1,6 +1,6 @@
 #include "store/ads/hero_full_video_ad.h"
 
-#include "services/game_report.h"
+#include "services/analytics/data_report.h"
 
 #include "platform/core/paths.h"
 #include "shell/main.h"
@@ -25,7 +25,7 @@ void HeroFullVideoAd::Tip(int code) {
 }
 
 void HeroFullVideoAd::Report(int w, int e) {
-    if (GameReport* r = qv::Report()) r->RpLookAdStat(w, e);
+    DataReport::RpLookAdStat(w, e);
 }
 
 void HeroFullVideoAd::AdLook(LookCB cb, int w) {
@@ -173,7 +173,7 @@ void HeroFullVideoAd::OnWaitTimeout() {
 }
 
 void AdShowReport::OnEnable() {
-    if (GameReport* r = Report(); r && HeroFullVideoAd::inst) r->RpLookAdStat(w, AdEvent::adShow);
+    if (HeroFullVideoAd::inst) DataReport::RpLookAdStat(w, AdEvent::adShow);
 }
 
 }  // namespace qv

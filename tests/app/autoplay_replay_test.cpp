@@ -1,0 +1,45 @@
+// A replay guard: the same seed plays the same chapter 1 run, to the tenth of
+// a simulated second. A change that should not alter play (a refactor, a new
+// service, a screen) keeps these lines; a change to the fight itself
+// updates them on purpose, in the same commit. The runs start from the main
+// menu's begin button, so each includes the menu's presses, the scene load
+// and the menu's fade (1.2 s before the chapter's own start).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run_command.h"
+
+namespace {
+
+std::string OutcomeLine(const std::string& out) {
+    const auto at = out.rfind("autoplay: ");
+    if (at == std::string::npos) return {};
+    std::string line = out.substr(at, out.find('\n', at) - at);
+    if (auto w = line.find(" wall="); w != std::string::npos) line.resize(w);
+    return line;
+}
+
+TEST(AutoplayReplay, SeedsPlayTheSameRun) {
+    const std::vector<std::pair<int, const char*>> want = {
+        {1, "autoplay: win sim=103.7"},  {2, "autoplay: win sim=148.3"},
+        {3, "autoplay: win sim=126.4"},  {4, "autoplay: win sim=150.7"},
+        {5, "autoplay: win sim=133.0"},  {6, "autoplay: win sim=105.9"},
+        {7, "autoplay: win sim=112.1"},  {8, "autoplay: win sim=98.7"},
+        {9, "autoplay: win sim=145.1"},  {10, "autoplay: win sim=151.1"},
+        {11, "autoplay: win sim=116.9"},  {12, "autoplay: win sim=129.9"},
+    };
+    for (const auto& [seed, line] : want) {
+        const std::string dir = testing::TempDir() + "qv_replay_" + std::to_string(seed);
+        std::filesystem::remove_all(dir);
+        CommandResult r = RunGame("--headless --autoplay 1 --seed " + std::to_string(seed) +
+                                  " --data-dir " + dir);
+        EXPECT_EQ(OutcomeLine(r.out), line) << "seed " << seed;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+}  // namespace
