@@ -5,8 +5,10 @@
 // Records mark themselves dirty on change; once per frame Step() serializes
 // the first dirty record (in construction order) into the one shared 2 MiB
 // buffer and hands it to the save thread, which seals it with a salted MD5,
-// compresses large bodies, and writes the file with a backup so that an
-// interrupted save never loses the previous state.
+// compresses large bodies, writes the new file under a temporary name in
+// the folder, flushes it and renames it over the old one (which stays as the
+// backup until then), so that an interrupted save, the first one included,
+// never loses the previous state.
 //
 // Threading: two threads. The main thread constructs records, runs Step(),
 // reads save files and deletes them. The save thread only touches the shared
