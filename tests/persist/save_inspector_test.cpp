@@ -77,9 +77,9 @@ TEST_F(ProfileTest, VerifyAgreesWithStartUp) {
              io::MakeFolders(Path("quivra_lprg.bin"));
          },
          "quivra_lprg.bin", "not a file"},
+        // Start-up keeps such a piece unused (and so does verify).
         {"a piece the table does not know",
-         [&] { ProfileTest::WriteRaw("quivra_bg.bin", unknown.written()); }, "quivra_bg.bin",
-         "no equipment 999"},
+         [&] { ProfileTest::WriteRaw("quivra_bg.bin", unknown.written()); }, nullptr, nullptr},
         {"a torn file beside its sound backup",
          [&] {
              io::MoveFile(Path("quivra_ssd.bin"), Path("quivra_ssd.bin.bk"));
@@ -119,7 +119,9 @@ TEST_F(ProfileTest, VerifyAgreesWithStartUp) {
             ASSERT_FALSE(tips.empty());
             EXPECT_NE(tips.back().find(c.note), std::string::npos) << tips.back();
         } else {
-            EXPECT_EQ(Role::bag->bagEquipSlots.get(1)->sdId, 3012);
+            ASSERT_TRUE(Role::bag->bagEquipSlots.get(1));
+            EXPECT_EQ(Role::bag->bagEquipSlots.get(1)->sdId,
+                      std::string(c.name) == "a piece the table does not know" ? 999 : 3012);
             EXPECT_EQ(Role::LvlProgress->e[1], 3);
         }
         Role::ResetProfile();
