@@ -17,17 +17,29 @@ function(qv_module name dir)
   endif()
 endfunction()
 
-# One GoogleTest binary per tests/<folder>, registered with CTest.
+# One GoogleTest binary per tests/<folder>, registered with CTest. Tests that
+# need a window (files named window_*_test.cpp) are left out of a headless-only
+# build. QV_RUN_PREFIX is what runs one of this build's programs from a test:
+# nothing natively, the emulator in a cross build.
 function(qv_test_suite name dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(QV_HEADLESS_ONLY)
+    list(FILTER _src EXCLUDE REGEX "/window_[^/]*_test\\.cpp$")
+  endif()
   if(NOT _src)
     return()
+  endif()
+  set(_run_prefix "")
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " _run_prefix)
+    string(APPEND _run_prefix " ")
   endif()
   add_executable(${name} ${_src})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              QV_RES_DIR="${QV_RES_DIR}"
-                                             QV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+                                             QV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+                                             QV_RUN_PREFIX="${_run_prefix}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,12 +1,11 @@
 // Boots the real game binary headless and checks how start-up ends.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <sys/wait.h>
 
 #include "run_command.h"
 #include "shell/tables/scramble.h"
@@ -17,13 +16,16 @@ namespace fs = std::filesystem;
 
 using RunResult = CommandResult;
 
-RunResult Exec(const std::string& args) { return RunGame(args); }
+RunResult Exec(const std::string& args) {
+    return RunGame(args);
+}
 
 struct BootFixture : ::testing::Test {
     fs::path tmp;
     void SetUp() override {
         tmp = fs::temp_directory_path() /
-              ("qv_boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("qv_boot_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(tmp);
         fs::create_directories(tmp / "data");
     }
@@ -48,7 +50,7 @@ TEST_F(BootFixture, HeadlessRunReachesReadyAndExitsZero) {
 
 TEST_F(BootFixture, BadOrMissingTableStopsStartupWithItsLine) {
     fs::path root = CopyResources();
-    std::string bin = (root / "bin" / "quivra").string();
+    std::string bin = BuiltProgram((root / "bin" / "quivra").string());
     auto run = [&] {
         return RunCommand(bin + " --headless --frames 40 --data-dir " + (tmp / "data").string());
     };
