@@ -7,7 +7,6 @@
 
 #include "combat/actor/actor.h"
 #include "combat/buffs/buff_list.h"
-#include "combat/damage/battle_hooks.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -16,6 +15,7 @@
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
 #include "support/error_log.h"
+#include "support/fake_combat_run.h"
 
 namespace qv::combat_test {
 
@@ -42,20 +42,17 @@ struct Draws {
 using Errors = test_support::ErrorLog;
 
 struct World {
+    test_support::FakeCombatRun run;
     Engine engine;
     PhysicsSystem phys{engine};
     NavSystem nav{engine};
     World() {
         for (auto& t : Actor::teams) t.clear();
         Actor::hero.reset();
-        BattleHooks::Reset();
-        ActDeath::hooks = {};
         HurtTextCanvas::actors.clear();
         GroundBuffMgr::Clear();
     }
     ~World() {
-        BattleHooks::Reset();
-        ActDeath::hooks = {};
         GroundBuffMgr::Clear();
     }
 

@@ -18,7 +18,6 @@ struct StaticDataFixture : ::testing::Test {
     }
     void TearDown() override {
         StaticDataMgr::ClearReceivers();
-        StaticDataMgr::languageInUse = nullptr;
     }
 };
 
@@ -26,7 +25,7 @@ TEST_F(StaticDataFixture, LoadsEveryTableInOrderAndReloadSkipsFirstLoadOnes) {
     std::vector<std::string> seen;
     StaticDataMgr::SetReceiver("hero", [&](const SdTable& t) { seen.push_back("hero"); });
     StaticDataMgr::SetReceiver("buff", [&](const SdTable& t) { seen.push_back("buff"); });
-    mgr->Init(false);
+    mgr->Load(false, "english");
     const std::vector<std::string> first = {
         "lg",     "uitxt",  "errcode",  "inborn",    "monsters", "hero",    "equip",
         "qualityup", "skills", "items",  "strength",  "wanted",   "events",  "borth",
@@ -38,8 +37,7 @@ TEST_F(StaticDataFixture, LoadsEveryTableInOrderAndReloadSkipsFirstLoadOnes) {
     for (int id : {100, 101, 102, 103, 105, 109, 201, 203, 301, 306, 401, 404, 501, 601, 604})
         EXPECT_TRUE(mgr->Table("tboxes")->Contains(id)) << id;
 
-    StaticDataMgr::languageInUse = [] { return std::string("chinese"); };
-    mgr->Init(true);
+    mgr->Load(true, "chinese");
     const std::vector<std::string> again = {"uitxt", "errcode", "inborn", "monsters", "hero",
                                             "equip", "qualityup", "skills", "items", "wanted",
                                             "events", "chapters", "tboxes", "npc", "daysign"};
@@ -51,8 +49,7 @@ TEST_F(StaticDataFixture, LoadsEveryTableInOrderAndReloadSkipsFirstLoadOnes) {
 TEST_F(StaticDataFixture, FailingLoadHandsNothingOver) {
     int handed = 0;
     StaticDataMgr::SetReceiver("uitxt", [&](const SdTable&) { ++handed; });
-    StaticDataMgr::languageInUse = [] { return std::string("klingon"); };  // no such folder
-    EXPECT_THROW(mgr->Init(false), std::exception);
+    EXPECT_THROW(mgr->Load(false, "klingon"), std::exception);  // no such folder
     // Only the language list, read to choose the folder, was handed over.
     EXPECT_EQ(handed, 0);
     EXPECT_NE(mgr->Table("lg"), nullptr);

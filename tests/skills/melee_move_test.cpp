@@ -142,9 +142,6 @@ TEST(MovingKinds, DashAndRushStopAtWalls) {
 
 TEST(KnockHit, ThrowsTheTargetOnAlongTheRush) {
     Melee m(Row(1, "knockhit", "", "0", "", "", 1, "20"));
-    SkillHooks::knockBack = [](Actor& u, const Vec3& dir, float speed) {
-        ActHitBack::Knock(u, dir, speed);
-    };
     Actor* mon = m.w.Unit("mon", Vec3(0), Actor::team_monster, {1});
     Actor* hero = m.w.Unit("hero", Vec3(6, 0, 0), Actor::team_hero);
     m.Cast(World::SkillOf(mon), hero);

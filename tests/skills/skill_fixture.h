@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "combat/actor/actor.h"
-#include "combat/damage/battle_hooks.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
@@ -25,7 +24,6 @@
 #include "skills/projectile_skills.h"
 #include "skills/register_skills.h"
 #include "skills/skill_cast_obj.h"
-#include "skills/skill_hooks.h"
 #include "skills/skill_list.h"
 #include "skills/skill_modifiers.h"
 
@@ -56,6 +54,8 @@ inline const char* kSaffectHead =
     "c,c,c,c,c,c,c,c,c,c,c,c,c,c\n";
 
 struct World {
+    SkillListFactory skillLists;
+    ScopedSeam<SkillListMaker> skillListsProvided{&skillLists};
     Engine engine;
     PhysicsSystem physics{engine};
 
@@ -63,12 +63,10 @@ struct World {
         Resources::Get().SetRoots({std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/"});
         for (auto& t : Actor::teams) t.clear();
         Actor::hero.reset();
-        BattleHooks::fireing = nullptr;
         HurtTextCanvas::actors.clear();
         RegisterEngineComponents();
         RegisterShellComponents();
         RegisterSkillComponents();
-        SkillHooks::Reset();
         SkillCastObj::ClearPool();
         ProjectileGlobals::MonsterGlobalSpeedSale = 1.f;
         MSkillSD::RegisterKind("probe", [] { return std::make_unique<ProbeSkill::sdata>(); });
@@ -76,8 +74,6 @@ struct World {
     }
     ~World() {
         SkillCastObj::ClearPool();
-        ActorSkillList::factory = nullptr;
-        SkillHooks::Reset();
         MSkillSD::alls.clear();
         SkillHitAffectSD::alls.clear();
         ProjectileGlobals::MonsterGlobalSpeedSale = 1.f;

@@ -22,7 +22,6 @@ void InstallLocalizedText() {
     StaticDataMgr::SetReceiver("lg", [](const SdTable& t) { LanguageSD::Load(t); });
     StaticDataMgr::SetReceiver("uitxt", [](const SdTable& t) { UITextSD::Load(t); });
     StaticDataMgr::SetReceiver("errcode", [](const SdTable& t) { ctt::Load(t); });
-    StaticDataMgr::languageInUse = LanguageFolderInUse;
 }
 
 }  // namespace qv

@@ -9,7 +9,7 @@
 #include "platform/physics/physics_world.h"
 #include "shell/main.h"
 #include "skills/skill_cast_obj.h"
-#include "skills/skill_hooks.h"
+#include "combat/actions/act_hit_back.h"
 
 namespace qv {
 
@@ -350,8 +350,7 @@ void SkillKnockHit::Strike(bool stoppedByWall) {
     if (!self || !rt || rt->destroyed || rt->isDead()) return;
     // The blow throws the target on along the rush.
     const Vec3 dir = melee::Flat(mdir);
-    if (SkillHooks::knockBack && glm::length(dir) > 1e-4f)
-        SkillHooks::knockBack(*rt, glm::normalize(dir), std::max(mspeed, 0.f));
+    if (glm::length(dir) > 1e-4f) ActHitBack::Knock(*rt, glm::normalize(dir), std::max(mspeed, 0.f));
 }
 
 }  // namespace qv
