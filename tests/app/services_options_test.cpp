@@ -35,7 +35,10 @@ TEST(ServicesOptions, Parse) {
 }
 
 struct ServicesRun : ::testing::Test {
-    fs::path dir = fs::path(testing::TempDir()) / "qv_services_run";
+    // One folder per test: ctest runs the two at once.
+    fs::path dir = fs::path(testing::TempDir()) /
+                   (std::string("qv_services_run_") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { fs::remove_all(dir); }
     void TearDown() override { fs::remove_all(dir); }
 };
@@ -45,7 +48,7 @@ TEST_F(ServicesRun, ConfigFromAUrlAndAnalyticsToAFile) {
         200, R"({"ab_tests": {"1.0": {"only": {"weight": 1}}}, "active_pays": []})");
     const fs::path events = dir / "events.jsonl";
     CommandResult r =
-        RunCommand(std::string("QUIVRA_ANALYTICS_KEY=") + kKey + " " + QV_BIN_DIR +
+        RunCommand(std::string("QUIVRA_ANALYTICS_KEY=") + kKey + " " + QV_RUN_PREFIX + QV_BIN_DIR +
                    "/quivra --headless --frames 30 --dev --data-dir " + (dir / "data").string() +
                    " --analytics " + events.string() + " --config-url " + server.url("/cfg.json"));
     ASSERT_EQ(r.status, 0) << r.out;
@@ -64,8 +67,8 @@ TEST_F(ServicesRun, ConfigFromAUrlAndAnalyticsToAFile) {
 
 TEST_F(ServicesRun, WithoutAKeyNothingIsWritten) {
     const fs::path events = dir / "events.jsonl";
-    CommandResult r = RunCommand("env -u QUIVRA_ANALYTICS_KEY " + std::string(QV_BIN_DIR) +
-                                 "/quivra --headless --frames 10 --data-dir " +
+    CommandResult r = RunCommand("env -u QUIVRA_ANALYTICS_KEY " + std::string(QV_RUN_PREFIX) +
+                                 QV_BIN_DIR + "/quivra --headless --frames 10 --data-dir " +
                                  (dir / "data").string() + " --analytics " + events.string());
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_FALSE(fs::exists(events));
