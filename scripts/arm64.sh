@@ -115,8 +115,15 @@ play() {  # play x86|arm CHAPTER SEED DATADIR
     sed -E 's/ wall=[0-9.]+//' || true
 }
 plays=("1 1" "1 2" "1 3" "1 4" "1 5" "2 1")
+# Every play starts from one install: a profile the ARM64 build made on its
+# first start, A/B group drawn (a draw that is random per install by design),
+# so the x86 game loads a profile written on ARM64 and both start alike.
+"$QEMU" "$ARM/bin/quivra" --headless --frames 60 --data-dir "$work/install" >/dev/null 2>&1 ||
+  { echo "arm64: the ARM64 build could not make a profile"; exit 1; }
 for cs in "${plays[@]}"; do
   read -r ch seed <<<"$cs"
+  cp -r "$work/install" "$work/x86-$ch-$seed"
+  cp -r "$work/install" "$work/arm-$ch-$seed"
   (play x86 "$ch" "$seed" "$work/x86-$ch-$seed" >"$work/x86-$ch-$seed.out") &
   (play arm "$ch" "$seed" "$work/arm-$ch-$seed" >"$work/arm-$ch-$seed.out") &
 done
