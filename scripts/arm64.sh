@@ -85,7 +85,7 @@ cmake --build --preset default -j "$JOBS" >/dev/null
 cmake -S . -B "$ARM" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/aarch64-linux-gnu.cmake" -DQV_HEADLESS_ONLY=ON -DQV_BENCH=OFF -Dbox2d_DIR="$B2_DIR" >/dev/null
 cmake --build "$ARM" -j "$JOBS" >/dev/null
-file -b "$ARM/bin/quivra" | grep -q aarch64 || { echo "arm64: $ARM/bin/quivra is not an ARM64 binary"; exit 1; }
+readelf -h "$ARM/bin/quivra" | grep -q AArch64 || { echo "arm64: $ARM/bin/quivra is not an ARM64 binary"; exit 1; }
 t_build=$(date +%s)
 
 # --- the headless tests under qemu -----------------------------------------
