@@ -92,11 +92,21 @@ t_build=$(date +%s)
 # The crash test kills a save loop within 25 ms of its start, a window sized
 # for the desktop: under emulation the child's start alone takes longer, so
 # no save ever completes there. It runs natively in CI.
+# A few app tests run the emulated game several times and compare what the
+# runs wrote; with every core busy their runs slow down enough to cross a
+# second or a stamina tick. What fails in the parallel pass is run once more
+# alone, and named.
 if ! ctest --test-dir "$ARM" -j "$JOBS" --output-on-failure --timeout 900 \
   -E 'CrashTest\.KilledSaveLoop' >"$ARM/ctest.log" 2>&1; then
-  grep -A 40 "tests passed" "$ARM/ctest.log"
-  echo "arm64: tests failed under qemu (all output in $ARM/ctest.log)"
-  exit 1
+  grep -A 20 "tests passed" "$ARM/ctest.log" | grep -E "^\s+[0-9]+ - " || true
+  echo "arm64: running the failed tests again, one at a time"
+  if ! ctest --test-dir "$ARM" --rerun-failed --output-on-failure --timeout 900 \
+    >"$ARM/ctest-rerun.log" 2>&1; then
+    grep -A 20 "tests passed" "$ARM/ctest-rerun.log"
+    echo "arm64: tests failed under qemu (all output in $ARM/ctest.log, $ARM/ctest-rerun.log)"
+    exit 1
+  fi
+  grep "tests passed" "$ARM/ctest-rerun.log"
 fi
 grep "tests passed" "$ARM/ctest.log"
 t_tests=$(date +%s)
