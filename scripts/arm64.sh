@@ -130,10 +130,19 @@ plays=("1 1" "1 2" "1 3" "1 4" "1 5" "2 1")
 # so the x86 game loads a profile written on ARM64 and both start alike.
 "$QEMU" "$ARM/bin/quivra" --headless --frames 60 --data-dir "$work/install" >/dev/null 2>&1 ||
   { echo "arm64: the ARM64 build could not make a profile"; exit 1; }
+# Chapter 2 opens once chapter 1 is passed: its play starts from the profile
+# the ARM64 build left after chapter 1 with seed 1.
 for cs in "${plays[@]}"; do
   read -r ch seed <<<"$cs"
-  cp -r "$work/install" "$work/x86-$ch-$seed"
-  cp -r "$work/install" "$work/arm-$ch-$seed"
+  from="$work/install"
+  if [ "$ch" != 1 ]; then
+    wait
+    from="$work/arm-1-1"
+    rm -rf "$work/from-1-1" && cp -r "$from" "$work/from-1-1" && from="$work/from-1-1"
+    find "$from" -name '*.json' ! -name prefs.json -delete
+  fi
+  cp -r "$from" "$work/x86-$ch-$seed"
+  cp -r "$from" "$work/arm-$ch-$seed"
   (play x86 "$ch" "$seed" "$work/x86-$ch-$seed" >"$work/x86-$ch-$seed.out") &
   (play arm "$ch" "$seed" "$work/arm-$ch-$seed" >"$work/arm-$ch-$seed.out") &
 done
