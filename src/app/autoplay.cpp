@@ -17,6 +17,7 @@
 #include "economy/stamina/tili_add_timer.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -261,8 +262,8 @@ void Autoplay::Steer() {
     // World direction to stick terms under the camera's yaw.
     float yaw = 0;
     if (Camera* cam = Camera::main()) yaw = cam->transform().eulerAngles().y * kDeg2Rad;
-    const float sx = d.x * std::cos(yaw) - d.z * std::sin(yaw);
-    const float sy = d.x * std::sin(yaw) + d.z * std::cos(yaw);
+    const float sx = d.x * det::Cos(yaw) - d.z * det::Sin(yaw);
+    const float sy = d.x * det::Sin(yaw) + d.z * det::Cos(yaw);
     StickDriver::Hold(Vec2(sx, sy));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -233,7 +234,7 @@ void Main::UpdateCamViewByHero() {
             len2 = glm::dot(r, r);
         } while (len2 < 1e-4f || len2 > 1);
         r /= std::sqrt(len2);
-        c += r * shake_offset * std::cos(shake_angle_rt + 180.f);
+        c += r * shake_offset * det::Cos(shake_angle_rt + 180.f);
     }
     ct.setPosition(c);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/actor/actor.h"
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "skills/skill_effects.h"
 
@@ -37,7 +38,7 @@ bool SkillNear::InReach(const Actor& t) const {
     if (d > reach) return false;
     if (d < 0.01f) return true;
     const float c = glm::dot(v / d, melee::FlatForward(a->transform()));
-    return c >= std::cos(glm::radians(kFrontHalfAngle)) - 1e-5f;
+    return c >= det::Cos(glm::radians(kFrontHalfAngle)) - 1e-5f;
 }
 
 void SkillNear::Fire() {
