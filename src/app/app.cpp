@@ -4,21 +4,20 @@
 #include <iostream>
 #include <memory>
 
-#include "combat/actor/actor.h"
-#include "combat/actor/actor_sd.h"
 #include "app/autoplay.h"
+#include "app/wire_chapter_mode.h"
 #include "battle/drops/register_drops.h"
 #include "battle/hud/register_hud.h"
+#include "battle/perks/register_perks.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
 #include "battle/run/register_run.h"
 #include "battle/settle/register_settle.h"
-#include "skills/register_skills.h"
-#include "battle/perks/register_perks.h"
+#include "combat/actor/actor.h"
+#include "combat/actor/actor_sd.h"
 #include "combat/register_combat.h"
-#include "store/ads/register_ads.h"
-#include "persist/profile/role.h"
 #include "persist/profile/install_profile.h"
+#include "persist/profile/role.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -32,6 +31,8 @@
 #include "platform/ui/register_ui.h"
 #include "shell/main.h"
 #include "shell/register.h"
+#include "skills/register_skills.h"
+#include "store/ads/register_ads.h"
 #include "ui/notices/install.h"
 
 namespace qv {
@@ -52,6 +53,11 @@ void RegisterAllComponents() {
     RegisterAdsComponents();
     // The run goes last: it guards hooks the screens installed.
     RegisterRunComponents();
+    WireChapterMode();
+    // Not bound yet: SkillHooks::playSound, and the skill list's worn-weapon
+    // bullet and sounds (wbm, wfs, whs) stay empty on every unit. The worn
+    // equipment sets them once the equipment screens dress the hero; until
+    // then weapon shots use each skill's own bullet and play no weapon sound.
     // The profile builds its hero through the combat subsystem; equipment
     // and talents dress him once those screens exist.
     // The camera follows the hero wherever he is.

@@ -18,7 +18,9 @@ std::string Main::startupError;
 Main::StartupHooks Main::hooks;
 std::function<std::optional<Vec3>()> Main::heroPosition;
 
-Main::Main() { inst = this; }
+Main::Main() {
+    inst = this;
+}
 Main::~Main() {
     if (inst == this) inst = nullptr;
 }
@@ -118,7 +120,9 @@ void Main::Update() {
     RunTimers(Engine::Get().clock().unscaledDeltaTime());
 }
 
-void Main::OnApplicationQuit() { Prefs::Get().Save(); }
+void Main::OnApplicationQuit() {
+    Prefs::Get().Save();
+}
 
 uint64_t Main::AddInvoke(GameObject* owner, InvokeCB cb, float t, int tag) {
     Timer tm;
@@ -146,7 +150,9 @@ uint64_t Main::AddInvokeRepeat(GameObject* owner, InvokeCB cb, float dc, float t
     return mTimers.back().id;
 }
 
-void Main::RmvInvoke(uint64_t id) { mWillRmv.push_back(id); }
+void Main::RmvInvoke(uint64_t id) {
+    mWillRmv.push_back(id);
+}
 
 void Main::RmvInvoke(GameObject* owner, int tag) {
     Ref<GameObject> o(owner);
@@ -176,8 +182,10 @@ void Main::RunTimers(float dt) {
             mTimers.erase(mTimers.begin() + long(i));
             continue;
         }
+        // A timer due within half a frame fires in this frame: float
+        // leftovers must not push a call to the next one.
         mTimers[i].rt_life -= dt;
-        if (mTimers[i].rt_life > 0) {
+        if (mTimers[i].rt_life > dt * 0.5f) {
             ++i;
             continue;
         }
