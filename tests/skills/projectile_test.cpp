@@ -274,7 +274,9 @@ TEST(Arc, PassesOverWhatIsLowerThanItAndLandsOnTheTarget) {
         World::SkillOf(boss)->Play(hero, nullptr);
         w.Frames(150, 0.02f);
         EXPECT_EQ(World::Hp(hero), c.heroHp) << c.name;
-        if (pet) EXPECT_EQ(World::Hp(pet), 1000) << c.name;
+        if (pet) {
+            EXPECT_EQ(World::Hp(pet), 1000) << c.name;
+        }
         EXPECT_EQ(SkillCastObj::LiveCount(), 0) << c.name;
     }
 }
