@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/composition_root.h"
 #include "frame_share.h"
 #include "platform/core/engine.h"
 #include "platform/core/render_components.h"
@@ -63,7 +64,7 @@ void BM_RenderHeavyBattleFrame(benchmark::State& state) {
         state.SkipWithError("no display: run under xvfb-run to measure the renderer");
         return;
     }
-    RegisterAllComponents();
+    BuildCompositionRoot();
     SdlBackend backend;
     BackendConfig cfg;
     cfg.width = 720;

@@ -1,8 +1,18 @@
 include(GoogleTest)
 # One static library per source folder, its files found by glob so that
 # adding a file needs no edit here.
+# A sub-folder that is a module of its own (declared earlier) is left out of
+# its parent folder's module.
 function(qv_module name dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  get_property(_claimed GLOBAL PROPERTY QV_MODULE_DIRS)
+  foreach(_c ${_claimed})
+    string(FIND "${_c}" "${dir}/" _at)
+    if(_at EQUAL 0)
+      list(FILTER _src EXCLUDE REGEX "/${_c}/")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY QV_MODULE_DIRS ${dir})
   if(NOT _src)
     # A folder still without code builds an empty library.
     set(_src ${CMAKE_BINARY_DIR}/qv_empty.cpp)

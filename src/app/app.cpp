@@ -5,18 +5,10 @@
 #include <memory>
 
 #include "app/autoplay.h"
-#include "app/wire_chapter_mode.h"
-#include "battle/drops/register_drops.h"
-#include "battle/hud/register_hud.h"
-#include "battle/perks/register_perks.h"
+#include "app/composition_root.h"
+#include "app/wire_services.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
-#include "battle/run/register_run.h"
-#include "battle/settle/register_settle.h"
-#include "combat/actor/actor.h"
-#include "combat/actor/actor_sd.h"
-#include "combat/register_combat.h"
-#include "persist/profile/install_profile.h"
 #include "persist/profile/role.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -28,51 +20,9 @@
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/register_ui.h"
 #include "shell/main.h"
-#include "shell/register.h"
-#include "skills/register_skills.h"
-#include "store/ads/register_ads.h"
-#include "ui/notices/install.h"
 
 namespace qv {
-
-void RegisterAllComponents() {
-    RegisterShellComponents();
-    RegisterUiComponents();
-    RegisterPhysicsComponents();
-    RegisterNavComponents();
-    InstallTextAndNotices();
-    InstallProfile();
-    RegisterCombatComponents();
-    RegisterSkillComponents();
-    RegisterDropsComponents();
-    RegisterPerksComponents();
-    RegisterHudComponents();
-    RegisterSettleComponents();
-    RegisterAdsComponents();
-    // The run goes last: it guards hooks the screens installed.
-    RegisterRunComponents();
-    WireChapterMode();
-    // Not bound yet: SkillHooks::playSound, and the skill list's worn-weapon
-    // bullet and sounds (wbm, wfs, whs) stay empty on every unit. The worn
-    // equipment sets them once the equipment screens dress the hero; until
-    // then weapon shots use each skill's own bullet and play no weapon sound.
-    // The profile builds its hero through the combat subsystem; equipment
-    // and talents dress him once those screens exist.
-    // The camera follows the hero wherever he is.
-    Main::heroPosition = []() -> std::optional<Vec3> {
-        Actor* h = Actor::Hero();
-        if (!h || !h->gameObject() || !h->gameObject()->activeInHierarchy()) return std::nullopt;
-        return h->transform().position();
-    };
-    Role::createHero = [](const Role::HeroBuild& b) {
-        Actor* hero = CreateHeroFromProfile(b.heroId, nullptr);
-        if (!hero) return false;
-        ParkHero(*hero);
-        return true;
-    };
-}
 
 namespace {
 // --chapter: starts a chapter once start-up is ready, as the chapter panel's
@@ -99,7 +49,11 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     if (paths::ResourceDir().empty()) paths::SetResourceDir(ExeResDir());
     Prefs::Get().Reload();
     rnd::Seed(opt.seed);
-    RegisterAllComponents();
+    SetServicesOptions({opt.configUrl, opt.analyticsFile});
+    BuildCompositionRoot();
+    if (opt.dev)
+        for (const std::string& name : UnprovidedSeams())
+            log::Info("dev: nobody provides " + name);
 
     BackendConfig cfg;
     cfg.fixedDt = opt.fixedDt;

@@ -6,8 +6,6 @@
 
 namespace qv {
 
-// Registers every subsystem's components.
-void RegisterAllComponents();
 // Returns the process exit code: 0, or 1 when start-up failed.
 int RunGame(const AppOptions& opt, Backend& backend);
 

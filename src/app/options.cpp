@@ -10,7 +10,11 @@ const char* UsageText() {
     return "usage: quivra [--headless] [--data-dir DIR] [--frames N | --seconds S]\n"
            "              [--fixed-dt S] [--seed N] [--dev] [--screenshot FILE]\n"
            "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n"
-           "              [--chapter CHAPTER[:MODE]]\n";
+           "              [--chapter CHAPTER[:MODE]] [--config-url URL] [--analytics FILE]\n"
+           "  --config-url URL  (with --dev) fetch the configuration from URL\n"
+           "  --analytics FILE  write analytics events to FILE, one JSON object a line;\n"
+           "                    events are sent only with a developer key in the\n"
+           "                    environment variable QUIVRA_ANALYTICS_KEY\n";
 }
 
 namespace {
@@ -85,10 +89,19 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
         } else if (a == "--autoplay" || a == "--chapter") {
             if (!value(v)) return false;
             bool bot = a == "--autoplay";
-            if (!ParseChapter(v, bot ? o.autoplay : o.chapter, bot ? o.autoplayMode : o.chapterMode))
+            if (!ParseChapter(v, bot ? o.autoplay : o.chapter,
+                              bot ? o.autoplayMode : o.chapterMode))
                 return err = "bad " + a + " " + std::string(v) +
                              " (want CHAPTER or CHAPTER:MODE, MODE normal or hard)",
                        false;
+        } else if (a == "--config-url") {
+            if (!value(v)) return false;
+            o.configUrl = v;
+            if (o.configUrl.empty()) return err = "bad --config-url (empty)", false;
+        } else if (a == "--analytics") {
+            if (!value(v)) return false;
+            o.analyticsFile = v;
+            if (o.analyticsFile.empty()) return err = "bad --analytics (empty)", false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             std::string s = v;
@@ -103,6 +116,10 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
     }
     if (o.autoplay > 0 && o.chapter > 0) {
         err = "give --autoplay or --chapter, not both";
+        return false;
+    }
+    if (!o.configUrl.empty() && !o.dev) {
+        err = "--config-url is a development option: give --dev too";
         return false;
     }
     if (o.frames >= 0 && o.seconds >= 0) {

@@ -22,6 +22,12 @@ struct AppOptions {
     // exists), 0 = none; same CHAPTER[:MODE] form.
     int chapter = 0;
     int chapterMode = 0;
+    // Development: the configuration file is fetched from here instead of
+    // the bundled one (needs --dev).
+    std::string configUrl;
+    // Where the analytics events go, one JSON object a line (default: the
+    // data folder's analytics.jsonl).
+    std::string analyticsFile;
     bool help = false;
 };
 

@@ -7,6 +7,8 @@
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/render_components.h"
+#include "shell/camera_target.h"
+#include "shell/startup_steps.h"
 #include "shell/static_data_mgr.h"
 
 namespace qv {
@@ -15,8 +17,6 @@ Main* Main::inst = nullptr;
 bool Main::CtrlCamEnable = true;
 int Main::startupState = -1;
 std::string Main::startupError;
-Main::StartupHooks Main::hooks;
-std::function<std::optional<Vec3>()> Main::heroPosition;
 
 Main::Main() {
     inst = this;
@@ -56,7 +56,7 @@ void Main::Fields(FieldVisitor& v) {
 void Main::Awake() {
     Engine& e = Engine::Get();
     e.clock().setTargetFrameRate(50);
-    if (hooks.hideMainView) hooks.hideMainView();
+    if (auto* steps = Seam<StartupSteps>::get()) steps->HideMainView();
     dumyObj = e.Create("dummy", gameObject());
     e.DontDestroyOnLoad(gameObject());
 }
@@ -79,37 +79,42 @@ void Main::Start() {
 }
 
 Routine Main::StartupRoutine() {
-    auto step = [](const char* name, const auto& fn) {
-        if (!fn) return;
-        log::Info(std::string("startup: ") + name);
-        fn();
-    };
-    step("analytics", hooks.analyticsInit);
-    if (hooks.addChannel) {
-        log::Info("startup: channel");
-        hooks.addChannel(gameObject());
+    StartupSteps* steps = Seam<StartupSteps>::get();
+    if (!steps) {
+        // Nothing above the shell is wired (a bare engine): tables only.
+        if (auto* bg = InitingBG.get()) bg->SetActive(false);
+        startupState = 0;
+        log::Info("startup: ready");
+        co_return;
     }
+    auto step = [](const char* name) { log::Info(std::string("startup: ") + name); };
+    step("analytics");
+    steps->AnalyticsInit();
+    step("channel");
+    steps->AddChannel(gameObject());
     int flag = -1;
-    if (hooks.loadProfile) {
-        log::Info("startup: profile");
-        hooks.loadProfile([&flag](int status) { flag = status == 0 ? 0 : 1; });
-    } else {
-        flag = 0;
-    }
+    step("profile");
+    steps->LoadProfile([&flag](int status) { flag = status == 0 ? 0 : 1; });
     while (flag == -1) co_await next_frame();
     if (flag == 1) {
         startupError = "init role data failed";
         startupState = 1;
-        if (hooks.showFailure) hooks.showFailure(startupError);
+        steps->ShowFailure(startupError);
         log::Error(startupError);
         co_return;
     }
-    step("store", hooks.storeInit);
-    step("drops", hooks.dropInit);
-    step("activity packs", hooks.activityPayInit);
-    step("menus", hooks.showMenus);
-    step("stamina", hooks.staminaInit);
-    step("login report", hooks.reportLogin);
+    step("store");
+    steps->StoreInit();
+    step("drops");
+    steps->DropInit();
+    step("activity packs");
+    steps->ActivityPayInit();
+    step("menus");
+    steps->ShowMenus();
+    step("stamina");
+    steps->StaminaInit();
+    step("login report");
+    steps->ReportLogin();
     if (auto* bg = InitingBG.get()) bg->SetActive(false);
     startupState = 0;
     log::Info("startup: ready");
@@ -210,8 +215,9 @@ void Main::RunTimers(float dt) {
 }
 
 void Main::UpdateCamViewByHero() {
-    if (!CtrlCamEnable || !heroPosition) return;
-    auto hero = heroPosition();
+    CameraTarget* target = Seam<CameraTarget>::get();
+    if (!CtrlCamEnable || !target) return;
+    auto hero = target->Position();
     Camera* cam = Camera::main();
     if (!hero || !cam) return;
     Transform& ct = cam->transform();

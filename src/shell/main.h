@@ -83,22 +83,6 @@ public:
     static int startupState;
     static std::string startupError;
 
-    // Steps of start-up provided by the subsystems that own them; a step that
-    // no subsystem provides is skipped.
-    struct StartupHooks {
-        std::function<void()> hideMainView;
-        std::function<void()> analyticsInit;
-        std::function<void(GameObject* root)> addChannel;
-        // Profile load: calls back with status 0 on success.
-        std::function<void(std::function<void(int)>)> loadProfile;
-        std::function<void()> storeInit, dropInit, activityPayInit, showMenus, staminaInit,
-            reportLogin;
-        // Shows the waiting notice for a failed profile load.
-        std::function<void(const std::string&)> showFailure;
-    };
-    static StartupHooks hooks;
-    // Where the hero stands, for the camera (none without a hero).
-    static std::function<std::optional<Vec3>()> heroPosition;
 
     Main();
     ~Main() override;

@@ -3,15 +3,13 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "shell/tables/csv_reader.h"
+#include "shell/text/install_text.h"
 
 namespace qv {
 
 StaticDataMgr* StaticDataMgr::inst = nullptr;
 std::string StaticDataMgr::path = "db/";
 SdTable StaticDataMgr::borthSD;
-std::function<std::string()> StaticDataMgr::languageInUse;
-std::function<int()> StaticDataMgr::currentMode;
-std::function<void()> StaticDataMgr::afterLoad;
 
 namespace {
 std::map<std::string, StaticDataMgr::Receiver>& Receivers() {
@@ -44,7 +42,9 @@ const SdTable* StaticDataMgr::Table(const std::string& name) const {
     return it == tables_.end() ? nullptr : &it->second;
 }
 
-void StaticDataMgr::Init(bool bReload) {
+void StaticDataMgr::Init(bool bReload) { Load(bReload, LanguageFolderInUse()); }
+
+void StaticDataMgr::Load(bool bReload, const std::string& language) {
     // Every table is read before any is handed over, so a bad table leaves
     // the previous data in place rather than half of a new set.
     std::vector<std::pair<std::string, std::string>> plan;  // name, folder
@@ -56,7 +56,7 @@ void StaticDataMgr::Init(bool bReload) {
         if (auto it = recv.find("lg"); it != recv.end() && it->second) it->second(lg);
         tables_["lg"] = std::move(lg);
     }
-    std::string lang = languageInUse ? languageInUse() : "english";
+    const std::string& lang = language;
     std::string folder = lang == "chinese" ? "db/" : "db/" + lang + "/";
     auto add = [&](const char* n, bool firstOnly = false) {
         if (!firstOnly || !bReload) plan.push_back({n, folder});
@@ -70,7 +70,8 @@ void StaticDataMgr::Init(bool bReload) {
     add("borth", true);
     add("levelup", true);
     add("levelup_a", true);
-    int mode = currentMode ? currentMode() : 0;
+    TableMode* tm = Seam<TableMode>::get();
+    int mode = tm ? tm->CurrentMode() : 0;
     add(mode == 0 ? "chapters" : "chapters_h");
     for (auto* n : {"buff", "saffect", "mskills", "tboxdrop"}) add(n, true);
     add("tboxes");
@@ -116,8 +117,8 @@ void StaticDataMgr::Init(bool bReload) {
         order_.push_back(name);
         tables_[name] = std::move(table);
     }
+    // Resources nobody uses any more go with the old tables.
     Resources::Get().Unload();
-    if (afterLoad) afterLoad();
 }
 
 }  // namespace qv

@@ -8,9 +8,19 @@
 #include <string>
 
 #include "platform/core/fields.h"
+#include "platform/core/seam.h"
 #include "shell/tables/sd_table.h"
 
 namespace qv {
+
+// What the table load asks of the profile: the play mode whose chapter
+// table loads ("chapters" in normal mode, else "chapters_h"). Without a
+// provider the normal chapters load.
+struct TableMode {
+    virtual ~TableMode() = default;
+    virtual int CurrentMode() = 0;
+};
+QV_SEAM(TableMode, "the play mode whose chapter table loads");
 
 class StaticDataMgr : public Component {
 public:
@@ -23,25 +33,22 @@ public:
     StaticDataMgr();
     ~StaticDataMgr() override;
 
-    // Loads all tables; throws (after logging) on the first table that fails,
-    // and no later table is loaded.
+    // Loads all tables in the language the player uses; throws (after
+    // logging) on the first table that fails, and no later table is loaded.
     void Init(bool bReload);
+    // The same in the language whose folder name is `language` ("chinese",
+    // "english", ...).
+    void Load(bool bReload, const std::string& language);
     // The first row of "borth" in file order, or none.
     static const SdRecord* GetBorthSD();
 
     // Table receivers: the owner of table NAME registers what to do with it.
     // Receivers run in load order; one that throws stops the load like a bad
-    // table does.
+    // table does, and those that already took a new table get their old one
+    // back, so a reload changes every table and the folder, or none.
     using Receiver = std::function<void(const SdTable&)>;
     static void SetReceiver(const std::string& table, Receiver r);
     static void ClearReceivers();
-    // The folder name of the language in use ("chinese", "english", ...),
-    // chosen by the localized-text subsystem; English until it is set.
-    static std::function<std::string()> languageInUse;
-    // Chapter table to load ("chapters" in normal mode, else "chapters_h").
-    static std::function<int()> currentMode;
-    // Called once all tables are in (releases resources nobody uses).
-    static std::function<void()> afterLoad;
 
     // Every table of the last load, by name (for tools and tests).
     const SdTable* Table(const std::string& name) const;

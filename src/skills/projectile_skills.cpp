@@ -46,11 +46,6 @@ Vec2 Pair(const SdRecord& r, std::string_view col) {
     return v;
 }
 
-int Whole(float f) {
-    if (!(f == f)) return 0;
-    return int(std::clamp(f, -1e6f, 1e6f));
-}
-
 // Yaw and pitch (degrees) of a direction.
 Vec2 YawPitch(const Vec3& d) {
     Vec3 e = EulerFromQuat(QuatLookRotation(d));

@@ -5,7 +5,6 @@
 #include "skills/effect_components.h"
 #include "skills/projectile_skills.h"
 #include "skills/skill_cast_obj.h"
-#include "skills/skill_hooks.h"
 #include "skills/skill_list.h"
 #include "skills/skill_modifiers.h"
 #include "skills/melee/register_melee.h"
@@ -22,13 +21,11 @@ void RegisterSkillComponents() {
     r.Add<Rotate>();
     r.Add<EffectRotate>();
     r.Add<Shake>();
-    ActorSkillList::factory = [] { return std::make_unique<SkillList>(); };
     RegisterSkillTables();
     RegisterProjectileKinds();
     RegisterSummonKinds();
     RegisterMeleeKinds();
     ConnectSkillModifiers();
-    BindSkillHooks();
 }
 
 }  // namespace qv

@@ -10,7 +10,7 @@
 #include "platform/core/random.h"
 #include "shell/util_objects.h"
 #include "skills/skill_effects.h"
-#include "skills/skill_hooks.h"
+#include "shell/sound_out.h"
 #include "skills/skill_list.h"
 
 namespace qv {
@@ -221,7 +221,7 @@ void Skill::_Fire() {
     Actor* a = actor.get();
     if (!a || !sd) return;
     Ref<Skill> self(this);
-    if (SkillList* l = list()) SkillHooks::PlaySound(l->wfs);
+    if (SkillList* l = list()) sound::Effect(l->wfs);
     if (sd->ttype == MSkillSD::tt_die || !a->isDead())
         Fire();
     else if (SkillCalcAtkCmpt)

@@ -11,7 +11,8 @@
 #include "shell/main.h"
 #include "shell/util_objects.h"
 #include "skills/skill.h"
-#include "skills/skill_hooks.h"
+#include "combat/actions/act_defense_master.h"
+#include "combat/actions/act_hit_back.h"
 #include "skills/skill_list.h"
 
 namespace qv {
@@ -28,17 +29,8 @@ constexpr float kFloorY = 0.f;
 
 // A unit whose object is only marked for destruction is still there for the
 // rest of the frame: a kill's effects and bounces still see it.
-bool Gone(const Actor* a) {
-    return !a || a->destroyed;
-}
-
 bool Contains(const std::vector<Ref<Actor>>& v, const Actor* a) {
     return std::any_of(v.begin(), v.end(), [a](const Ref<Actor>& r) { return r == a; });
-}
-
-int Whole(float f) {
-    if (!(f == f)) return 0;
-    return int(std::clamp(f, -1e6f, 1e6f));
 }
 
 float Gravity() {
@@ -299,17 +291,16 @@ void SkillCastObj::Sweep(float step) {
 
 void SkillCastObj::HitUnit(Actor* u, const Vec3& point) {
     Skill* s = atker.get();
-    if (!s || Gone(u)) return;
+    if (!s || Actor::Removed(u)) return;
     Ref<Actor> ru(u);
     Ref<SkillCastObj> self(this);
     lastHit_ = u;
-    if (SkillHooks::defendByPets && SkillHooks::defendByPets(*u, transform().position())) return;
+    if (ActDefenseMaster::IfDefenseByPets(*u, transform().position())) return;
     if (!self || !ru) return;
     s->OnHit(u, point, isAffectHit.get());
-    if (!self || Gone(ru.get())) return;
+    if (!self || Actor::Removed(ru.get())) return;
     const float hb = u->skills ? u->skills->hitback : 0.f;
-    if (hb > 0.01f && !u->isDead() && SkillHooks::knockBack)
-        SkillHooks::knockBack(*u, transform().forward(), hb);
+    if (hb > 0.01f && !u->isDead()) ActHitBack::Knock(*u, transform().forward(), hb);
 }
 
 bool SkillCastObj::OnUnitContact(Actor* u, const Vec3& point) {

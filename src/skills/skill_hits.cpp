@@ -10,7 +10,8 @@
 #include "skills/skill.h"
 #include "skills/skill_cast_obj.h"
 #include "skills/skill_effects.h"
-#include "skills/skill_hooks.h"
+#include "shell/sound_out.h"
+#include "skills/skill_buffs.h"
 #include "skills/skill_list.h"
 
 namespace qv {
@@ -19,10 +20,6 @@ namespace {
 
 // A unit whose object is only marked for destruction is still there for the
 // rest of the frame: a kill's effects and bounces still see it.
-bool Gone(const Actor* a) {
-    return !a || a->destroyed;
-}
-
 std::vector<Ref<Actor>> Refs(const std::vector<Actor*>& v) {
     return std::vector<Ref<Actor>>(v.begin(), v.end());
 }
@@ -32,12 +29,12 @@ constexpr float kHurtEffGap = 0.3f;
 }  // namespace
 
 void Skill::OnHit(Actor* behit) {
-    if (Gone(behit)) return;
+    if (Actor::Removed(behit)) return;
     OnHit(behit, behit->apoints.getAnchorPos(AAnchor::api_hurtpos), nullptr);
 }
 
 void Skill::OnHit(Actor* behit, const Vec3& hitPos, const SkillHitAffectSD* affect) {
-    if (Gone(behit) || !sd) return;
+    if (Actor::Removed(behit) || !sd) return;
     if (affect) {
         if (!behit->isDead()) OnHitOne(*affect, behit, hitPos);
         return;
@@ -66,16 +63,16 @@ void Skill::OnHit(const Vec3& hitPos, const SkillHitAffectSD* affect) {
 
 void Skill::DoAffect(const std::vector<SkillHitAffectSD::Ptr>& rows, Actor* behit,
                      const Vec3& hitPos) {
-    if (Gone(behit)) return;
+    if (Actor::Removed(behit)) return;
     Ref<Actor> b(behit);
     Ref<Skill> self(this);
     const bool aliveBefore = !behit->isDead();
     auto copy = rows;  // rows may belong to a list a hit changes
     for (const auto& row : copy) {
-        if (!self || Gone(b.get())) return;
+        if (!self || Actor::Removed(b.get())) return;
         UnitTreatment(row, b.get(), hitPos);
     }
-    if (!self || Gone(b.get())) return;
+    if (!self || Actor::Removed(b.get())) return;
     SkillList* l = list();
     if (!l) return;
     if (b->isDead()) {
@@ -83,7 +80,7 @@ void Skill::DoAffect(const std::vector<SkillHitAffectSD::Ptr>& rows, Actor* behi
         if (!aliveBefore) return;
         auto kill = l->hitd_affect;
         for (const auto& row : kill) {
-            if (!self || Gone(b.get())) return;
+            if (!self || Actor::Removed(b.get())) return;
             UnitTreatment(row, b.get(), hitPos);
         }
         return;
@@ -91,29 +88,29 @@ void Skill::DoAffect(const std::vector<SkillHitAffectSD::Ptr>& rows, Actor* behi
     auto extra = l->hit_affect;
     auto buffs = l->hit_buff;
     for (const auto& row : extra) {
-        if (!self || Gone(b.get())) return;
+        if (!self || Actor::Removed(b.get())) return;
         UnitTreatment(row, b.get(), hitPos);
     }
     for (const BuffSD* row : buffs) {
-        if (!self || Gone(b.get())) return;
-        SkillHooks::GiveBuff(*this, *b, row);
+        if (!self || Actor::Removed(b.get())) return;
+        GiveBuff(*this, *b, row);
     }
 }
 
 void Skill::UnitTreatment(const SkillHitAffectSD::Ptr& rowp, Actor* behit, const Vec3& hitPos) {
-    if (!rowp || Gone(behit)) return;
+    if (!rowp || Actor::Removed(behit)) return;
     const SkillHitAffectSD& row = *rowp;
     Ref<Actor> b(behit);
     Ref<Skill> self(this);
-    SkillHooks::GroundBuff(*this, row.gb, behit->transform().position());
-    if (!self || Gone(b.get())) return;
+    GroundBuff(*this, row.gb, behit->transform().position());
+    if (!self || Actor::Removed(b.get())) return;
     if (!row.eff.empty()) {
         Vec3 p = b->apoints.getAnchorPos(row.effpos);
         SpawnEffect(row.eff, nullptr, &p, kEffectLife);
     }
     switch (row.atype) {
         case SkillHitAffectSD::atype_none:
-            SkillHooks::GiveBuff(*this, *b, row.buff);
+            GiveBuff(*this, *b, row.buff);
             break;
         case SkillHitAffectSD::atype_one:
             OnHitOne(row, b.get(), hitPos);
@@ -130,8 +127,8 @@ void Skill::UnitTreatment(const SkillHitAffectSD::Ptr& rowp, Actor* behit, const
 
 void Skill::DeadUnitTreatment(const SkillHitAffectSD& row, Actor* behit, const Vec3& hitPos) {
     Ref<Skill> self(this);
-    SkillHooks::GroundBuff(*this, row.gb, behit->transform().position());
-    if (!self || Gone(behit)) return;
+    GroundBuff(*this, row.gb, behit->transform().position());
+    if (!self || Actor::Removed(behit)) return;
     if (!row.eff.empty()) {
         Vec3 p = behit->apoints.getAnchorPos(row.effpos);
         SpawnEffect(row.eff, nullptr, &p, kEffectLife);
@@ -141,7 +138,7 @@ void Skill::DeadUnitTreatment(const SkillHitAffectSD& row, Actor* behit, const V
 
 void Skill::PointTreatment(const SkillHitAffectSD& row, const Vec3& hitPos) {
     Ref<Skill> self(this);
-    SkillHooks::GroundBuff(*this, row.gb, hitPos);
+    GroundBuff(*this, row.gb, hitPos);
     if (!self) return;
     SpawnEffect(row.eff, nullptr, &hitPos, kEffectLife);
     Actor* a = actor.get();
@@ -152,7 +149,7 @@ void Skill::PointTreatment(const SkillHitAffectSD& row, const Vec3& hitPos) {
                                  found);
         for (const auto& r : Refs(found)) {
             if (!self) return;
-            if (Actor* u = r.get(); u && !Gone(u))
+            if (Actor* u = r.get(); u && !Actor::Removed(u))
                 OnHitOne(row, u, u->apoints.getAnchorPos(AAnchor::api_hurtpos));
         }
     } else if (row.atype == SkillHitAffectSD::atype_cycle) {
@@ -168,7 +165,7 @@ void Skill::HitAround(const SkillHitAffectSD& row, const Vec3& pos, float radius
     Actor::searchActors(radius, pos, a->team(), found);
     for (const auto& r : Refs(found)) {
         if (!self) return;
-        if (Actor* u = r.get(); u && !Gone(u))
+        if (Actor* u = r.get(); u && !Actor::Removed(u))
             OnHitOne(row, u, u->apoints.getAnchorPos(AAnchor::api_hurtpos));
     }
 }
@@ -194,15 +191,15 @@ void Skill::ReleaseChildren(const SkillHitAffectSD::Ptr& row, Actor* behit, cons
 
 void Skill::OnHitOne(const SkillHitAffectSD& row, Actor* behit, const Vec3& hitPos) {
     Actor* A = actor.get();
-    if (!A || Gone(behit) || !sd) return;
+    if (!A || Actor::Removed(behit) || !sd) return;
     Ref<Actor> b(behit);
     Ref<Skill> self(this);
     const bool wasAlive = !behit->isDead();
     damageshow d = GameLogic::CalcHurt(HitSource{A, sd->atks_add}, behit, 1.f);
     if (!self) return;
-    if (!Gone(b.get()) && !(d.num == 0 && d.type == damageshow::etype::none))
+    if (!Actor::Removed(b.get()) && !(d.num == 0 && d.type == damageshow::etype::none))
         HurtTextCanvas::show(b.get(), d, hitPos);
-    if (Gone(b.get())) return;
+    if (Actor::Removed(b.get())) return;
     if (!row.hurt_eff.empty()) {
         if (SkillList* bl = SkillList::Of(b.get())) {
             const double now = Engine::Get().clock().realtimeSinceStartup();
@@ -216,20 +213,20 @@ void Skill::OnHitOne(const SkillHitAffectSD& row, Actor* behit, const Vec3& hitP
             }
         }
     }
-    SkillHooks::GiveBuff(*this, *b, row.buff);
-    if (!self || Gone(b.get())) return;
+    GiveBuff(*this, *b, row.buff);
+    if (!self || Actor::Removed(b.get())) return;
     // The kill branch runs once, for the hit that took the unit from alive to
     // dead: kill effects that hit the corpse again cannot start it anew.
     if (wasAlive && b->isDead()) {
         DoAffect(sd->AtkDieAffect, b.get(), hitPos);
-        if (!self || Gone(b.get())) return;
+        if (!self || Actor::Removed(b.get())) return;
         if (SkillList* l = list())
             if (Skill* k = l->FindSkill_ActiveCDCmpt(MSkillSD::tt_killone))
                 k->Play(b.get(), nullptr);
         if (!self) return;
     }
-    if (SkillList* l = list()) SkillHooks::PlaySound(l->whs);
-    if (b.get() == Actor::Hero() && SkillHooks::heroHurt) SkillHooks::heroHurt();
+    if (SkillList* l = list()) sound::Effect(l->whs);
+    if (b.get() == Actor::Hero()) Actor::heroHurt.Emit();
 }
 
 }  // namespace qv

@@ -14,6 +14,12 @@
 
 namespace qv {
 
+// Makes a SkillList for every new unit (provided by the composition root).
+class SkillListFactory : public SkillListMaker {
+  public:
+    std::unique_ptr<ActorSkillList> Make() override;
+};
+
 class SkillList : public ActorSkillList {
   public:
     using AtkCmptType = Skill::AtkCmptType;

@@ -12,7 +12,7 @@
 #include "shell/tables/table_error.h"
 #include "skills/skill.h"
 #include "skills/skill_effects.h"
-#include "skills/skill_hooks.h"
+#include "combat/buffs/buff_sd.h"
 
 namespace qv {
 
@@ -97,7 +97,7 @@ void SkillHitAffectSD::read(const SdTable& table) {
         sd->eff = EffCell(r, "eff");
         sd->effpos = IntCell(r, "effpos");
         sd->buff = IntCell(r, "buff");
-        if (sd->buff != 0 && !SkillHooks::BuffExists(sd->buff)) {
+        if (sd->buff != 0 && !BuffSD::safeget(sd->buff)) {
             log::Error("buff id error id=" + std::to_string(sd->buff));
             sd->buff = 0;
         }

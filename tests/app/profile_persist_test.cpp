@@ -13,7 +13,6 @@
 #include "persist/storage/save_file.h"
 #include "persist/storage/save_inspector.h"
 #include "platform/io/files.h"
-
 #include "run_command.h"
 
 namespace {
@@ -92,7 +91,14 @@ TEST_F(ProfileRuns, SecondRunKeepsCoinsAndProgress) {
     EXPECT_NE(second.out.find("startup: ready"), std::string::npos) << second.out;
     EXPECT_EQ(Fields(saves / "quivra_ssd.bin"), ssdBefore);
     EXPECT_EQ(Fields(saves / "quivra_ssd.bin")["mCurCoin"], 98765);
-    EXPECT_EQ(Fields(saves / "quivra_lprg.bin"), prgBefore);
+    // Start-up draws the A/B group of a profile that has none and remembers
+    // it; the rest of the progress is as it was.
+    qv::Json prgAfter = Fields(saves / "quivra_lprg.bin");
+    EXPECT_EQ(prgAfter["mABTestVersion"], "1.0");
+    EXPECT_FALSE(prgAfter["mABTestName"].get<std::string>().empty());
+    prgAfter["mABTestVersion"] = prgBefore["mABTestVersion"];
+    prgAfter["mABTestName"] = prgBefore["mABTestName"];
+    EXPECT_EQ(prgAfter, prgBefore);
     EXPECT_EQ(Fields(saves / "quivra_bg.bin"), bagBefore);
 }
 

@@ -1,6 +1,8 @@
 // The level end: crediting the pool, the level-up heal and perk choice, the
 // models flying to the hero, and the modifiers behind the coin and
 // experience factors.
+#include "support/counting_sound.h"
+#include "support/fake_menu_and_store.h"
 #include "battle/drops/drop_collect.h"
 #include "combat/attri/amodifier.h"
 #include "drops_fixture.h"
@@ -18,11 +20,6 @@ class DropsCollect : public World {
         Set(hero, AAttri::rhp_gu, 0.25f);
         Set(hero, AAttri::hp, 50);
         Role::ssd->mCurCoin = 100;
-        DropMgr::hooks.showHeroLevel = [this](int l) { levels.push_back(l); };
-        DropMgr::hooks.addChapterTotals = [this](int c, const std::vector<int>& items) {
-            totalCoins += c;
-            totalItems.insert(totalItems.end(), items.begin(), items.end());
-        };
         // One offerable perk so the choice can open.
         SkillSD::read(MakeTable({{3002, {{"name", "Front"}, {"pollmax", "2"}, {"am1", "atk+1"}}}}));
         UISkillSel::ResetSkillLib();
@@ -31,9 +28,12 @@ class DropsCollect : public World {
         UISkillSel::Hide();
         World::TearDown();
     }
-    std::vector<int> levels;
-    int totalCoins = 0;
-    std::vector<int> totalItems;
+    // The end of a level: the pool credited, then what a new level does.
+    void Collect(bool offerPerk = true) {
+        const int before = Role::CurHeroLevel;
+        DropMgr::CollectDrop();
+        HeroLevelUp::After(before, offerPerk);
+    }
 };
 
 TEST_F(DropsCollect, CreditsThePoolAndHealsOnceForTwoLevels) {
@@ -41,46 +41,46 @@ TEST_F(DropsCollect, CreditsThePoolAndHealsOnceForTwoLevels) {
     DropMgr::mSkillExps = 20;
     DropMgr::mItems = {901, 901, 902};
     DropMgr::SkillUpExpAddPercent = 0.5f;                     // 20 -> 30 experience
-    DropMgr::hooks.monthCardCoinTimes = [] { return 1.5f; };  // 40 -> 60 coins
+    test_support::FakeMenuAndStore card;
+    card.monthCard = true;
+    card.coinTimes = 1.5f;  // 40 -> 60 coins
 
-    DropMgr::CollectDrop(true);
+    Collect();
 
     EXPECT_EQ(Role::ssd->mCurCoin, 160);
     EXPECT_EQ(Role::CurExp(), 30);
     EXPECT_EQ(Role::CurHeroLevel, 2);
     EXPECT_EQ(Role::bag->GetMatNum(901), 2);
     EXPECT_EQ(Role::bag->GetMatNum(902), 1);
-    EXPECT_EQ(totalCoins, 60);
-    EXPECT_EQ(totalItems, (std::vector<int>{901, 901, 902}));
+    EXPECT_EQ(BattleRun::chapter_total_coin, 60);
+    EXPECT_EQ(BattleRun::chapter_total_item,
+              (std::vector<std::pair<int, int>>{{901, 2}, {902, 1}}));
     EXPECT_EQ(DropMgr::mCoins, 0);
     EXPECT_EQ(DropMgr::mSkillExps, 0);
     EXPECT_TRUE(DropMgr::mItems.empty());
     // Level 1 -> 2: one heal of 10 x ((0.5 + 1) + 0.25) = 17, one choice.
     EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hp), 67.f);
-    EXPECT_EQ(levels, std::vector<int>{2});
     EXPECT_TRUE(UISkillSel::IsPending());
 
     // Two levels at once (2 -> 4, beyond the table) still heal once.
     DropMgr::SkillUpExpAddPercent = 0;
-    DropMgr::hooks.monthCardCoinTimes = nullptr;
+    card.monthCard = false;
     DropMgr::mSkillExps = 40;
-    DropMgr::CollectDrop(true);
+    Collect();
     EXPECT_EQ(Role::CurHeroLevel, 4);
     EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hp), 84.f);
-    EXPECT_EQ(levels, (std::vector<int>{2, 4}));
 
     // No level gained: no heal, no level text.
     DropMgr::mCoins = 5;
-    DropMgr::CollectDrop(true);
+    Collect(true);
     EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hp), 84.f);
-    EXPECT_EQ(levels.size(), 2u);
     EXPECT_EQ(Role::ssd->mCurCoin, 165);
 }
 
 TEST_F(DropsCollect, AFallCreditsButOpensNoChoice) {
     DropMgr::mCoins = 3;
     DropMgr::mSkillExps = 15;
-    DropMgr::CollectDrop(false);
+    Collect(false);
     EXPECT_EQ(Role::CurHeroLevel, 2);
     EXPECT_EQ(Role::ssd->mCurCoin, 103);
     EXPECT_FALSE(UISkillSel::IsPending());
@@ -88,8 +88,8 @@ TEST_F(DropsCollect, AFallCreditsButOpensNoChoice) {
 }
 
 TEST_F(DropsCollect, ModelsFlyToTheHeroAndVanish) {
-    int sounds = 0;
-    DropMgr::hooks.pickupSound = [&] { ++sounds; };
+    test_support::CountingSound played;
+    const int& sounds = played.pickups;
     DropMgr::dropmodels[0] = DropMgr::CoinModel;
     DropMgr::dropmodels[1] = DropMgr::ExpModel;
     DropMgr::DropModel(Vec3(4, 0, 0), 2);
@@ -98,7 +98,7 @@ TEST_F(DropsCollect, ModelsFlyToTheHeroAndVanish) {
     EXPECT_NEAR(DropMgr::DropModels[0]->transform().position().x, 4.5f, 1e-4f)
         << "models lie still before the level ends";
 
-    DropMgr::CollectDrop(false);
+    Collect(false);
     GameObject* first = DropMgr::DropModels[0].get();
     ASSERT_NE(first->GetComponent<DropCollect>(), nullptr);
     Frames(1, 0.1f);  // 16 units/s x 0.1 s
@@ -121,7 +121,7 @@ TEST_F(DropsCollect, ClearDiscardsThePoolAndTheModels) {
     EXPECT_EQ(DropMgr::mCoins, 0);
     EXPECT_TRUE(DropMgr::mItems.empty());
     EXPECT_TRUE(DropMgr::DropModels.empty());
-    DropMgr::CollectDrop(true);
+    Collect(true);
     EXPECT_EQ(Role::ssd->mCurCoin, 100);
 }
 
@@ -134,7 +134,7 @@ TEST_F(DropsCollect, EquipmentFactorsSurviveStartUpAndFollowTheirModifiers) {
     exp1.affect(*hero, false);
     exp2.affect(*hero, false);
     // Start-up runs after the hero is dressed; it must keep what he wears.
-    Main::hooks.dropInit();
+    DropMgr::Init();
     EXPECT_FLOAT_EQ(DropMgr::DropCoinTimes, 1.5f);
     EXPECT_FLOAT_EQ(DropMgr::SkillUpExpAddPercent, 0.5f);
     exp1.affect(*hero, true);
@@ -142,11 +142,10 @@ TEST_F(DropsCollect, EquipmentFactorsSurviveStartUpAndFollowTheirModifiers) {
     EXPECT_FLOAT_EQ(DropMgr::DropCoinTimes, 1.f);
     EXPECT_FLOAT_EQ(DropMgr::SkillUpExpAddPercent, 0.3f);
 
-    // The death action rolls the drops through the registered hook.
+    // The death action rolls the drops through the run.
     Actor* m = Unit("m", Vec3(0), Actor::team_monster);
     Set(m, AAttri::drop_coin, 4);
-    ASSERT_TRUE(ActDeath::hooks.rollDrops);
-    ActDeath::hooks.rollDrops(*m);
+    RunForCombat().RollDrops(*m);
     EXPECT_EQ(DropMgr::mCoins, 4);
 }
 

@@ -4,6 +4,8 @@
 // draws, a hero, fresh profile records and small level-up and perk tables.
 #include <gtest/gtest.h>
 
+#include "support/unit_builder.h"
+#include "support/fake_ads.h"
 #include "support/make_table.h"
 
 #include <deque>
@@ -11,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/run/battle_run.h"
+#include "battle/run/hero_level_up.h"
+#include "battle/run/run_for_combat.h"
+#include "shell/small_components.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/drops/register_drops.h"
 #include "battle/perks/battle_ads.h"
@@ -18,7 +24,6 @@
 #include "battle/perks/ui_skill_sel.h"
 #include "combat/actor/actor.h"
 #include "combat/attri/modifier_targets.h"
-#include "combat/damage/battle_hooks.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "persist/bag/baggage_pd.h"
 #include "persist/profile/level_tables.h"
@@ -60,6 +65,7 @@ struct Draws {
 
 class World : public ::testing::Test {
   protected:
+    test_support::FakeAds ads;
     Engine engine;
     Draws draws;
     Actor* hero = nullptr;
@@ -75,7 +81,6 @@ class World : public ::testing::Test {
         RegisterPerksComponents();
         for (auto& t : Actor::teams) t.clear();
         HurtTextCanvas::actors.clear();
-        DropMgr::hooks = {};
         DropMgr::DropCoinTimes = 1.f;
         DropMgr::SkillUpExpAddPercent = 0.f;
         DropMgr::clear();
@@ -83,9 +88,6 @@ class World : public ::testing::Test {
         DropMgr::ExpModel = DropMgr::LoadModel("dropModel/exp");
         DropMgr::InitItems(MakeTable({{901, {{"dropmodel", "dropModel/item901"}}},
                                       {902, {{"dropmodel", "dropModel/item902"}}}}));
-        BattleAds::look = nullptr;
-        BattleAds::chkResult = nullptr;
-        UISkillSel::hooks = {};
         Role::ResetProfile();
         Role::ssd = std::make_unique<Role::ssd_pd>();
         Role::bag = std::make_unique<Role::baggage_pd>();
@@ -96,33 +98,23 @@ class World : public ::testing::Test {
         canvas = engine.Create("Canvas");
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>();
-        UISkillSel::hooks.canvas = [this] { return canvas; };
+        canvas->AddComponent<UICanvas>();
         hero = Unit("hero", Vec3(0), Actor::team_hero);
         Actor::hero = hero;
     }
     void TearDown() override {
         DropMgr::clear();
-        DropMgr::hooks = {};
+        BattleRun::Reset();
         Actor::hero.reset();
         Role::ResetProfile();
         UISkillSel::SkillLib.clear();
-        BattleAds::look = nullptr;
-        BattleAds::chkResult = nullptr;
         ModifierTargets::inst().Reset();
-        ActDeath::hooks = {};
-        Main::hooks = {};
-        BattleHooks::Reset();
     }
 
     Actor* Unit(const std::string& name, Vec3 pos, int team, float hp = 100) {
-        GameObject* go = engine.Create(name);
-        go->transform().setPosition(pos);
-        Actor* a = go->AddComponent<Actor>();
-        a->Init();
-        Set(a, AAttri::hp, hp);
-        AAttri::Init(*a);
-        if (team >= 0) a->setTeam(team);
-        return a;
+        test_support::UnitSpec s{name, pos, team, hp};
+        s.collider = s.fullHp = false;
+        return test_support::MakeUnit(engine, s);
     }
     static void Set(Actor* a, int id, float v) {
         a->mBaseAttri.setv(id, v);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/unit_builder.h"
+#include "support/fake_ads.h"
 #include "battle/hud/battle_view.h"
 #include "battle/hud/joystick.h"
 #include "battle/hud/register_hud.h"
@@ -16,13 +18,13 @@
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/lvls_config.h"
-#include "battle/run/run_hooks.h"
+#include "battle/hud/battle_screens.h"
+#include "battle/hud/register_hud.h"
 #include "battle/settle/register_settle.h"
 #include "battle/settle/ui_jie_shuan.h"
 #include "battle/settle/ui_pause.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
-#include "combat/damage/battle_hooks.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "combat/register_combat.h"
 #include "persist/bag/baggage_pd.h"
@@ -57,6 +59,7 @@ class HudWorld : public ::testing::Test {
     EventSystem es;
     GameObject* canvas = nullptr;
     GameObject* layout = nullptr;
+    test_support::FakeAds ads;
     BattleView* view = nullptr;
     Actor* hero = nullptr;
     std::vector<std::string> errors;
@@ -81,14 +84,7 @@ class HudWorld : public ::testing::Test {
         ComponentRegistry::Get().Add<LvlsConfig>();
         for (auto& t : Actor::teams) t.clear();
         HurtTextCanvas::actors.clear();
-        BattleHooks::Reset();
-        RunHooks::Reset();
         BattleRun::Reset();
-        BattleAds::look = nullptr;
-        BattleAds::chkResult = nullptr;
-        BattleView::hooks = {};
-        UIJieShuan::hooks = {};
-        UIPause::hooks = {};
         StickDriver::Reset();
         JoyStickPlayerMove::Enable = true;
         RegisterHudComponents();
@@ -126,10 +122,6 @@ class HudWorld : public ::testing::Test {
         input::BeginFrame();
         StickDriver::Reset();
         BattleRun::Reset();
-        RunHooks::Reset();
-        BattleHooks::Reset();
-        BattleAds::look = nullptr;
-        BattleAds::chkResult = nullptr;
         Actor::hero.reset();
         Role::ResetProfile();
         ChapterSD::table = {};
@@ -139,18 +131,7 @@ class HudWorld : public ::testing::Test {
     }
 
     Actor* Unit(const std::string& name, Vec3 pos, int team, float hp) {
-        GameObject* go = engine.Create(name);
-        go->transform().setPosition(pos);
-        go->AddComponent<Collider>();
-        Actor* a = go->AddComponent<Actor>();
-        a->Init();
-        a->mBaseAttri.setv(AAttri::hp, hp);
-        a->mBaseAttri.setv(AAttri::hpmax, hp);
-        AAttri::Init(*a);
-        a->mCurAttri.setv(AAttri::hpmax, hp);
-        a->mCurAttri.setv(AAttri::hp, hp);
-        a->setTeam(team);
-        return a;
+        return test_support::MakeUnit(engine, {name, pos, team, hp});
     }
     // A chapter layout for the overlays (summon charge, boss).
     void Layout() {

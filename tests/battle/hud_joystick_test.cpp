@@ -1,6 +1,7 @@
 // The stick driven by scripted pointer events (and the keys), frame by
 // frame: it appears at the touch, steers the walk, and on release the hero
 // attacks again or rolls on a flick.
+#include "battle/run/run_for_combat.h"
 #include "battle/hud/pass_listener.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_hit_back.h"
@@ -163,23 +164,23 @@ TEST_F(HudJoystick, PassZonesCountTheHeroOnceAndNeedThePassFlag) {
     b->OnTriggerEnter(*hero->gameObject());
     a->OnTriggerEnter(*other);
     EXPECT_EQ(PlayerMovePassListener::enterCount, 2);
-    EXPECT_FALSE(BattleHooks::inPassZone());
+    EXPECT_FALSE(RunForCombat().InPassZone());
     amodifier pb(AAttri::pb);
     auto& targets = ModifierTargets::inst();
     ASSERT_TRUE(targets.Dispatch(AAttri::pb, *other->GetComponent<Actor>(), pb, false));
-    EXPECT_FALSE(BattleHooks::inPassZone());  // on a monster it does nothing
+    EXPECT_FALSE(RunForCombat().InPassZone());  // on a monster it does nothing
     targets.Dispatch(AAttri::pb, *hero, pb, false);
     targets.Dispatch(AAttri::pb, *hero, pb, false);  // two perks with pb
-    EXPECT_TRUE(BattleHooks::inPassZone());
+    EXPECT_TRUE(RunForCombat().InPassZone());
     targets.Dispatch(AAttri::pb, *hero, pb, true);
-    EXPECT_TRUE(BattleHooks::inPassZone());  // one still applied
+    EXPECT_TRUE(RunForCombat().InPassZone());  // one still applied
     targets.Dispatch(AAttri::pb, *hero, pb, true);
-    EXPECT_FALSE(BattleHooks::inPassZone());
+    EXPECT_FALSE(RunForCombat().InPassZone());
     targets.Dispatch(AAttri::pb, *hero, pb, false);
     a->OnTriggerExit(*hero->gameObject());
     zoneB->SetActive(false);  // a zone that goes away stops counting
     EXPECT_EQ(PlayerMovePassListener::enterCount, 0);
-    EXPECT_FALSE(BattleHooks::inPassZone());
+    EXPECT_FALSE(RunForCombat().InPassZone());
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The battle screen on its shipped template: the revive dialog, the red
 // flash, the experience bar, the summon button, the boss arrow and the
 // pause panel's ways in and out.
+#include "battle/run/battle_time.h"
+#include "battle/hud/ally_summons.h"
 #include "combat/actions/act_auto_atk.h"
 #include "hud_fixture.h"
 #include "persist/profile/level_tables.h"
-#include "skills/skill_hooks.h"
 #include "ui/notices/ui_error_tip.h"
 
 namespace qv::hud_test {
@@ -20,8 +21,8 @@ class HudScreen : public HudWorld {
     std::function<void()> pendingAd;
     int adVerdict = 0;
     void ScriptAds() {
-        BattleAds::look = [this](std::function<void()> cb, int) { pendingAd = std::move(cb); };
-        BattleAds::chkResult = [this] { return adVerdict; };
+        test_support::Ads().look = [this](std::function<void()> cb, int) { pendingAd = std::move(cb); };
+        test_support::Ads().chkResult = [this] { return adVerdict; };
     }
 };
 
@@ -109,7 +110,7 @@ TEST_F(HudScreen, AnAdAnsweringAfterTheRunClosedTheDialogGrantsNothing) {
     ScriptAds();
     Open();
     Click(view->RelifeBtnFreeRelife);
-    RunHooks::closeBattlePopups();  // the run ends while the ad plays
+    hud::CloseBattlePopups();  // the run ends while the ad plays
     pendingAd();
     Seconds(6);
     EXPECT_TRUE(results.empty());
@@ -120,7 +121,7 @@ TEST_F(HudScreen, TheFlashFollowsLowHealthAndHits) {
     auto hp = [&](float v) { hero->mCurAttri.setv(AAttri::hp, v); };
     hp(50);
     EXPECT_FALSE(view->lifeFlushShown());
-    SkillHooks::heroHurt();  // a hit: shown for 1.1 s
+    Actor::heroHurt.Emit();  // a hit: shown for 1.1 s
     EXPECT_TRUE(view->lifeFlushShown());
     hp(30);  // below a third while shown: stays as it is
     Seconds(1.2f);
@@ -171,10 +172,19 @@ class HudSummon : public HudScreen {
             r.Set("hp", "500");
             return r;
         }());
-        BattleView::hooks.allyMonster = [](int row, int mode) -> std::optional<int> {
+        Seam<AllySummons>::provide(&allies);
+    }
+    void TearDown() override {
+        Seam<AllySummons>::provide(nullptr);
+        HudScreen::TearDown();
+    }
+    struct Bounty : AllySummons {
+        std::optional<int> AllyMonster(int row, int mode) override {
             if (row != 1) return std::nullopt;
             return mode == 0 ? 6001 : 6999;  // the hard mode's ally has no row
-        };
+        }
+    } allies;
+    void Unused() {
     }
 };
 
@@ -283,6 +293,46 @@ TEST_F(HudScreen, PauseFreezesAndEveryWayOutRestoresTime) {
     LvlsConfig::fireing = false;
     view->OnApplicationPause(true);
     EXPECT_FALSE(UIPause::IsShown());
+}
+
+}  // namespace
+}  // namespace qv::hud_test
+
+namespace qv::hud_test {
+namespace {
+
+TEST_F(HudScreen, TheReviveDialogKeepsTimeRunningAndPausingInSlowMotionResumesSlow) {
+    Layout();
+    auto scale = [&] { return engine.clock().timeScale(); };
+    BattleRun::Begin(false);
+    // The revive dialog counts down in game time: it never stops time.
+    BattleTime::SetSlowMotion(true);
+    Open();
+    EXPECT_FLOAT_EQ(scale(), BattleTime::kSlowScale);
+    BattleTime::SetSlowMotion(false);
+    EXPECT_FLOAT_EQ(scale(), 1.f);
+    Seconds(1.1f);
+    EXPECT_EQ(TextOf(view->RelifeTxtCD), "4");
+    Click(view->RelifeBtnClose);
+    // Paused during slow motion: resuming goes back to the slow motion.
+    BattleTime::SetSlowMotion(true);
+    Click(view->pause);
+    EXPECT_FLOAT_EQ(scale(), 0.f);
+    Click(UIPause::inst->cgame);
+    EXPECT_FLOAT_EQ(scale(), BattleTime::kSlowScale);
+    BattleTime::Reset();
+}
+
+TEST_F(HudScreen, ListenersComeAndGoWithTheScreen) {
+    // Hits and the boss bar reach the screen through connections it holds
+    // itself: nothing global to re-bind, nothing left behind.
+    EXPECT_FALSE(Shown(view->LifeFlushGO));
+    Actor::heroHurt.Emit();
+    EXPECT_TRUE(Shown(view->LifeFlushGO));
+    EXPECT_EQ(Actor::heroHurt.size(), 1u);
+    EXPECT_EQ(LvlsConfig::bossFill.size(), 1u);
+    Engine::Get().DestroyImmediate(view->gameObject());
+    EXPECT_TRUE(Actor::heroHurt.empty()) << "the screen's listeners go with it";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The perk library and its spinning choice, driven through the shipped
 // panel template: counts per run, re-spins, the ad variant, an empty
 // library, and the spin on real time while game time stands still.
+#include "support/analytics_recorder.h"
+#include "battle/run/run_for_combat.h"
 #include "battle/perks/skill_scroll.h"
 #include "drops_fixture.h"
 #include "platform/ui/selectable.h"
@@ -27,9 +29,6 @@ class PerksChoice : public World {
             {3003, {{"name", "Never"}, {"pollmax", "0"}, {"am1", "arrow_cb+1"}}},
         }));
         UISkillSel::ResetSkillLib();
-        UISkillSel::hooks.rpSkillLvlUp = [this](int, int sid, int v) {
-            reports.push_back({sid, v});
-        };
         panel = UISkillSel::Ensure();
         ASSERT_NE(panel, nullptr);
     }
@@ -58,7 +57,21 @@ class PerksChoice : public World {
     float Arrows() const { return hero->mCurAttri.getv(AAttri::arrow_cf); }
 
     UISkillSel* panel = nullptr;
-    std::vector<std::pair<int, int>> reports;
+    test_support::AnalyticsRecorder analytics;
+    // Perks taken, as (skill id, option) from the "LevelUp" events.
+    std::vector<std::pair<int, int>> Reports() const {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& e : analytics.events) {
+            if (e.name != "LevelUp") continue;
+            int sid = 0, type = 0;
+            for (const auto& [k, v] : e.params) {
+                if (k == "skillkey") sid = std::stoi(v);
+                if (k == "skilltype") type = std::stoi(v);
+            }
+            out.push_back({sid, type});
+        }
+        return out;
+    }
 };
 
 TEST_F(PerksChoice, APerkIsTakenUpToItsCountThenReturnsNextRun) {
@@ -78,7 +91,7 @@ TEST_F(PerksChoice, APerkIsTakenUpToItsCountThenReturnsNextRun) {
     Press(Child("bg"));
     EXPECT_FLOAT_EQ(Arrows(), 2.f);
     EXPECT_TRUE(UISkillSel::SkillLib.empty()) << "taken twice: gone for this run";
-    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{3002, 1}, {3002, 1}}));
+    EXPECT_EQ(Reports(), (std::vector<std::pair<int, int>>{{3002, 1}, {3002, 1}}));
     EXPECT_EQ(UISkillSel::HeroPerkIcons(),
               (std::vector<std::string>{"UI/icons/coin", "UI/icons/coin"}));
 
@@ -94,12 +107,12 @@ TEST_F(PerksChoice, APerkIsTakenUpToItsCountThenReturnsNextRun) {
 
 TEST_F(PerksChoice, AReSpinOrAHideGivesTheRolledPerkBackUncounted) {
     int looks = 0;
-    BattleAds::look = [&](std::function<void()> cb, int w) {
+    test_support::Ads().look = [&](std::function<void()> cb, int w) {
         EXPECT_EQ(w, AdWhere::refreshSkill);
         ++looks;
         cb();
     };
-    BattleAds::chkResult = [] { return 0; };
+    test_support::Ads().chkResult = [] { return 0; };
     OpenAndSpin();
     GameObject* fresh = Child("fresh");
     ASSERT_TRUE(fresh->activeSelf());
@@ -116,7 +129,7 @@ TEST_F(PerksChoice, AReSpinOrAHideGivesTheRolledPerkBackUncounted) {
     EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1.f);
 
     // A refused ad changes nothing.
-    BattleAds::chkResult = [] { return 1; };
+    test_support::Ads().chkResult = [] { return 1; };
     OpenAndSpin();
     Press(Child("fresh"));
     EXPECT_TRUE(Strip()->cmptAni);
@@ -125,11 +138,11 @@ TEST_F(PerksChoice, AReSpinOrAHideGivesTheRolledPerkBackUncounted) {
 
 TEST_F(PerksChoice, TheAdVariantNeedsAGrantedAdAndOnlyShowsWhenThereIsOne) {
     int verdict = 1;
-    BattleAds::look = [](std::function<void()> cb, int w) {
+    test_support::Ads().look = [](std::function<void()> cb, int w) {
         EXPECT_EQ(w, AdWhere::doubleSkill);
         cb();
     };
-    BattleAds::chkResult = [&] { return verdict; };
+    test_support::Ads().chkResult = [&] { return verdict; };
     OpenAndSpin();
     GameObject* ad = Child("ad");
     ASSERT_TRUE(ad->activeSelf());
@@ -138,7 +151,7 @@ TEST_F(PerksChoice, TheAdVariantNeedsAGrantedAdAndOnlyShowsWhenThereIsOne) {
     verdict = 0;
     Press(Child("ad/c"));
     EXPECT_FLOAT_EQ(Arrows(), 3.f);
-    EXPECT_EQ(reports.back(), (std::pair<int, int>{3002, 2}));
+    EXPECT_EQ(Reports().back(), (std::pair<int, int>{3002, 2}));
 
     // A perk without ad modifiers shows no ad box.
     SkillSD::read(
@@ -167,10 +180,10 @@ TEST_F(PerksChoice, TheSpinRunsOnRealTimeWhileGameTimeStands) {
     EXPECT_EQ(textwidget::Get(Child("ad/c/desc")).value_or(""), "three more");
 
     // The hero's defeat closes the choice and cancels a pending one.
-    BattleHooks::hideSkillSel();
+    RunForCombat().HideSkillSel();
     EXPECT_FALSE(UISkillSel::IsOpen());
     UISkillSel::DelayShow(1.f);
-    BattleHooks::hideSkillSel();
+    RunForCombat().HideSkillSel();
     Frames(60);
     EXPECT_FALSE(UISkillSel::IsOpen());
     EXPECT_EQ(Count(), 2);

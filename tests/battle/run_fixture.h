@@ -1,10 +1,12 @@
 #pragma once
 // A headless chapter run for the level-run tests: an engine with physics and
 // navigation, the shipped unit templates, a two-row monster table, a small
-// three-level layout built in code, fresh profile records, and RunHooks that
-// count what the run asks of the screens.
+// three-level layout built in code, fresh profile records, and listeners
+// and fakes that count what the run asks of the screens and the menu.
 #include <gtest/gtest.h>
 
+#include "support/unit_builder.h"
+#include "support/fake_menu_and_store.h"
 #include "support/make_table.h"
 
 #include <memory>
@@ -16,10 +18,10 @@
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/lvls_config.h"
-#include "battle/run/run_hooks.h"
+#include "battle/drops/drop_mgr.h"
+#include "battle/run/run_for_combat.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
-#include "combat/damage/battle_hooks.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "combat/register_combat.h"
 #include "persist/profile/lvlprg_pd.h"
@@ -68,12 +70,24 @@ class RunWorld : public ::testing::Test {
     GameObject* layout = nullptr;
     std::vector<std::string> errors;
     // What the run asked for.
-    int settlements = 0, menus = 0, collectsOffer = 0, collectsPlain = 0, clears = 0;
+    int settlements = 0, collectsOffer = 0, collectsPlain = 0, clears = 0;
     int bossBarShown = -1;
     float bossFill = -1;
     int reviveDialogs = 0;
     std::function<void(int)> pendingRevive;
-    bool monthCard = false;
+    test_support::FakeMenuAndStore store;
+    int& menus = store.menus;
+    bool& monthCard = store.monthCard;
+    // The real run, with the revive dialog held open until the test answers.
+    struct HeldRevive : RunForCombat {
+        RunWorld* w = nullptr;
+        void ReviveDialog(std::function<void(int)> cb) override {
+            ++w->reviveDialogs;
+            w->pendingRevive = std::move(cb);
+        }
+    } runForCombat;
+    ScopedSeam<CombatRun> runProvided{&runForCombat};
+    std::vector<Connection> listening;
 
     void SetUp() override {
         Resources::Get().SetRoots({std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/"});
@@ -88,25 +102,16 @@ class RunWorld : public ::testing::Test {
         });
         for (auto& t : Actor::teams) t.clear();
         HurtTextCanvas::actors.clear();
-        BattleHooks::Reset();
-        ActDeath::hooks = {};
-        RunHooks::Reset();
         BattleRun::Reset();
-        BattleRun::Install();
         Npc::ClearAllNpc();
 
-        RunHooks::showSettlement = [this] { ++settlements; };
-        RunHooks::showMenu = [this](bool) { ++menus; };
-        RunHooks::dropCollect = [this](bool offer) { ++(offer ? collectsOffer : collectsPlain); };
-        RunHooks::dropClear = [this] { ++clears; };
-        RunHooks::bossBar = [this](bool on) { bossBarShown = on; };
-        RunHooks::bossBarFill = [this](float f) { bossFill = f; };
-        RunHooks::monthCardActive = [this] { return monthCard; };
-        RunHooks::monthCardExpTimes = [] { return 1.5f; };
-        BattleHooks::reviveDialog = [this](std::function<void(int)> cb) {
-            ++reviveDialogs;
-            pendingRevive = std::move(cb);
-        };
+        runForCombat.w = this;
+        listening.push_back(BattleRun::settlementDue.Scoped([this] { ++settlements; }));
+        listening.push_back(BattleRun::dropsCollected.Scoped(
+            [this](bool offer) { ++(offer ? collectsOffer : collectsPlain); }));
+        listening.push_back(DropMgr::poolCleared.Scoped([this] { ++clears; }));
+        listening.push_back(LvlsConfig::bossBarShown.Scoped([this](bool on) { bossBarShown = on; }));
+        listening.push_back(LvlsConfig::bossFill.Scoped([this](float f) { bossFill = f; }));
 
         Role::ResetProfile();
         Role::ssd = std::make_unique<Role::ssd_pd>();
@@ -130,9 +135,7 @@ class RunWorld : public ::testing::Test {
 
     void TearDown() override {
         BattleRun::Reset();
-        RunHooks::Reset();
-        BattleHooks::Reset();
-        ActDeath::hooks = {};
+        listening.clear();
         Actor::hero.reset();
         Role::ResetProfile();
         ChapterSD::table = {};
@@ -141,18 +144,7 @@ class RunWorld : public ::testing::Test {
     }
 
     Actor* Unit(const std::string& name, Vec3 pos, int team, float hp) {
-        GameObject* go = engine.Create(name);
-        go->transform().setPosition(pos);
-        go->AddComponent<Collider>();
-        Actor* a = go->AddComponent<Actor>();
-        a->Init();
-        a->mBaseAttri.setv(AAttri::hp, hp);
-        a->mCurAttri.setv(AAttri::hp, hp);
-        a->mBaseAttri.setv(AAttri::hpmax, hp);
-        AAttri::Init(*a);
-        a->mCurAttri.setv(AAttri::hpmax, hp);
-        a->setTeam(team);
-        return a;
+        return test_support::MakeUnit(engine, {name, pos, team, hp});
     }
 
     // Level 1: two thornlings (one name padded); level 2: a bad placeholder

@@ -1,5 +1,6 @@
 // One outcome per level whatever overlaps: deaths, revives, the last kill,
 // abandons during slow motion or the revive countdown.
+#include "battle/run/battle_time.h"
 #include "run_fixture.h"
 
 namespace qv::run_test {
@@ -10,7 +11,7 @@ TEST_F(RunWorld, ASecondDeathGoesStraightToFall) {
     Enter(1);
     KillHero();
     EXPECT_EQ(BattleRun::state(), RunState::HeroDown);
-    EXPECT_EQ(engine.clock().timeScale(), BattleRun::kSlowScale);
+    EXPECT_EQ(engine.clock().timeScale(), BattleTime::kSlowScale);
     Seconds(3.f);  // 1.2 game seconds at 0.45
     ASSERT_EQ(reviveDialogs, 1);
     pendingRevive(ActDeath::relife_gem);

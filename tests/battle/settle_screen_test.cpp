@@ -1,4 +1,7 @@
 // The settlement's item list and ad bonus, and the pause panel's abandon.
+#include "support/fake_menu_and_store.h"
+#include "services/analytics/data_report.h"
+#include "ui/notices/item_icons.h"
 #include "battle/settle/settle_list.h"
 #include "hud_fixture.h"
 #include "shell/tables/csv_reader.h"
@@ -61,7 +64,13 @@ TEST(SettleList, TheAdBonusIsATenthWithAtLeastOneOfEachGain) {
 class SettleScreen : public HudWorld {
   protected:
     UIJieShuan* js = nullptr;
-    int menus = 0;
+    test_support::FakeMenuAndStore store;
+    int& menus = store.menus;
+    // Chapter 1 cleared before: chapter 2 is the one that can be fought.
+    void PassChapterOne() {
+        Role::LvlProgress->e[1] = 1;
+        Role::LvlProgress->e[2] = 1;
+    }
     void SetUp() override {
         HudWorld::SetUp();
         js = UIJieShuan::inst;
@@ -71,8 +80,7 @@ class SettleScreen : public HudWorld {
             r.Set("lvls", "10");
             return r;
         }());
-        RunHooks::showMenu = [this](bool) { ++menus; };
-        BattleAds::look = [](std::function<void()> cb, int) { cb(); };
+        test_support::Ads().look = [](std::function<void()> cb, int) { cb(); };
     }
     void TearDown() override {
         ctt::table = SdTable();
@@ -95,9 +103,13 @@ TEST_F(SettleScreen, AFallListsTheGainsTheLevelReachedAndTheFailPicture) {
     Totals(55, {{101, 2}, {102, 1}});
     BattleRun::IsWinPass = false;
     Role::CurLevel = 3;
-    UIJieShuan::hooks.itemIcon = [](int id) { return "icon/" + std::to_string(id); };
-    UIJieShuan::Report sent;
-    UIJieShuan::hooks.rpJieShuanData = [&](const UIJieShuan::Report& r) { sent = r; };
+    struct Icons : ItemIcons {
+        void DrawEquip(GameObject*, int) override {}
+        void DrawMaterial(GameObject*, int) override {}
+        std::string MaterialIcon(int id) override { return "icon/" + std::to_string(id); }
+    } icons;
+    ScopedSeam<ItemIcons> iconsProvided(&icons);
+    const auto& sent = DataReport::jd;
     UIJieShuan::DelayShowJieShuan();
     ASSERT_TRUE(UIJieShuan::IsShown());
     EXPECT_EQ(TextOf(js->lvl), "3/10");
@@ -118,12 +130,12 @@ TEST_F(SettleScreen, AFallListsTheGainsTheLevelReachedAndTheFailPicture) {
 }
 
 TEST_F(SettleScreen, TheAdBonusGivesATenthOnceAndOnlyWhenWatched) {
-    UIJieShuan::hooks.chapterHasPassed = [] { return true; };
+    PassChapterOne();
     Totals(55, {{901, 2}}, 37);
     Role::ssd->mCurCoin = 100;
     Role::ssd->mAccountExp = 0;
     int verdict = 1;
-    BattleAds::chkResult = [&] { return verdict; };
+    test_support::Ads().chkResult = [&] { return verdict; };
     UIJieShuan::DelayShowJieShuan();
     ASSERT_TRUE(Shown(js->adClose));
 
@@ -146,10 +158,10 @@ TEST_F(SettleScreen, TheAdBonusGivesATenthOnceAndOnlyWhenWatched) {
 TEST_F(SettleScreen, CloseEndsTheRunOnceAndALateAdGivesNothing) {
     Layout();
     BattleRun::Begin(false);
-    UIJieShuan::hooks.chapterHasPassed = [] { return true; };
+    PassChapterOne();
     std::function<void()> pending;
-    BattleAds::look = [&](std::function<void()> cb, int) { pending = std::move(cb); };
-    BattleAds::chkResult = [] { return 0; };
+    test_support::Ads().look = [&](std::function<void()> cb, int) { pending = std::move(cb); };
+    test_support::Ads().chkResult = [] { return 0; };
     Totals(50, {});
     Role::ssd->mCurCoin = 0;
     UIJieShuan::DelayShowJieShuan();
@@ -168,7 +180,7 @@ TEST_F(SettleScreen, AbandoningFromThePauseEndsTheRunWithoutSettlement) {
     Totals(40, {{901, 3}});
     Role::ssd->mCurCoin = 0;
     int settlements = 0;
-    RunHooks::showSettlement = [&] { ++settlements; };
+    Connection counting = BattleRun::settlementDue.Scoped([&] { ++settlements; });
     Click(view->pause);
     ASSERT_TRUE(UIPause::IsShown());
     UIPause::inst->OnAbandonConfirm();

@@ -1,7 +1,9 @@
 // Dying and reviving: spare lives revive with the collider back on, a paid
 // revive is offered once per battle, and the last monster ends the level.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/analytics_recorder.h"
 #include "actor_fixture.h"
 #include "combat/actions/act_auto_atk.h"
 
@@ -15,7 +17,7 @@ TEST(ActionsDeath, SpareLifeRevivesWithColliderAndDropsOnlyAtTheEnd) {
     Actor* m = w.Unit("m", Vec3(0), Actor::team_monster, 100);
     World::Base(m, AAttri::lifec, 2);
     int drops = 0;
-    ActDeath::hooks.rollDrops = [&](Actor&) { ++drops; };
+    w.run.rollDrops = [&](Actor&) { ++drops; };
     m->EnterAction<ActDeath>();
     w.Seconds(2.1f);
     EXPECT_EQ(m->curAction.get(), m->GetComponent<ActAutoAtk>());
@@ -32,14 +34,13 @@ TEST(ActionsDeath, PaidReviveOnceThenTheNextDeathLoses) {
     Actor::hero = hero;
     int dialogs = 0, joystickOff = 0;
     std::vector<int> outcomes;
-    std::vector<std::string> reports;
-    BattleHooks::reviveDialog = [&](std::function<void(int)> cb) {
+    test_support::AnalyticsRecorder analytics;
+    w.run.reviveDialog = [&](std::function<void(int)> cb) {
         ++dialogs;
         cb(ActDeath::relife_gem);
     };
-    BattleHooks::passLvl = [&](int o) { outcomes.push_back(o); };
-    BattleHooks::reportLvlDeath = [&](const std::string& b) { reports.push_back(b); };
-    BattleHooks::joystickEnable = [&](bool on) { joystickOff += on ? -1 : 1; };
+    w.run.passLvl = [&](int o) { outcomes.push_back(o); };
+    w.run.enableJoystick = [&](bool on) { joystickOff += on ? -1 : 1; };
 
     hero->mCurAttri.setv(AAttri::hp, 0);
     hero->EnterAction<ActDeath>();
@@ -51,7 +52,8 @@ TEST(ActionsDeath, PaidReviveOnceThenTheNextDeathLoses) {
     EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hp), 100);
     EXPECT_EQ(hero->GetComponent<ActDeath>()->RelifeCountUseCoin, 1);
     EXPECT_EQ(joystickOff, 0);
-    EXPECT_EQ(reports, std::vector<std::string>{"gem"});
+    EXPECT_THAT(analytics.Named("dead"),
+                ::testing::ElementsAre("dead type=1 levelkey=1 minilevelkey=1 behavior=gem"));
     EXPECT_TRUE(outcomes.empty());
 
     hero->EnterAction<ActDeath>();
@@ -65,15 +67,15 @@ TEST(ActionsDeath, DecliningTheReviveLosesAndReports) {
     Actor* hero = w.Unit("hero", Vec3(0), Actor::team_hero, 100);
     Actor::hero = hero;
     std::vector<int> outcomes;
-    std::string report;
+    test_support::AnalyticsRecorder analytics;
     int hidden = 0;
-    BattleHooks::reviveDialog = [&](std::function<void(int)> cb) { cb(ActDeath::relife_no); };
-    BattleHooks::passLvl = [&](int o) { outcomes.push_back(o); };
-    BattleHooks::reportLvlDeath = [&](const std::string& b) { report = b; };
-    BattleHooks::hideSkillSel = [&] { ++hidden; };
+    w.run.reviveDialog = [&](std::function<void(int)> cb) { cb(ActDeath::relife_no); };
+    w.run.passLvl = [&](int o) { outcomes.push_back(o); };
+    w.run.hideSkillSel = [&] { ++hidden; };
     hero->EnterAction<ActDeath>();
     EXPECT_EQ(outcomes, std::vector<int>{1});
-    EXPECT_EQ(report, "autoskip");
+    EXPECT_THAT(analytics.Named("dead"),
+                ::testing::ElementsAre("dead type=1 levelkey=1 minilevelkey=1 behavior=autoskip"));
     EXPECT_EQ(hidden, 1);
     EXPECT_TRUE(hero->isDead());
 }
@@ -83,10 +85,10 @@ TEST(ActionsDeath, LastMonsterPassesTheLevelOnlyWhileFighting) {
         World w;
         int count = 2, npcs = 0;
         std::vector<int> outcomes;
-        BattleHooks::addMonsterCount = [&](int d) { return count += d; };
-        BattleHooks::fireing = [&] { return fight; };
-        BattleHooks::placeLvlNpcs = [&] { ++npcs; };
-        BattleHooks::passLvl = [&](int o) { outcomes.push_back(o); };
+        w.run.addMonsterCount = [&](int d) { return count += d; };
+        w.run.fireing = [&] { return fight; };
+        w.run.placeLvlNpcs = [&] { ++npcs; };
+        w.run.passLvl = [&](int o) { outcomes.push_back(o); };
         Actor* a = w.Unit("a", Vec3(0), Actor::team_monster);
         Actor* b = w.Unit("b", Vec3(1, 0, 0), Actor::team_monster);
         a->EnterAction<ActDeath>();

@@ -91,7 +91,7 @@ TEST(ActorAction, DeathWithoutDeadClipRemovesTheUnitAtOnce) {
     World w;
     Actor* m = w.Unit("m", Vec3(0), Actor::team_monster);
     int gone = 0;
-    BattleHooks::addMonsterCount = [&](int d) { return gone -= d; };
+    w.run.addMonsterCount = [&](int d) { return gone -= d; };
     EXPECT_FALSE(m->HasDieAni);
     Ref<GameObject> obj(m->gameObject());
     m->EnterAction<ActDeath>();
@@ -106,7 +106,7 @@ TEST(ActorAction, LivesReviveAfterTwoSecondsAtFullHp) {
     Actor* m = w.Unit("m", Vec3(0), Actor::team_monster, 100);
     World::Base(m, AAttri::lifec, 2);
     int drops = 0;
-    ActDeath::hooks.rollDrops = [&](Actor&) { ++drops; };
+    w.run.rollDrops = [&](Actor&) { ++drops; };
     m->mCurAttri.setv(AAttri::hp, 0);
     m->EnterAction<ActDeath>();
     EXPECT_TRUE(m->isDead());

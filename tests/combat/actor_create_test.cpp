@@ -39,7 +39,10 @@ GameObject* Body(World& w, bool withActor = true, bool withCollider = true) {
 
 TEST(ActorCreate, ColumnsFillBothBlocksAndSkills) {
     World w;
-    ActorSkillList::factory = [] { return std::make_unique<KnownSkills>(); };
+    struct MakeKnown : SkillListMaker {
+        std::unique_ptr<ActorSkillList> Make() override { return std::make_unique<KnownSkills>(); }
+    } known;
+    ScopedSeam<SkillListMaker> provided(&known);
     struct Case {
         const char* what;
         SdRecord row;
@@ -82,7 +85,6 @@ TEST(ActorCreate, ColumnsFillBothBlocksAndSkills) {
         EXPECT_EQ(a->skills->defIndex(), c.def) << c.what;
         EXPECT_EQ(!errors.lines.empty(), c.logged) << c.what;
     }
-    ActorSkillList::factory = nullptr;
 }
 
 TEST(ActorCreate, PlainColumnsAndPlacement) {

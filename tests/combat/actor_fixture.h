@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "support/unit_builder.h"
 #include "combat/actor/actor.h"
 #include "combat/buffs/buff_list.h"
-#include "combat/damage/battle_hooks.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -16,6 +16,7 @@
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
 #include "support/error_log.h"
+#include "support/fake_combat_run.h"
 
 namespace qv::combat_test {
 
@@ -42,35 +43,25 @@ struct Draws {
 using Errors = test_support::ErrorLog;
 
 struct World {
+    test_support::FakeCombatRun run;
     Engine engine;
     PhysicsSystem phys{engine};
     NavSystem nav{engine};
     World() {
         for (auto& t : Actor::teams) t.clear();
         Actor::hero.reset();
-        BattleHooks::Reset();
-        ActDeath::hooks = {};
         HurtTextCanvas::actors.clear();
         GroundBuffMgr::Clear();
     }
     ~World() {
-        BattleHooks::Reset();
-        ActDeath::hooks = {};
         GroundBuffMgr::Clear();
     }
 
     // A unit with a box collider at pos; team -1 leaves it out of the lists.
     Actor* Unit(const std::string& name, Vec3 pos, int team, float hp = 100, float atk = 10) {
-        GameObject* go = engine.Create(name);
-        go->transform().setPosition(pos);
-        go->AddComponent<Collider>();
-        Actor* a = go->AddComponent<Actor>();
-        a->Init();
-        Base(a, AAttri::hp, hp);
-        Base(a, AAttri::atk, atk);
-        AAttri::Init(*a);
-        if (team >= 0) a->setTeam(team);
-        return a;
+        test_support::UnitSpec s{name, pos, team, hp, atk};
+        s.fullHp = false;
+        return test_support::MakeUnit(engine, s);
     }
     static void Base(Actor* a, int id, float v) {
         a->mBaseAttri.setv(id, v);

@@ -161,7 +161,7 @@ TEST(DamageCalcHurt, NothingHappensOutsideAFight) {
         EXPECT_EQ(draws.taken, 0) << what;
     };
     bool fight = false;
-    BattleHooks::fireing = [&] { return fight; };
+    w.run.fireing = [&] { return fight; };
     blocked("fireing off", hero, m);
     fight = true;
     m->setAvoidHurt(true);

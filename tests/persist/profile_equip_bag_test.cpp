@@ -31,12 +31,16 @@ TEST(EquipModel, MainStatFollowsLevelAndFactor) {
     EXPECT_THROW(dbEquip(99, 0), TableError);
 
     // The full modifier reader of the combat side replaces the plain one.
-    EquipSD::mainModifier = [](std::string_view) {
-        return std::optional<EquipSD::MainModifier>({7, 3.f});
-    };
-    EXPECT_EQ(EquipSD::getStrengthModifyAttr(1), 7);
-    EXPECT_EQ(EquipSD::getAttrAdd(2, 0), 3);
-    EquipSD::mainModifier = nullptr;
+    struct FullReader : ModifierCellReader {
+        std::optional<EquipSD::MainModifier> Read(std::string_view) override {
+            return EquipSD::MainModifier{7, 3.f};
+        }
+    } full;
+    {
+        ScopedSeam<ModifierCellReader> provided(&full);
+        EXPECT_EQ(EquipSD::getStrengthModifyAttr(1), 7);
+        EXPECT_EQ(EquipSD::getAttrAdd(2, 0), 3);
+    }
     EXPECT_EQ(EquipSD::getStrengthModifyAttr(1), -1);
     EXPECT_EQ(EquipSD::getStrengthModifyAttr(3), -1);
 }

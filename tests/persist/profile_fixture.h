@@ -6,6 +6,7 @@
 
 #include "support/make_table.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "persist/profile/ssd_pd.h"
 #include "save_dir.h"
 #include "shell/static_data_mgr.h"
+#include "ui/notices/ui_error_tip.h"
 
 namespace qv::testing {
 
@@ -49,10 +51,9 @@ class ProfileTest : public SaveDirTest {
     void SetUp() override {
         SaveDirTest::SetUp();
         Role::ResetProfile();
-        Role::hooks = {};
-        Role::hooks.tiliMax = [] { return 30; };
-        Role::hooks.errorTip = [this](const std::string& t) { tips.push_back(t); };
-        Role::createHero = nullptr;
+        Seam<StaminaCap>::provide(&cap);
+        Seam<HeroBuilder>::provide(nullptr);
+        tipsSeen = UIErrorTip::shown.Scoped([this](const std::string& t) { tips.push_back(t); });
         StaticDataMgr::borthSD = MakeTable({{1,
                                              {{"coin", "100"},
                                               {"diamond", "50"},
@@ -68,8 +69,9 @@ class ProfileTest : public SaveDirTest {
     }
     void TearDown() override {
         Role::ResetProfile();
-        Role::hooks = {};
-        Role::createHero = nullptr;
+        Seam<StaminaCap>::provide(nullptr);
+        Seam<HeroBuilder>::provide(nullptr);
+        tipsSeen.Disconnect();
         SaveDirTest::TearDown();
     }
 
@@ -84,6 +86,20 @@ class ProfileTest : public SaveDirTest {
     static std::string Path(const char* name) { return SaveFolder() + name; }
 
     std::vector<std::string> tips;
+    Connection tipsSeen;
+  public:
+    // The hero builder the profile asks; tests give it a function.
+    struct FnBuilder : HeroBuilder {
+        std::function<bool(const Role::HeroBuild&)> fn;
+        bool CreateHero(const Role::HeroBuild& b) override { return fn(b); }
+    } builder;
+    void BuildHeroWith(std::function<bool(const Role::HeroBuild&)> fn) {
+        builder.fn = std::move(fn);
+        Seam<HeroBuilder>::provide(&builder);
+    }
+    struct FixedCap : StaminaCap {
+        int32_t TiliMax() override { return 30; }
+    } cap;
 };
 
 }  // namespace qv::testing

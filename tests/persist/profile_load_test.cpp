@@ -12,10 +12,10 @@ namespace {
 
 TEST_F(ProfileTest, NewProfileComesFromBorthAndIsSaved) {
     std::vector<Role::HeroBuild> built;
-    Role::createHero = [&](const Role::HeroBuild& b) {
+    BuildHeroWith([&](const Role::HeroBuild& b) {
         built.push_back(b);
         return true;
-    };
+    });
     ASSERT_EQ(Load(), 0) << ::testing::PrintToString(tips);
     auto& s = *Role::ssd;
     EXPECT_EQ(s.mCurCoin, 100);
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
             "column \"coin\": \"lots\" is not an integer"},
         FailCase{
             "hero_not_built",
-            [](ProfileTest&) { Role::createHero = [](const Role::HeroBuild&) { return false; }; },
+            [](ProfileTest& t) { t.BuildHeroWith([](const Role::HeroBuild&) { return false; }); },
             "cannot create the hero 10001"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/analytics_recorder.h"
 #include "profile_fixture.h"
 #include "shell/tables/table_error.h"
 
@@ -141,11 +142,9 @@ TEST_F(ProgressTest, StoredArrayLongerThanFifteenIsRefused) {
 TEST_F(ProfileTest, SettersClampReportAndMarkTheRecordDirty) {
     ASSERT_EQ(Load(), 0);
     std::vector<Role::Shown> shown;
-    std::vector<std::pair<std::string, int32_t>> reports;
-    Role::hooks.changed = [&](Role::Shown w) { shown.push_back(w); };
-    Role::hooks.rbCurCoin = [&](int32_t v) { reports.push_back({"coin", v}); };
-    Role::hooks.rbCurDiamond = [&](int32_t v) { reports.push_back({"diamond", v}); };
-    Role::hooks.rbAccountLvl = [&](int32_t v) { reports.push_back({"lvl", v}); };
+    test_support::AnalyticsRecorder analytics;
+    auto& reports = analytics.events;
+    Connection listening = Role::changed.Scoped([&](Role::Shown w) { shown.push_back(w); });
     auto& s = *Role::ssd;
 
     struct Case {
@@ -175,9 +174,9 @@ TEST_F(ProfileTest, SettersClampReportAndMarkTheRecordDirty) {
         EXPECT_EQ(c.get(), c.want) << c.name;
         EXPECT_TRUE(s.isdirty.load()) << c.name;
     }
-    EXPECT_THAT(reports, ::testing::ElementsAre(std::pair<std::string, int32_t>{"coin", -20},
-                                                std::pair<std::string, int32_t>{"diamond", 9},
-                                                std::pair<std::string, int32_t>{"lvl", 2}));
+    EXPECT_THAT(analytics.Named("stock"),
+                ::testing::ElementsAre("stock key=1 cuont=-20", "stock key=0 cuont=9"));
+    EXPECT_THAT(analytics.Named("levelpart"), ::testing::ElementsAre("levelpart level=2"));
     EXPECT_THAT(shown, ::testing::Contains(Role::Shown::Tili).Times(3));
 
     // Unchanged values that only mark on change, and an account level that

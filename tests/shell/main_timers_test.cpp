@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "shell/camera_target.h"
 #include "platform/core/engine.h"
 #include "platform/core/render_components.h"
 #include "shell/main.h"
@@ -123,13 +124,18 @@ struct CameraFixture : MainFixture {
         c->setTag("MainCamera");
         c->transform().setLocalEulerAngles({45, 0, 0});
         cam = c->AddComponent<Camera>();
-        Main::heroPosition = [this]() -> std::optional<Vec3> { return hero; };
+        Seam<CameraTarget>::provide(&target);
         Main::CtrlCamEnable = true;
     }
     void TearDown() override {
-        Main::heroPosition = nullptr;
+        Seam<CameraTarget>::provide(nullptr);
         Main::CtrlCamEnable = true;
     }
+    struct FollowHero : CameraTarget {
+        Vec3* at;
+        explicit FollowHero(Vec3* p) : at(p) {}
+        std::optional<Vec3> Position() override { return *at; }
+    } target{&hero};
 };
 
 TEST_F(CameraFixture, FollowsTheHeroAlongItsOwnForward) {

@@ -21,8 +21,6 @@ struct StaticDataFixture : ::testing::Test {
     }
     void TearDown() override {
         StaticDataMgr::ClearReceivers();
-        StaticDataMgr::languageInUse = nullptr;
-        StaticDataMgr::currentMode = nullptr;
         StaticDataMgr::path = "db/";
     }
 };
@@ -31,7 +29,7 @@ TEST_F(StaticDataFixture, LoadsEveryTableInOrderAndReloadSkipsFirstLoadOnes) {
     std::vector<std::string> seen;
     StaticDataMgr::SetReceiver("hero", [&](const SdTable& t) { seen.push_back("hero"); });
     StaticDataMgr::SetReceiver("buff", [&](const SdTable& t) { seen.push_back("buff"); });
-    mgr->Init(false);
+    mgr->Load(false, "english");
     const std::vector<std::string> first = {
         "lg",       "uitxt", "errcode",  "inborn",  "monsters", "hero",   "equip",   "qualityup",
         "skills",   "items", "strength", "wanted",  "events",   "borth",  "levelup", "levelup_a",
@@ -42,8 +40,7 @@ TEST_F(StaticDataFixture, LoadsEveryTableInOrderAndReloadSkipsFirstLoadOnes) {
     for (int id : {100, 101, 102, 103, 105, 109, 201, 203, 301, 306, 401, 404, 501, 601, 604})
         EXPECT_TRUE(mgr->Table("tboxes")->Contains(id)) << id;
 
-    StaticDataMgr::languageInUse = [] { return std::string("chinese"); };
-    mgr->Init(true);
+    mgr->Load(true, "chinese");
     const std::vector<std::string> again = {"uitxt",  "errcode",   "inborn", "monsters", "hero",
                                             "equip",  "qualityup", "skills", "items",    "wanted",
                                             "events", "chapters",  "tboxes", "npc",      "daysign"};
@@ -55,8 +52,7 @@ TEST_F(StaticDataFixture, LoadsEveryTableInOrderAndReloadSkipsFirstLoadOnes) {
 TEST_F(StaticDataFixture, FailingLoadHandsNothingOver) {
     int handed = 0;
     StaticDataMgr::SetReceiver("uitxt", [&](const SdTable&) { ++handed; });
-    StaticDataMgr::languageInUse = [] { return std::string("klingon"); };  // no such folder
-    EXPECT_THROW(mgr->Init(false), std::exception);
+    EXPECT_THROW(mgr->Load(false, "klingon"), std::exception);  // no such folder
     // Only the language list, read to choose the folder, was handed over.
     EXPECT_EQ(handed, 0);
     EXPECT_NE(mgr->Table("lg"), nullptr);
@@ -71,7 +67,7 @@ TEST_F(StaticDataFixture, AReloadWithAThrowingReceiverLeavesTheOldLanguageWhole)
     StaticDataMgr::SetReceiver("items", [&](const SdTable&) {
         if (fail) throw std::runtime_error("bad items");
     });
-    mgr->Init(false);
+    mgr->Load(false, "english");
     // Every cell of a table as one text, to compare whole tables.
     auto dump = [](const SdTable& t) {
         std::string out;
@@ -87,8 +83,7 @@ TEST_F(StaticDataFixture, AReloadWithAThrowingReceiverLeavesTheOldLanguageWhole)
     ASSERT_NE(english["uitxt"].find("71|lg=Loading..."), std::string::npos);
 
     fail = true;
-    StaticDataMgr::languageInUse = [] { return std::string("chinese"); };
-    EXPECT_THROW(mgr->Init(true), std::exception);
+    EXPECT_THROW(mgr->Load(true, "chinese"), std::exception);
     EXPECT_EQ(StaticDataMgr::path, "db/english/");
     for (const auto& [name, text] : english) EXPECT_EQ(dump(held[name]), text) << name;
     ASSERT_NE(mgr->Table("uitxt"), nullptr);
@@ -96,17 +91,18 @@ TEST_F(StaticDataFixture, AReloadWithAThrowingReceiverLeavesTheOldLanguageWhole)
 
     // Once the receiver is sound again the change goes through whole.
     fail = false;
-    mgr->Init(true);
+    mgr->Load(true, "chinese");
     EXPECT_EQ(StaticDataMgr::path, "db/");
     EXPECT_NE(dump(held["uitxt"]).find("71|lg=加载中..."), std::string::npos);
 }
 
 TEST_F(StaticDataFixture, AReloadKeepsTheChapterListOfTheModeInUse) {
-    int mode = 1;
-    StaticDataMgr::currentMode = [&] { return mode; };
-    mgr->Init(false);
-    StaticDataMgr::languageInUse = [] { return std::string("chinese"); };
-    mgr->Init(true);
+    struct Hard : TableMode {
+        int CurrentMode() override { return 1; }
+    } hard;
+    ScopedSeam<TableMode> mode(&hard);
+    mgr->Load(false, "english");
+    mgr->Load(true, "chinese");
     const auto& order = mgr->loadedOrder();
     EXPECT_NE(std::find(order.begin(), order.end(), "chapters_h"), order.end());
     EXPECT_EQ(std::find(order.begin(), order.end(), "chapters"), order.end());

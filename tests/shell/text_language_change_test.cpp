@@ -43,7 +43,6 @@ class LanguageChange : public TextTest {
     }
     void TearDown() override {
         StaticDataMgr::ClearReceivers();
-        StaticDataMgr::languageInUse = nullptr;
         paths::SetProjectDir(oldProject_);
         paths::SetDevMode(oldDev_);
         TextTest::TearDown();

@@ -144,7 +144,7 @@ TEST(MovingKinds, DashAndRushStopAtWalls) {
 TEST(KnockHit, TheBlowLeavesTheTargetInItsOwnAction) {
     // The rush ends in a plain hit: a walking hero keeps walking (the stick
     // still steers him) and a rolling hero keeps his roll and its
-    // protection. Knock-back is bound as in the game, so a throw would show.
+    // protection.
     struct Case {
         const char* name;
         bool roll;
@@ -153,9 +153,6 @@ TEST(KnockHit, TheBlowLeavesTheTargetInItsOwnAction) {
     const Case cases[] = {{"walking", false, 990}, {"rolling", true, 1000}};
     for (const Case& c : cases) {
         Melee m(Row(1, "knockhit", "", "0", "", "", 1, "20"));
-        SkillHooks::knockBack = [](Actor& u, const Vec3& dir, float speed) {
-            ActHitBack::Knock(u, dir, speed);
-        };
         Actor* mon = m.w.Unit("mon", Vec3(0), Actor::team_monster, {1});
         Actor* hero = m.w.Unit("hero", Vec3(6, 0, 0), Actor::team_hero);
         AAction* act = nullptr;

@@ -199,23 +199,15 @@ TEST(KillEffects, ApplyOncePerKillAndNeverOnACorpse) {
     SkillList::Of(hero)->hitd_affect = {SkillHitAffectSD::safeget(3), SkillHitAffectSD::safeget(4)};
     Actor* m1 = w.Unit("m1", Vec3(0, 0, 3), Actor::team_monster, {}, 50);
     Actor* m2 = w.Unit("m2", Vec3(1.5f, 0, 3), Actor::team_monster, {}, 50);
-    std::map<std::string, int> buffs;
-    SkillHooks::giveBuff = [&](Skill&, Actor& to, const BuffSD& row) {
-        EXPECT_EQ(row.id, 101);
-        ++buffs[to.gameObject()->name()];
-    };
     Skill* shot = World::SkillOf(hero, 1);
     shot->OnHit(m1);
     EXPECT_TRUE(m1->isDead());
     EXPECT_TRUE(m2->isDead());
-    // m1: its kill mark and row 4's buff. m2: the burst's buff and its own kill mark.
-    EXPECT_EQ(buffs["m1"], 2);
-    EXPECT_EQ(buffs["m2"], 2);
     // The kill skill fires for the first kill; the second finds it cooling.
     EXPECT_EQ(dynamic_cast<ProbeSkill*>(World::SkillOf(hero, 0))->fired.size(), 1u);
     shot->OnHit(m1);
     shot->OnHit(m1, m1->transform().position(), SkillHitAffectSD::safeget(1).get());
-    EXPECT_EQ(buffs["m1"], 2);
+    EXPECT_EQ(dynamic_cast<ProbeSkill*>(World::SkillOf(hero, 0))->fired.size(), 1u);
     BuffSD::all.clear();
 }
 

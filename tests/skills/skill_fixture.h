@@ -4,6 +4,7 @@
 // in code, walls, and a probe skill kind that records when it fires.
 #include <gtest/gtest.h>
 
+#include "support/unit_builder.h"
 #include "support/error_log.h"
 
 #include <functional>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "combat/actor/actor.h"
-#include "combat/damage/battle_hooks.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
@@ -25,7 +25,6 @@
 #include "skills/projectile_skills.h"
 #include "skills/register_skills.h"
 #include "skills/skill_cast_obj.h"
-#include "skills/skill_hooks.h"
 #include "skills/skill_list.h"
 #include "skills/skill_modifiers.h"
 
@@ -56,6 +55,8 @@ inline const char* kSaffectHead =
     "c,c,c,c,c,c,c,c,c,c,c,c,c,c\n";
 
 struct World {
+    SkillListFactory skillLists;
+    ScopedSeam<SkillListMaker> skillListsProvided{&skillLists};
     Engine engine;
     PhysicsSystem physics{engine};
 
@@ -63,12 +64,10 @@ struct World {
         Resources::Get().SetRoots({std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/"});
         for (auto& t : Actor::teams) t.clear();
         Actor::hero.reset();
-        BattleHooks::fireing = nullptr;
         HurtTextCanvas::actors.clear();
         RegisterEngineComponents();
         RegisterShellComponents();
         RegisterSkillComponents();
-        SkillHooks::Reset();
         SkillCastObj::ClearPool();
         ProjectileGlobals::MonsterGlobalSpeedSale = 1.f;
         MSkillSD::RegisterKind("probe", [] { return std::make_unique<ProbeSkill::sdata>(); });
@@ -76,8 +75,6 @@ struct World {
     }
     ~World() {
         SkillCastObj::ClearPool();
-        ActorSkillList::factory = nullptr;
-        SkillHooks::Reset();
         MSkillSD::alls.clear();
         SkillHitAffectSD::alls.clear();
         ProjectileGlobals::MonsterGlobalSpeedSale = 1.f;
@@ -94,27 +91,12 @@ struct World {
     // A unit with a 1 x 1 box body at pos facing +z; clips are "NAME LENGTH" texts.
     Actor* Unit(const std::string& name, Vec3 pos, int team, std::vector<int> skills = {},
                 float hp = 1000, float atk = 10, std::vector<std::string> clips = {}) {
-        GameObject* go = engine.Create(name);
-        go->setLayer(team == Actor::team_hero ? layer::Hero : layer::Monster);
-        go->transform().setPosition(pos);
-        auto* col = go->AddComponent<Collider>();
-        col->bodyType = BodyType::Kinematic;
-        col->Refresh();
-        if (!clips.empty()) {
-            auto* an = go->AddComponent<Animation>();
-            an->clips = clips;
-        }
-        GameObject* hurt = engine.Create("hurtpos", go);
-        hurt->transform().setLocalPosition(Vec3(0, 0.5f, 0));
-        Actor* a = go->AddComponent<Actor>();
-        a->ap_hurtpos = hurt;
-        a->Init();
-        Base(a, AAttri::hp, hp);
-        Base(a, AAttri::atk, atk);
-        Base(a, AAttri::atksd, 1);
-        Base(a, AAttri::atk_d, 10);
-        AAttri::Init(*a);
-        a->setTeam(team);
+        test_support::UnitSpec s{name, pos, team, hp, atk};
+        s.kinematic = s.sideLayer = s.hurtPoint = true;
+        s.fullHp = false;
+        s.clips = std::move(clips);
+        s.attri = {{AAttri::atksd, 1}, {AAttri::atk_d, 10}};
+        Actor* a = test_support::MakeUnit(engine, s);
         for (int id : skills) a->skills->Attach(*a, id);
         if (a->skills->Count() > 0) a->skills->AsDefSkill(a->skills->Count() - 1);
         if (team == Actor::team_hero && !Actor::hero) Actor::hero = a;

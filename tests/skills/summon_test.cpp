@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_combat_run.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor_sd.h"
 #include "combat/register_combat.h"
@@ -32,6 +33,7 @@ const char* kMonsters =
 struct SummonWorld : World {
     ScriptedNavigation navq;
     NavSystem nav{engine, &navq};
+    test_support::FakeCombatRun run;
     int count = 0;  // the level's monster count
     std::vector<int> passed;
     std::vector<std::string> dropped;
@@ -41,14 +43,12 @@ struct SummonWorld : World {
         RegisterCombatComponents();
         RegisterSummonKinds();
         MonsterSD::table = CSVReader::ExplainString(kMonsters);
-        BattleHooks::addMonsterCount = [this](int d) { return count += d; };
-        BattleHooks::passLvl = [this](int o) { passed.push_back(o); };
-        BattleHooks::fireing = [] { return true; };
-        ActDeath::hooks.rollDrops = [this](Actor& a) { dropped.push_back(a.gameObject()->name()); };
+        run.addMonsterCount = [this](int d) { return count += d; };
+        run.passLvl = [this](int o) { passed.push_back(o); };
+        run.fireing = [] { return true; };
+        run.rollDrops = [this](Actor& a) { dropped.push_back(a.gameObject()->name()); };
     }
     ~SummonWorld() {
-        BattleHooks::Reset();
-        ActDeath::hooks.rollDrops = nullptr;
         MonsterSD::table = {};
     }
 

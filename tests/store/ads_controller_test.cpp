@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "support/analytics_recorder.h"
+#include "ui/notices/ui_error_tip.h"
+#include "ui/notices/ui_net_waiting.h"
 #include "battle/perks/battle_ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
@@ -26,20 +29,16 @@ class AdsController : public ::testing::Test {
     void SetUp() override {
         paths::SetDevMode(false);
         RegisterAdsComponents();
-        HeroFullVideoAd::hooks = {};
-        HeroFullVideoAd::hooks.errorTip = [this](int c) { tips.push_back(c); };
-        HeroFullVideoAd::hooks.rpLookAdStat = [this](int w, int e) { events.push_back({w, e}); };
-        HeroFullVideoAd::hooks.showWaiting = [this](float, const std::string&) { ++overlays; };
-        HeroFullVideoAd::hooks.hideWaiting = [this] { ++overlayDowns; };
+        listening.push_back(UIErrorTip::shownCode.Scoped([this](int c) { tips.push_back(c); }));
+        listening.push_back(UINetWaiting::showAsked.Scoped([this] { ++overlays; }));
+        listening.push_back(UINetWaiting::hideAsked.Scoped([this] { ++overlayDowns; }));
         // Spend any verdict a previous test left armed.
         HeroFullVideoAd::ChkResult();
         tips.clear();
     }
     void TearDown() override {
         paths::SetDevMode(false);
-        HeroFullVideoAd::hooks = {};
-        BattleAds::look = nullptr;
-        BattleAds::chkResult = nullptr;
+        listening.clear();
     }
     // Runs an offer through the battle seam; returns whether it granted.
     bool Offer(int where = AdWhere::box) {
@@ -63,7 +62,25 @@ class AdsController : public ::testing::Test {
 
     Engine engine;
     std::vector<int> tips;
-    std::vector<std::pair<int, int>> events;
+    test_support::AnalyticsRecorder analytics;
+    // The ad events reported so far, as (place, outcome).
+    std::vector<std::pair<int, int>> Events() const {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& e : analytics.events)
+            for (int w = 0; w < DataReport::kAdWhereCount; ++w)
+                for (int o = 0; o < DataReport::kAdEventCount; ++o)
+                    if (DataReport::AdEventName(w, o) == e.name) out.push_back({w, o});
+        return out;
+    }
+    std::vector<Connection> listening;
+    // The ad controller as the game reaches it from below the store.
+    struct ToController : RewardedAds {
+        void AdLook(std::function<void()> cb, int w) override {
+            HeroFullVideoAd::AdLook(std::move(cb), w);
+        }
+        int ChkResult() override { return HeroFullVideoAd::ChkResult(); }
+    } controller;
+    ScopedSeam<RewardedAds> controllerProvided{&controller};
     int overlays = 0, overlayDowns = 0;
 };
 
@@ -86,7 +103,7 @@ TEST_F(AdsController, VerdictsOfTheOfferEntry) {
         tips.clear();
         EXPECT_EQ(Offer(), c.granted);
         EXPECT_EQ(tips, c.tips);
-        EXPECT_TRUE(events.empty()) << "the offer entry reports nothing";
+        EXPECT_TRUE(Events().empty()) << "the offer entry reports nothing";
         // The verdict is used once: asking again without a new look refuses.
         tips.clear();
         EXPECT_NE(HeroFullVideoAd::ChkResult(), 0);
@@ -107,7 +124,7 @@ TEST_F(AdsController, AFullLookGrantsOnceAndReportsOnce) {
         AdWhere::wanted);
     EXPECT_EQ(verdict, 0);
     EXPECT_FALSE(lookingInCallback);
-    EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{AdWhere::wanted, AdEvent::playSucc}}));
+    EXPECT_EQ(Events(), (std::vector<std::pair<int, int>>{{AdWhere::wanted, AdEvent::playSucc}}));
     EXPECT_EQ(overlays, 1);
     EXPECT_EQ(overlayDowns, 1);
     EXPECT_NE(HeroFullVideoAd::ChkResult(), 0) << "no second grant from the same look";
@@ -136,7 +153,7 @@ TEST_F(AdsController, AServiceDrivenLook) {
     ad->OnAdClose();
     Seconds(0.5f);
     EXPECT_EQ(verdicts, (std::vector<int>{1, 0}));
-    EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{AdWhere::signIn, AdEvent::loadSucc},
+    EXPECT_EQ(Events(), (std::vector<std::pair<int, int>>{{AdWhere::signIn, AdEvent::loadSucc},
                                                         {AdWhere::signIn, AdEvent::playSucc}}));
     EXPECT_EQ(overlayDowns, 1) << "the overlay comes down once per look";
 }
@@ -165,7 +182,7 @@ TEST_F(AdsController, SkippedErroredAndTimedOutLooksGrantNothing) {
     const std::vector<std::pair<int, int>> want = {{AdWhere::get_tili, AdEvent::playSucc},
                                                    {AdWhere::get_tili, AdEvent::breaked},
                                                    {AdWhere::get_tili, AdEvent::loadFailed}};
-    EXPECT_EQ(events, want);
+    EXPECT_EQ(Events(), want);
 }
 
 TEST_F(AdsController, AnOfferBecomingVisibleIsReported) {
@@ -173,11 +190,11 @@ TEST_F(AdsController, AnOfferBecomingVisibleIsReported) {
     offer->SetActive(false);
     offer->AddComponent<AdShowReport>()->w = AdWhere::reLvl2;
     offer->SetActive(true);
-    EXPECT_TRUE(events.empty()) << "no controller, no report";
+    EXPECT_TRUE(Events().empty()) << "no controller, no report";
     Controller();
     offer->SetActive(false);
     offer->SetActive(true);
-    EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{AdWhere::reLvl2, AdEvent::adShow}}));
+    EXPECT_EQ(Events(), (std::vector<std::pair<int, int>>{{AdWhere::reLvl2, AdEvent::adShow}}));
 }
 
 }  // namespace

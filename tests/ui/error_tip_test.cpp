@@ -1,3 +1,4 @@
+#include "ui/notices/menu_links.h"
 #include "notice_fixture.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/notices/ui_error_tip.h"
@@ -14,7 +15,6 @@ class ErrorTip : public testing::NoticeTest {
         tip = Load("UI/UIErrorTip");
     }
     void TearDown() override {
-        UIErrorTip::mainMenuVisible = nullptr;
         NoticeTest::TearDown();
     }
     GameObject* box = nullptr;
@@ -52,13 +52,19 @@ TEST_F(ErrorTip, NoDiamondsOpensThePromptOnlyOnTheMainMenu) {
         bool menuUp;
         bool prompt;
     } cases[] = {{true, true}, {false, false}};
+    struct Menu : MenuLinks {
+        bool up = false;
+        bool MainMenuVisible() override { return up; }
+        void OpenBuyDiamonds() override {}
+    } menu;
     GameObject* prompt = box->Find("BuyDiamond");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.menuUp);
         tip->SetActive(false);
         box->SetActive(false);
         prompt->SetActive(false);
-        UIErrorTip::mainMenuVisible = [&] { return c.menuUp; };
+        menu.up = c.menuUp;
+        ScopedSeam<MenuLinks> provided(&menu);
         UIErrorTip::onErrTip(13);
         EXPECT_EQ(prompt->activeInHierarchy(), c.prompt);
         EXPECT_EQ(UIErrorTip::Visible(), !c.prompt);
@@ -66,7 +72,7 @@ TEST_F(ErrorTip, NoDiamondsOpensThePromptOnlyOnTheMainMenu) {
             EXPECT_EQ(TextOf(tip->Find("t")), "No diamonds");
         }
     }
-    UIErrorTip::mainMenuVisible = nullptr;  // no main menu yet: a tip
+    // No main menu yet: a tip.
     UIErrorTip::onErrTip(21);
     EXPECT_EQ(TextOf(tip->Find("t")), "OK");
 }

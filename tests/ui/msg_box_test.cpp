@@ -1,3 +1,6 @@
+#include "support/counting_sound.h"
+#include "ui/notices/item_icons.h"
+#include "ui/notices/menu_links.h"
 #include "notice_fixture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer.h"
@@ -11,19 +14,16 @@ class MsgBox : public testing::NoticeTest {
     void SetUp() override {
         NoticeTest::SetUp();
         box = Load("UI/UIMsgBox");
-        UIMsgBox::playPageSound = [this] { ++pageSounds; };
+
     }
     void TearDown() override {
         UIMsgBox::OnChkBtnClose = true;
-        UIMsgBox::playPageSound = nullptr;
-        UIMsgBox::openBuyDiamonds = nullptr;
-        UIMsgBox::drawEquipIcon = nullptr;
-        UIMsgBox::drawMaterialIcon = nullptr;
         NoticeTest::TearDown();
     }
     bool Up(const char* panel) { return box->Find(panel)->activeInHierarchy(); }
     GameObject* box = nullptr;
-    int pageSounds = 0;
+    test_support::CountingSound played;
+    int& pageSounds = played.pages;
 };
 
 TEST_F(MsgBox, OneButtonDialogClosesThenCallsItsCallbackOnce) {
@@ -83,8 +83,13 @@ TEST_F(MsgBox, TwoButtonDialogAnswersOnceAndOnlyTheNewestRequest) {
 }
 
 TEST_F(MsgBox, BuyDiamondsPrompt) {
-    int opened = 0;
-    UIMsgBox::openBuyDiamonds = [&] { ++opened; };
+    struct Menu : MenuLinks {
+        int opened = 0;
+        bool MainMenuVisible() override { return true; }
+        void OpenBuyDiamonds() override { ++opened; }
+    } menu;
+    ScopedSeam<MenuLinks> provided(&menu);
+    int& opened = menu.opened;
     struct Case {
         const char* button;
         int opens;
@@ -102,8 +107,14 @@ TEST_F(MsgBox, BuyDiamondsPrompt) {
 
 TEST_F(MsgBox, ReceivedItemsFillTheSlotsInOrder) {
     std::vector<std::pair<std::string, int>> drawn;
-    UIMsgBox::drawEquipIcon = [&](GameObject*, int id) { drawn.push_back({"e", id}); };
-    UIMsgBox::drawMaterialIcon = [&](GameObject*, int id) { drawn.push_back({"m", id}); };
+    struct Icons : ItemIcons {
+        std::vector<std::pair<std::string, int>>* out;
+        explicit Icons(std::vector<std::pair<std::string, int>>* o) : out(o) {}
+        void DrawEquip(GameObject*, int id) override { out->push_back({"e", id}); }
+        void DrawMaterial(GameObject*, int id) override { out->push_back({"m", id}); }
+        std::string MaterialIcon(int) override { return {}; }
+    } icons(&drawn);
+    ScopedSeam<ItemIcons> provided(&icons);
     GameObject* rs = box->Find("GetItems/rs");
     ASSERT_EQ(rs->children().size(), 6u);
     // An earlier list hid the count of the first slot.

@@ -17,9 +17,8 @@ class NetWaiting : public testing::NoticeTest {
 };
 
 TEST_F(NetWaiting, FailedProfileLoadShowsAtOnceForeverWithDotsFromOnePointThree) {
-    ASSERT_TRUE(Main::hooks.showFailure);
     engine.clock().setTimeScale(0);  // the dots count real time
-    Main::hooks.showFailure("init role data failed");
+    UINetWaiting::Show(-1, "init role data failed", 0);  // start-up's failure notice
     EXPECT_TRUE(UINetWaiting::Visible());
     EXPECT_EQ(Shown(), "init role data failed");
     Run(1.26f);

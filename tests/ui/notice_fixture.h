@@ -48,8 +48,6 @@ class NoticeTest : public ::testing::Test {
         log::SetSink(nullptr);
         Resources::Get().SetRoots(oldRoots_);
         StaticDataMgr::ClearReceivers();
-        StaticDataMgr::languageInUse = nullptr;
-        Main::hooks = {};
         ctt::table = SdTable();
     }
     GameObject* Load(const char* path) {

@@ -1,5 +1,7 @@
 #include "battle/drops/drop_collect.h"
 
+#include "shell/sound_out.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,7 +24,7 @@ void DropCollect::Step(float dt) {
     if (len2 < 0.01f) {
         setEnabled(false);
         Engine::Get().Destroy(gameObject());
-        if (DropMgr::hooks.pickupSound) DropMgr::hooks.pickupSound();
+        sound::Pickup();
         return;
     }
     const float len = std::sqrt(len2);

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "battle/drops/drop_collect.h"
-#include "battle/perks/ui_skill_sel.h"
+#include "battle/run/battle_run.h"
+#include "battle/run/menu_and_store.h"
 #include "combat/actor/actor.h"
 #include "combat/attri/amodifier.h"
 #include "combat/attri/modifier_targets.h"
-#include "combat/damage/hurt_text_canvas.h"
 #include "persist/bag/baggage_pd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
@@ -27,19 +27,13 @@ std::vector<int> DropMgr::ItemsForDrop;
 std::map<int, std::shared_ptr<const TemplateRes>> DropMgr::ItemModels;
 std::array<std::shared_ptr<const TemplateRes>, DropMgr::kScratchSlots> DropMgr::dropmodels;
 float DropMgr::DropCoinTimes = 1.f;
+Signal<> DropMgr::poolCleared;
 float DropMgr::SkillUpExpAddPercent = 0.f;
-DropMgr::Hooks DropMgr::hooks;
 
 namespace {
 constexpr int kRingSteps[] = {40, 30, 20, 10, 5, 3};
 constexpr int kRingStepCount = int(sizeof(kRingSteps) / sizeof(kRingSteps[0]));
 
-int Whole(float f) {
-    if (!std::isfinite(f)) return 0;
-    if (f >= 2147483647.f) return 2147483647;
-    if (f <= -2147483648.f) return -2147483647 - 1;
-    return int(f);  // toward zero
-}
 }  // namespace
 
 std::shared_ptr<const TemplateRes> DropMgr::LoadModel(const std::string& path) {
@@ -77,6 +71,7 @@ void DropMgr::Init() {
 }
 
 void DropMgr::clear() {
+    poolCleared.Emit();
     mCoins = 0;
     mSkillExps = 0;
     mItems.clear();
@@ -91,7 +86,7 @@ void DropMgr::clear() {
 void DropMgr::DropCoin(int coins, int& count) {
     if (coins <= 0) return;
     const int x = Whole(float(coins) * DropCoinTimes);
-    mCoins += (hooks.adFire && hooks.adFire()) ? 2 * x : x;
+    mCoins += BattleRun::adBoosted ? 2 * x : x;
     dropmodels[0] = CoinModel;
     count = 1;
 }
@@ -115,7 +110,7 @@ void DropMgr::Roll(float rate, int& count) {
 
 void DropMgr::DropItem(float rate, int& count) {
     if (ItemsForDrop.empty()) return;
-    if (hooks.adFire && hooks.adFire()) Roll(rate, count);
+    if (BattleRun::adBoosted) Roll(rate, count);
     Roll(rate, count);
 }
 
@@ -163,7 +158,7 @@ void DropMgr::TryDrop(Actor& a) {
     for (int i = 0; i < count && i < kScratchSlots; ++i) dropmodels[std::size_t(i)].reset();
 }
 
-void DropMgr::CollectDrop(bool showSkillSelPanel) {
+void DropMgr::CollectDrop() {
     for (const auto& m : DropModels) {
         GameObject* go = m.get();
         if (!go) continue;
@@ -172,12 +167,11 @@ void DropMgr::CollectDrop(bool showSkillSelPanel) {
         dc->setEnabled(true);
     }
     const int E = mSkillExps;
-    if (hooks.monthCardCoinTimes) {
-        const float f = hooks.monthCardCoinTimes();
+    if (MenuAndStore* ms = Seam<MenuAndStore>::get(); ms && ms->MonthCardActive()) {
+        const float f = ms->MonthCardCoinTimes();
         mCoins += Whole(float(mCoins) * (f - 1.f));
     }
     mSkillExps += Whole(float(E) * SkillUpExpAddPercent);
-    const int L0 = Role::CurHeroLevel;
 
     if (Role::ssd)
         Role::ssd->SetCurCoin(Role::ssd->mCurCoin + mCoins);
@@ -193,21 +187,7 @@ void DropMgr::CollectDrop(bool showSkillSelPanel) {
     mSkillExps = 0;
     mCoins = 0;
     mItems.clear();
-    if (hooks.addChapterTotals) hooks.addChapterTotals(coins, items);
-
-    if (Role::CurHeroLevel == L0) return;
-    if (showSkillSelPanel) UISkillSel::DelayShow(1.f);
-    if (hooks.showHeroLevel) hooks.showHeroLevel(Role::CurHeroLevel);
-    Actor* hero = Actor::Hero();
-    if (!hero || hero->isDead()) return;
-    const AAttri& hc = hero->mCurAttri;
-    const int h =
-        Whole(hc.getv(AAttri::rhp) * ((hc.getv(AAttri::rhpf1) + 1.f) + hc.getv(AAttri::rhp_gu)));
-    Ref<Actor> keep(hero);
-    hero->mCurAttri.addv(AAttri::hp, float(h));
-    if (Actor* u = keep.get())
-        HurtTextCanvas::show(u, damageshow(h, damageshow::etype::addhp),
-                             u->apoints.getAnchorPos(AAnchor::api_hp));
+    BattleRun::AddTotals(coins, items);
 }
 
 void DropMgr::ConnectModifiers() {

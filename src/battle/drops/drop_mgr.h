@@ -3,9 +3,8 @@
 // items go into a pending pool at once and small models are laid on rings
 // around the corpse; nothing reaches the profile until the level ends, when
 // CollectDrop credits the pool in one step (coins and items to the profile,
-// experience to the hero's in-battle level, with one heal and one perk
-// choice however many levels were gained) and sends the models flying to
-// the hero.
+// experience to the hero's in-battle level) and sends the models flying to
+// the hero; what a level gained does is HeroLevelUp's (battle/run).
 //
 // DropCoinTimes and SkillUpExpAddPercent follow the "dct" and "expp_add"
 // modifiers applied to the hero (equipment, talents, perks); they start at
@@ -18,6 +17,8 @@
 #include <array>
 #include <functional>
 #include <map>
+
+#include "platform/core/signal.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,22 +51,6 @@ class DropMgr {
     static float DropCoinTimes;
     static float SkillUpExpAddPercent;
 
-    // What the pool needs from screens and subsystems above it; each unset
-    // one is skipped.
-    struct Hooks {
-        // The chapter was started with the ad-boosted entry.
-        std::function<bool()> adFire;
-        // The monthly card's level coin factor while the card is active
-        // (1 or unset: no bonus).
-        std::function<float()> monthCardCoinTimes;
-        // The settlement's chapter totals.
-        std::function<void(int coins, const std::vector<int>& items)> addChapterTotals;
-        // The battle screen's level text.
-        std::function<void(int level)> showHeroLevel;
-        // The pickup sound of a model reaching the hero.
-        std::function<void()> pickupSound;
-    };
-    static Hooks hooks;
 
     // Start-up, after the tables load: clear, the item list from the "items"
     // table, the coin and experience models.
@@ -74,9 +59,10 @@ class DropMgr {
     static void InitItems(const SdTable& items);
     // The final death of a unit: its drops into the pool and onto the ground.
     static void TryDrop(Actor& a);
-    // Credits the pool at the end of a level; a level-up opens the perk
-    // choice only when showSkillSelPanel.
-    static void CollectDrop(bool showSkillSelPanel);
+    // Credits the pool at the end of a level.
+    static void CollectDrop();
+    // Emitted whenever the pool is emptied without being credited.
+    static Signal<> poolCleared;
     // Empties the pool and destroys every drop model.
     static void clear();
 

@@ -15,11 +15,6 @@ void RegisterDropsComponents() {
     ComponentRegistry::Get().Add<DropCollect>();
     StaticDataMgr::SetReceiver("tboxdrop", [](const SdTable& t) { RollBoxDropSD::read(t); });
     DropMgr::ConnectModifiers();
-    ActDeath::hooks.rollDrops = [](Actor& a) { DropMgr::TryDrop(a); };
-    Main::hooks.dropInit = [] {
-        DropMgr::Init();
-        UISkillSel::ResetSkillLib();
-    };
 }
 
 }  // namespace qv

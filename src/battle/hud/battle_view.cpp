@@ -9,7 +9,8 @@
 #include "battle/run/lvls_config.h"
 #include "battle/settle/ui_pause.h"
 #include "combat/actor/actor.h"
-#include "combat/damage/battle_hooks.h"
+#include "battle/hud/ally_summons.h"
+#include "shell/sound_out.h"
 #include "persist/profile/level_tables.h"
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
@@ -45,13 +46,10 @@ void OnClick(const Ref<GameObject>& r, std::function<void()> fn) {
         if (auto* b = g->GetComponent<Button>()) b->SetOnClick(std::move(fn));
 }
 
-void Sound() {
-    if (BattleView::hooks.buttonSound) BattleView::hooks.buttonSound();
-}
+void Sound() { sound::Button(); }
 }  // namespace
 
 BattleView* BattleView::inst = nullptr;
-BattleView::Hooks BattleView::hooks;
 
 BattleView::BattleView() {
     inst = this;
@@ -97,6 +95,18 @@ void BattleView::Wire() {
 
 void BattleView::Awake() {
     Wire();
+    // Every hit on the hero flashes the screen; the experience bar follows
+    // the run's experience. Both listeners go with the screen.
+    hurtListener_ = Actor::heroHurt.Scoped([this] { LifeFlush(1.1f); });
+    profileListener_ = Role::changed.Scoped([this](Role::Shown what) {
+        if (what == Role::Shown::HeroExp) RefreshExp();
+    });
+    // Boss levels show the boss bar in place of the experience bar.
+    bossBarListener_ = LvlsConfig::bossBarShown.Scoped([this](bool boss) {
+        Show(expSlider, !boss);
+        Show(bossHpSlider, boss);
+    });
+    bossFillListener_ = LvlsConfig::bossFill.Scoped([this](float f) { SetBossFill(f); });
     Show(RelifeGO, false);
     Show(LifeFlushGO, false);
 }
@@ -156,10 +166,6 @@ void BattleView::OnApplicationPause(bool paused) {
 
 void BattleView::PlaySlowTimeEff(voidcb cb) {
     BattleRun::SlowMotion(std::move(cb));
-}
-
-float BattleView::PlayTimeScale() {
-    return BattleRun::slowMotionActive() ? kSlowScale : 1.f;
 }
 
 void BattleView::OpenPause() {
@@ -421,8 +427,9 @@ void BattleView::OnSummonClick() {
     if (summoning_ || summonCharge() < 1 || !Actor::Hero()) return;
     const uint32_t ally = Role::LvlProgress ? Role::LvlProgress->wanted.AtkHelpBossId : 0;
     if (ally == 0) return;
-    const auto id = hooks.allyMonster ? hooks.allyMonster(int(ally), Role::CurMode)
-                                      : summon::AllyMonsterId(int(ally), Role::CurMode);
+    AllySummons* allies = Seam<AllySummons>::get();
+    const auto id = allies ? allies->AllyMonster(int(ally), Role::CurMode)
+                           : summon::AllyMonsterId(int(ally), Role::CurMode);
     if (!id) return;
     summoning_ = true;
     Show(ZhaoHuanSkillGlow, false);

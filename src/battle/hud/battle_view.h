@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/fields.h"
+#include "platform/core/signal.h"
 
 namespace qv {
 
@@ -49,19 +50,9 @@ class BattleView : public Component {
     static constexpr int relife_no = 0, relife_ad = 1, relife_gem = 2;
     static constexpr int kRevivePrice = 30;
     static constexpr int kRelifeSeconds = 5;
-    static constexpr float kSlowScale = 0.45f, kSlowSeconds = 1.2f;
     // Ad place of the free revive.
     static constexpr int kAdPlaceRelife = 0;
 
-    // What the screen asks of the subsystems above it (rewarded ads go
-    // through BattleAds). Unset hooks: no sound, the table lookups.
-    struct Hooks {
-        std::function<void()> buttonSound;
-        // The monster id of the bounty ally B in a mode (unset: the bounty
-        // table's "bossid" / "bossid2" / "bossid3").
-        std::function<std::optional<int>(int row, int mode)> allyMonster;
-    };
-    static Hooks hooks;
 
     BattleView();
     ~BattleView() override;
@@ -77,7 +68,6 @@ class BattleView : public Component {
     // level run), then cb.
     void PlaySlowTimeEff(voidcb cb);
     // The time scale play runs at now: 0.45 during the slow motion, else 1.
-    static float PlayTimeScale();
 
     // Revive dialog.
     void ShowRelifeDialog(eventcb_t cb);
@@ -124,6 +114,7 @@ class BattleView : public Component {
     void UpdateOverlays(float dt);
 
   private:
+    Connection hurtListener_, profileListener_, bossBarListener_, bossFillListener_;
     void Wire();
     void FinishRelife(int result);
     void OnRelifeCD();

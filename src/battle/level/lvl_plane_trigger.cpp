@@ -5,7 +5,7 @@
 #include "battle/level/lvl_gate.h"
 #include "battle/level/lvl_triggers.h"
 #include "battle/run/lvls_config.h"
-#include "battle/run/run_hooks.h"
+#include "battle/hud/battle_screens.h"
 #include "combat/actor/actor.h"
 #include "persist/profile/role.h"
 #include "persist/storage/local_save.h"
@@ -43,9 +43,8 @@ void LvlPlaneTrigger::OnSeatEnter(GameObject& other) {
 void LvlPlaneTrigger::StartPlay(bool adjCamDir) {
     if (flying_ || bdrop) return;
     Ref<LvlPlaneTrigger> self(this);
-    if (Role::localSave && !Role::localSave->IsFirstEnterChater(Role::CurChapter) &&
-        RunHooks::showSkipIntro)
-        RunHooks::showSkipIntro([self] {
+    if (Role::localSave && !Role::localSave->IsFirstEnterChater(Role::CurChapter))
+        hud::ShowSkipIntro([self] {
             if (LvlPlaneTrigger* p = self.get()) p->Skip();
         });
     Transform* cam = LvlCamera::Main();
@@ -63,7 +62,7 @@ void LvlPlaneTrigger::StartPlay(bool adjCamDir) {
         h->transform().setLocalPosition(Vec3(0));
         h->transform().setLocalRotation(QuatIdentity());
         h->HidePets();
-        if (RunHooks::showBattleView) RunHooks::showBattleView(false);
+        hud::ShowBattleView(false);
     }
     if (adjCamDir) PlaceCamBehindSeat(true, 1);
     setEnabled(true);

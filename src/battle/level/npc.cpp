@@ -1,5 +1,7 @@
 #include "battle/level/npc.h"
 
+#include "battle/level/npc_talks.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -10,7 +12,6 @@
 namespace qv {
 
 std::vector<Ref<GameObject>> Npc::allNpc;
-std::function<void(Npc&)> Npc::onTalk;
 SdTable Npc::table;
 
 bool Npc::Init(int npcId, const SdRecord& row) {
@@ -38,7 +39,7 @@ void Npc::Update() {
     if (glm::length(d) >= talkdist) return;
     if (glm::length(d) > 1e-4f) transform().setForward(glm::normalize(d));
     setEnabled(false);
-    if (onTalk) onTalk(*this);
+    if (NpcTalks* t = Seam<NpcTalks>::get()) t->OpenTalk(*this);
 }
 
 void Npc::OnDestroy() {

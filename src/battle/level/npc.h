@@ -21,8 +21,6 @@ class Npc : public Component {
     float talkdist = 0;
     bool onDestroyRmv = true;
     static std::vector<Ref<GameObject>> allNpc;
-    // Opens the NPC talk (filled by the talk screen).
-    static std::function<void(Npc&)> onTalk;
     // The NPC table (filled when the tables load).
     static SdTable table;
 

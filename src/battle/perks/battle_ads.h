@@ -1,12 +1,13 @@
 #pragma once
-// BattleAds: how the battle screens (and anything else below the store)
-// reach the rewarded-ad controller, which lives above them and fills these
-// two seams when it registers. Every offer calls Look with its callback and
-// place; the callback asks ChkResult first and grants only on 0.
-// Unset seams behave like a missing controller: Look runs the callback at
-// once and ChkResult refuses (1).
-// Lifetime: process-wide. Threading: main thread only.
+// RewardedAds: what every ad offer of the battle (and anything else below
+// the store) asks of the rewarded-ad controller above it. An offer calls
+// Look with its callback and place; the callback asks ChkResult first and
+// grants only on 0. Without a provider Look runs the callback at once and
+// ChkResult refuses (1), as with no ad service.
+// Lifetime: the provider lives for the whole run. Threading: main thread.
 #include <functional>
+
+#include "platform/core/seam.h"
 
 namespace qv {
 
@@ -27,17 +28,24 @@ struct AdWhere {
     };
 };
 
-struct BattleAds {
-    static std::function<void(std::function<void()> cb, int where)> look;
-    static std::function<int()> chkResult;
+struct RewardedAds {
+    virtual ~RewardedAds() = default;
+    virtual void AdLook(std::function<void()> cb, int where) = 0;
+    virtual int ChkResult() = 0;
+};
+QV_SEAM(RewardedAds, "the rewarded-ad controller");
 
+struct BattleAds {
     static void Look(std::function<void()> cb, int where) {
-        if (look)
-            look(std::move(cb), where);
+        if (RewardedAds* ads = Seam<RewardedAds>::get())
+            ads->AdLook(std::move(cb), where);
         else if (cb)
             cb();
     }
-    static int ChkResult() { return chkResult ? chkResult() : 1; }
+    static int ChkResult() {
+        RewardedAds* ads = Seam<RewardedAds>::get();
+        return ads ? ads->ChkResult() : 1;
+    }
 };
 
 }  // namespace qv

@@ -2,7 +2,6 @@
 
 #include "battle/perks/skill_scroll.h"
 #include "battle/perks/ui_skill_sel.h"
-#include "combat/damage/battle_hooks.h"
 #include "platform/core/registry.h"
 
 namespace qv {
@@ -11,7 +10,6 @@ void RegisterPerksComponents() {
     auto& r = ComponentRegistry::Get();
     r.Add<UISkillSel>();
     r.Add<SkillScroll>();
-    BattleHooks::hideSkillSel = [] { UISkillSel::Hide(); };
 }
 
 }  // namespace qv

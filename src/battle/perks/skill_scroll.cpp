@@ -1,5 +1,7 @@
 #include "battle/perks/skill_scroll.h"
 
+#include "services/analytics/data_report.h"
+
 #include <algorithm>
 
 #include "battle/perks/battle_ads.h"
@@ -153,8 +155,7 @@ void SkillScroll::OnClickSkill(int whichAM) {
     rolled.reset();
     e->sd->attach(*hero, whichAM);
     if (--e->pollCount > 0) skilllib::Add(UISkillSel::SkillLib, e);
-    if (UISkillSel::hooks.rpSkillLvlUp)
-        UISkillSel::hooks.rpSkillLvlUp(Role::CurHeroLevel, e->sd->sid, whichAM + 1);
+    DataReport::RpSkillLvlUp(Role::CurHeroLevel, e->sd->sid, whichAM + 1);
     UISkillSel::Hide();
 }
 

@@ -1,5 +1,8 @@
 #include "battle/perks/ui_skill_sel.h"
 
+#include "battle/run/battle_time.h"
+#include "shell/small_components.h"
+
 #include "battle/perks/battle_ads.h"
 #include "battle/perks/skill_scroll.h"
 #include "combat/actor/actor.h"
@@ -11,7 +14,6 @@ namespace qv {
 
 UISkillSel* UISkillSel::inst = nullptr;
 std::vector<SkillRPPtr> UISkillSel::SkillLib;
-UISkillSel::Hooks UISkillSel::hooks;
 
 UISkillSel::UISkillSel() {
     inst = this;
@@ -27,7 +29,7 @@ void UISkillSel::Fields(FieldVisitor& v) {
 
 void UISkillSel::OnDestroy() {
     // A panel torn down while open must not leave game time stopped.
-    if (gameObject()->activeSelf() && Engine::Exists()) Engine::Get().clock().setTimeScale(1);
+    if (gameObject()->activeSelf()) BattleTime::Set(BattleTime::Hold::PerkChoice, false);
 }
 
 void UISkillSel::ResetSkillLib() {
@@ -58,7 +60,7 @@ std::vector<std::string> UISkillSel::HeroPerkIcons() {
 UISkillSel* UISkillSel::Ensure(GameObject* parent) {
     if (inst) return inst;
     if (!Engine::Exists()) return nullptr;
-    if (!parent && hooks.canvas) parent = hooks.canvas();
+    if (!parent && UICanvas::inst) parent = UICanvas::inst->gameObject();
     if (!parent) parent = Engine::Get().Find("Launcher/Canvas");
     GameObject* go = Engine::Get().Instantiate(kTemplate, parent);
     if (!go || !inst) {
@@ -118,7 +120,7 @@ bool UISkillSel::Show() {
         return false;
     }
     if (gameObject()->activeSelf()) return true;
-    Engine::Get().clock().setTimeScale(0);
+    BattleTime::Set(BattleTime::Hold::PerkChoice, true);
     gameObject()->SetActive(true);
     return true;
 }
@@ -126,7 +128,7 @@ bool UISkillSel::Show() {
 void UISkillSel::HidePanel() {
     if (!gameObject()->activeSelf()) return;
     gameObject()->SetActive(false);
-    Engine::Get().clock().setTimeScale(1);
+    BattleTime::Set(BattleTime::Hold::PerkChoice, false);
 }
 
 void UISkillSel::OnClickFresh() {

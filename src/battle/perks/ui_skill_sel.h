@@ -31,13 +31,6 @@ class UISkillSel : public Component {
     Ref<GameObject> btnFreshOnAD;
     Ref<SkillScroll> scroll;
 
-    struct Hooks {
-        // Analytics: a perk taken at hero level lvl, variant 1 normal, 2 ad.
-        std::function<void(int lvl, int sid, int variant)> rpSkillLvlUp;
-        // Where the panel is made when none exists (the battle canvas).
-        std::function<GameObject*()> canvas;
-    };
-    static Hooks hooks;
 
     // The library from the perk table (run end, after the tables load).
     static void ResetSkillLib();

@@ -6,9 +6,15 @@
 #include "battle/level/npc.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/lvls_config.h"
-#include "battle/run/run_hooks.h"
+#include "battle/drops/drop_mgr.h"
+#include "battle/hud/battle_screens.h"
+#include "battle/hud/joystick.h"
+#include "battle/perks/ui_skill_sel.h"
+#include "battle/run/battle_time.h"
+#include "battle/run/hero_level_up.h"
+#include "battle/run/hero_skills.h"
+#include "battle/run/menu_and_store.h"
 #include "combat/actor/actor.h"
-#include "combat/damage/battle_hooks.h"
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
@@ -25,6 +31,9 @@ int BattleRun::chapter_total_coin = 0;
 std::vector<std::pair<int, int>> BattleRun::chapter_total_item;
 bool BattleRun::IsWinPass = true;
 bool BattleRun::IsPassAllLvl = false;
+bool BattleRun::adBoosted = false;
+Signal<bool> BattleRun::dropsCollected;
+Signal<> BattleRun::settlementDue;
 
 namespace {
 constexpr int kTagRun = 5102;
@@ -34,7 +43,6 @@ RunState gState = RunState::Idle;
 // compare it and drop themselves.
 uint64_t gEpoch = 1;
 bool gPendingWin = false;
-bool gSlow = false;
 std::vector<std::function<void()>> gAfterSlow;
 
 // Runs fn after `delay` game seconds on the layout, unless the run moved on.
@@ -50,10 +58,8 @@ void After(float delay, std::function<void()> fn) {
 }
 
 void EndSlow() {
-    if (!gSlow) return;
-    gSlow = false;
-    Clock& c = Engine::Get().clock();
-    if (c.timeScale() == BattleRun::kSlowScale) c.setTimeScale(1);
+    if (!BattleTime::SlowMotion()) return;
+    BattleTime::SetSlowMotion(false);
     auto list = std::move(gAfterSlow);
     gAfterSlow.clear();
     for (auto& fn : list)
@@ -64,17 +70,24 @@ void ShowSettlementLater() {
     After(BattleRun::kSettleDelay, [] {
         if (gState != RunState::Ending) return;
         gState = RunState::Settlement;
-        if (RunHooks::showSettlement) RunHooks::showSettlement();
+        BattleRun::settlementDue.Emit();
+        hud::ShowSettlement();
     });
 }
 
 int LevelExp() {
     int a = ChapterSD::Aexp(Role::CurChapter);
-    if (RunHooks::MonthCardActive()) {
-        const float k = RunHooks::monthCardExpTimes ? RunHooks::monthCardExpTimes() : 1.f;
-        a = int(float(a) * k);
-    }
+    if (MenuAndStore* ms = Seam<MenuAndStore>::get(); ms && ms->MonthCardActive())
+        a = int(float(a) * ms->MonthCardExpTimes());
     return a;
+}
+
+// The level's drops credited, then what the hero's new level does.
+void CollectDrops(bool offerPerk) {
+    const int before = Role::CurHeroLevel;
+    DropMgr::CollectDrop();
+    HeroLevelUp::After(before, offerPerk);
+    BattleRun::dropsCollected.Emit(offerPerk);
 }
 
 void GrantExp(int a) {
@@ -90,14 +103,14 @@ void Win() {
     const bool more = cfg && cfg->Level(Role::CurLevel + 1);
     if (more) {
         gState = RunState::Walking;
-        if (RunHooks::dropCollect) RunHooks::dropCollect(true);
+        CollectDrops(true);
         Role::CurLevel = LvlsConfig::CurLvl + 1;
         if (Role::LvlProgress)
             Role::LvlProgress->OnLevelReached(Role::CurMode, Role::CurChapter, Role::CurLevel);
         return;
     }
     gState = RunState::Ending;
-    if (RunHooks::dropCollect) RunHooks::dropCollect(false);
+    CollectDrops(false);
     BattleRun::IsPassAllLvl = true;
     BattleRun::IsWinPass = true;
     if (Role::LvlProgress) {
@@ -110,7 +123,7 @@ void Win() {
 
 void Fall() {
     gState = RunState::Ending;
-    if (RunHooks::dropCollect) RunHooks::dropCollect(false);
+    CollectDrops(false);
     BattleRun::IsWinPass = false;
     GrantExp(LevelExp());
     ShowSettlementLater();
@@ -154,9 +167,7 @@ void BattleRun::AddTotals(int coins, const std::vector<int>& items) {
     chapter_total_coin += coins;
     for (int id : items) AddItemTotal(id, 1);
 }
-bool BattleRun::slowMotionActive() {
-    return gSlow;
-}
+bool BattleRun::slowMotionActive() { return BattleTime::SlowMotion(); }
 
 void BattleRun::Begin(bool intro) {
     ++gEpoch;
@@ -219,11 +230,9 @@ void BattleRun::SlowMotion(std::function<void()> then) {
         return;
     }
     gAfterSlow.push_back(std::move(then));
-    if (gSlow) return;
-    gSlow = true;
-    Engine::Get().clock().setTimeScale(kSlowScale);
-    if (RunHooks::slowTimeEffect) RunHooks::slowTimeEffect();
-    After(kSlowTime, EndSlow);
+    if (BattleTime::SlowMotion()) return;
+    BattleTime::SetSlowMotion(true);
+    After(BattleTime::kSlowSeconds, EndSlow);
 }
 
 void BattleRun::ExitBattle() {
@@ -231,27 +240,27 @@ void BattleRun::ExitBattle() {
     gState = RunState::Idle;
     ++gEpoch;
     gPendingWin = false;
-    gSlow = false;
     gAfterSlow.clear();
     if (LvlsConfig* host = LvlsConfig::inst) host->CancelInvoke(kTagRun);
-    Engine::Get().clock().setTimeScale(1);
     LvlsConfig::fireing = false;
-    if (RunHooks::closeBattlePopups) RunHooks::closeBattlePopups();
+    hud::CloseBattlePopups();
+    BattleTime::Reset();
+    adBoosted = false;
 
     Role::CurLevel = 1;
-    if (RunHooks::skillSelReset) RunHooks::skillSelReset();
+    UISkillSel::ResetSkillLib();
     Role::SetCurExp(0);
     chapter_total_account_exp = 0;
     chapter_total_coin = 0;
     chapter_total_item.clear();
-    if (RunHooks::dropClear) RunHooks::dropClear();
+    DropMgr::clear();
 
     Actor* hero = Actor::Hero();
     if (hero) {
-        if (RunHooks::detachHeroSkills) RunHooks::detachHeroSkills();
-        if (RunHooks::clearHeroBuffs) RunHooks::clearHeroBuffs();
+        heroskills::DetachAll();
+        heroskills::ClearBuffs();
         hero->mCurAttri.setv(AAttri::lifec, 1.f);
-        if (BattleHooks::joystickEnable) BattleHooks::joystickEnable(true);
+        JoyStickPlayerMove::Enable = true;
         hero->setTeam(Actor::team_hero);
         if (auto* c = hero->GetComponent<Collider>()) c->setEnabled(false);
         hero->EnterAction<ActIdle>();
@@ -259,8 +268,8 @@ void BattleRun::ExitBattle() {
             if (p) p->EnterAction<ActIdle>();
     }
     Actor::destroyActors(Actor::team_hero);
-    if (RunHooks::showBattleView) RunHooks::showBattleView(false);
-    if (RunHooks::showMenu) RunHooks::showMenu(IsPassAllLvl);
+    hud::ShowBattleView(false);
+    if (MenuAndStore* ms = Seam<MenuAndStore>::get()) ms->ShowMenu(IsPassAllLvl);
     Npc::ClearAllNpc();
     if (hero = Actor::Hero(); hero && hero->transform().parent()) {
         hero->transform().SetParent(nullptr, true);
@@ -277,36 +286,13 @@ void BattleRun::ExitBattle() {
     }
 }
 
-void BattleRun::Install() {
-    BattleHooks::fireing = [] { return LvlsConfig::fireing; };
-    BattleHooks::addMonsterCount = [](int d) { return LvlsConfig::MonsterCount += d; };
-    BattleHooks::placeLvlNpcs = [] {
-        if (LvlsConfig* c = LvlsConfig::inst) c->PlaceLvlNpcs();
-    };
-    BattleHooks::passLvl = [](int o) {
-        if (o >= 0 && o <= 2)
-            OnPassLvl(ExitBattleType(o));
-        else
-            log::Error("level outcome " + std::to_string(o) + " unknown");
-    };
-    BattleHooks::setSkillRollCountWhenBegin = [](int v) {
-        LvlsConfig::SkillRollCountWhenBegin = v;
-    };
-    BattleHooks::addFailTimes = [] { OnHeroDown(); };
-    BattleHooks::slowMotion = [](std::function<void()> then) {
-        // The hero's death: only while he is down in this run; after the
-        // level has ended his death changes nothing.
-        if (gState == RunState::Idle || gState == RunState::HeroDown) SlowMotion(std::move(then));
-    };
-}
-
 void BattleRun::Reset() {
     ++gEpoch;
     gState = RunState::Idle;
     gPendingWin = false;
-    if (gSlow && Engine::Exists()) Engine::Get().clock().setTimeScale(1);
-    gSlow = false;
+    if (BattleTime::SlowMotion()) BattleTime::SetSlowMotion(false);
     gAfterSlow.clear();
+    adBoosted = false;
     chapter_total_account_exp = 0;
     chapter_total_coin = 0;
     chapter_total_item.clear();

@@ -19,9 +19,11 @@
 // is ignored, so a death overlapping the last kill, a second slow motion or a
 // late revive answer cannot end a level twice. Every run timer (slow motion,
 // settlement delay) carries the run's epoch and is dropped once the run has
-// moved on; ExitBattle also restores the time scale.
+// moved on; ExitBattle also ends every time-scale state (BattleTime).
 // Lifetime: static state, from Begin to ExitBattle. Threading: main thread.
 #include <functional>
+
+#include "platform/core/signal.h"
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,16 @@ struct BattleRun {
     static std::vector<std::pair<int, int>> chapter_total_item;
     static bool IsWinPass;
     static bool IsPassAllLvl;
+    // The chapter was started with the ad-boosted entry (set by the chapter
+    // panel before the run begins; cleared when it ends): double coins and
+    // item rolls, and the boosted start's skill on a level passed before.
+    static bool adBoosted;
+
+    // What the run has done, for whoever follows it (the settlement, sound,
+    // analytics, tests): a level's drops were credited (offerPerk: a level-up
+    // may open the perk choice), and the settlement is due.
+    static Signal<bool> dropsCollected;
+    static Signal<> settlementDue;
 
     // Adds gathered coins and items to the chapter totals.
     static void AddTotals(int coins, const std::vector<int>& items);
@@ -61,18 +73,16 @@ struct BattleRun {
     static void OnHeroDown();
     // Per frame while the layout lives: notices a revived hero.
     static void Poll();
-    // Time scale 0.45 for 1.2 s of game time, then `then` (dropped when the
+    // Slow motion for 1.2 s of game time, then `then` (dropped when the
     // run has moved on). A second request during one extends nothing: its
     // continuation runs when the running one ends.
     static void SlowMotion(std::function<void()> then);
     static bool slowMotionActive();
 
-    // Connects BattleHooks (the combat rules' view of the run) to this run.
-    static void Install();
     // Back to Idle with nothing pending, totals cleared (tests).
     static void Reset();
 
-    static constexpr float kSlowScale = 0.45f, kSlowTime = 1.2f, kSettleDelay = 0.5f;
+    static constexpr float kSettleDelay = 0.5f;
     static constexpr const char* kMenuScene = "uilight";
 };
 

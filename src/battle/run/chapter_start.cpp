@@ -7,7 +7,8 @@
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/lvls_config.h"
-#include "battle/run/run_hooks.h"
+#include "battle/hud/battle_screens.h"
+#include "shell/sound_out.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/hp_slider.h"
 #include "persist/profile/role.h"
@@ -86,8 +87,7 @@ LvlsConfig* ChapterRun::Start(int chapter) {
         return nullptr;
     }
     LvlsConfig::ResetRunState();
-    if (const std::string m = ChapterSD::Music(chapter); !m.empty() && RunHooks::playMusic)
-        RunHooks::playMusic(m);
+    if (const std::string m = ChapterSD::Music(chapter); !m.empty()) sound::Music(m);
 
     Actor* hero = Actor::Hero();
     GameObject* lvl = cfg->Level(Role::CurLevel);
@@ -118,7 +118,7 @@ LvlsConfig* ChapterRun::Start(int chapter) {
     }
     // The stick lives on the battle screen: the hero has to walk into the
     // first entrance with it.
-    if (RunHooks::showBattleView) RunHooks::showBattleView(true);
+    hud::ShowBattleView(true);
     return cfg;
 }
 

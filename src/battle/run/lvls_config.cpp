@@ -6,7 +6,11 @@
 
 #include "battle/level/npc.h"
 #include "battle/run/battle_run.h"
-#include "battle/run/run_hooks.h"
+#include "battle/drops/drop_mgr.h"
+#include "battle/hud/battle_screens.h"
+#include "battle/perks/ui_skill_sel.h"
+#include "battle/run/hero_skills.h"
+#include "services/analytics/data_report.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
@@ -20,6 +24,9 @@
 #include "shell/main.h"
 
 namespace qv {
+
+Signal<bool> LvlsConfig::bossBarShown;
+Signal<float> LvlsConfig::bossFill;
 
 LvlsConfig* LvlsConfig::inst = nullptr;
 bool LvlsConfig::fireing = false;
@@ -105,24 +112,22 @@ void LvlsConfig::DoEnterLvl(int id) {
                    " has no monsters object");
         return;
     }
-    if (RunHooks::showBattleView) RunHooks::showBattleView(true);
-    if (RunHooks::hideSkipIntro) RunHooks::hideSkipIntro();
+    hud::ShowBattleView(true);
+    hud::HideSkipIntro();
     CurLvl = Role::CurLevel;
     bossGO.reset();
     Actor* hero = Actor::Hero();
     if (CurLvl == 1) {
-        if (SkillRollCountWhenBegin > 0 && RunHooks::skillSelDelayShow)
-            RunHooks::skillSelDelayShow(0.1f);
-        if (hero && RunHooks::AdFire() &&
-            Role::LvlPassed(Role::CurChapter, Role::CurLevel, Role::CurMode) &&
-            RunHooks::attachHeroSkill)
-            RunHooks::attachHeroSkill(3001, 0);
+        if (SkillRollCountWhenBegin > 0) UISkillSel::DelayShow(0.1f);
+        if (hero && BattleRun::adBoosted &&
+            Role::LvlPassed(Role::CurChapter, Role::CurLevel, Role::CurMode))
+            heroskills::Attach(3001, 0);
         if (hero) {
             hero->mCurAttri.setv(AAttri::hp, hero->mCurAttri.getv(AAttri::hpmax));
             ShowHeroMarks(*hero, true);
         }
         if (Role::LvlProgress) Role::LvlProgress->AddFireTimes(Role::CurChapter);
-        if (RunHooks::resetReport) RunHooks::resetReport();
+        DataReport::jd.Reset();
         if (Role::localSave) Role::localSave->OnEnterChapter(Role::CurChapter);
     }
     mCurLvl = lvl;
@@ -152,7 +157,7 @@ void LvlsConfig::DoEnterLvl(int id) {
         for (Actor* p : {hero->pet1.get(), hero->pet2.get()})
             if (p) p->EnterAction<ActAutoAtk>();
     }
-    if (RunHooks::dropClear) RunHooks::dropClear();
+    DropMgr::clear();
     fireing = true;
     BattleRun::OnLevelEntered();
     if (!tickRunning_) {
@@ -166,37 +171,34 @@ void LvlsConfig::DoEnterLvl(int id) {
             w->SetActive(true);
         }
     }
-    if (RunHooks::expBar) RunHooks::expBar(!boss);
-    if (RunHooks::bossBar) RunHooks::bossBar(boss);
+    bossBarShown.Emit(boss);
     Npc::ClearAllNpc();
-    if (RunHooks::guideHint) RunHooks::guideHint(true);
-    if (RunHooks::rpLvlEnter) RunHooks::rpLvlEnter(Role::CurChapter, Role::CurLevel);
-    if (hero && RunHooks::attachHeroSkill) {
+    hud::ShowGuideHint(true);
+    DataReport::RpLvlEnter(Role::CurChapter, Role::CurLevel);
+    if (hero) {
         for (int sid : std::vector<int>(hero->SkillsInEquip))
-            if (!(RunHooks::heroHasSkill && RunHooks::heroHasSkill(sid)))
-                RunHooks::attachHeroSkill(sid, 0);
+            if (!heroskills::Has(sid)) heroskills::Attach(sid, 0);
     }
 }
 
 void LvlsConfig::ListenBoss(Actor& boss) {
     bossGO = boss.gameObject();
-    if (RunHooks::bossBarFill) RunHooks::bossBarFill(1.f);
+    bossFill.Emit(1.f);
     Ref<Actor> b(&boss);
     boss.mCurAttri.add_ml(AAttri::hp, [b](float) {
         Actor* a = b.get();
-        if (!a || !RunHooks::bossBarFill) return;
+        if (!a) return;
         const float mx = a->mCurAttri.getv(AAttri::hpmax);
-        RunHooks::bossBarFill(mx > 0 ? std::clamp(a->mCurAttri.getv(AAttri::hp) / mx, 0.f, 1.f)
-                                     : 0.f);
+        bossFill.Emit(mx > 0 ? std::clamp(a->mCurAttri.getv(AAttri::hp) / mx, 0.f, 1.f) : 0.f);
     });
 }
 
 void LvlsConfig::HeroFindAtkTick() {
-    if (!fireing || !RunHooks::forceHeroTarget) return;
+    if (!fireing) return;
     Actor* h = Actor::Hero();
     if (!h || h->isDead()) return;
     const float d = std::max(h->mCurAttri.getv(AAttri::ra_d), h->mCurAttri.getv(AAttri::atk_d));
-    RunHooks::forceHeroTarget(Actor::GetNearest(h, Actor::team_enemy, d));
+    heroskills::ForceTarget(Actor::GetNearest(h, Actor::team_enemy, d));
 }
 
 void LvlsConfig::PlaceLvlNpcs() {

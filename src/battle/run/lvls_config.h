@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/fields.h"
+#include "platform/core/signal.h"
 
 namespace qv {
 
@@ -30,6 +31,10 @@ class LvlsConfig : public Component {
     Ref<Camera> mSceneCam;
     Ref<GameObject> mCurLvl;
     Ref<GameObject> bossGO;
+    // The boss bar: shown on boss levels (the experience bar otherwise), and
+    // the boss's hp fill in 0..1. The battle screen listens.
+    static Signal<bool> bossBarShown;
+    static Signal<float> bossFill;
     float ZhaoHuanSkillCDProgress = 0;
 
     LvlsConfig();

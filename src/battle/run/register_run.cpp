@@ -5,7 +5,6 @@
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/lvls_config.h"
-#include "battle/run/run_wiring.h"
 #include "platform/core/registry.h"
 #include "shell/static_data_mgr.h"
 
@@ -16,8 +15,6 @@ void RegisterRunComponents() {
     RegisterLevelComponents();
     ChapterSD::Register();
     StaticDataMgr::SetReceiver("npc", [](const SdTable& t) { Npc::table = t; });
-    BattleRun::Install();
-    WireRunDefaults();
 }
 
 }  // namespace qv

@@ -1,7 +1,6 @@
 #pragma once
 namespace qv {
 // Registers the level run: LvlsConfig and the level scene objects with the
-// registry, the "chapters"/"chapters_h" and "npc" table receivers, and the
-// run's side of BattleHooks.
+// registry and the "chapters"/"chapters_h" and "npc" table receivers.
 void RegisterRunComponents();
 }  // namespace qv

@@ -1,5 +1,9 @@
 #include "battle/settle/ui_jie_shuan.h"
 
+#include "services/analytics/data_report.h"
+#include "shell/sound_out.h"
+#include "ui/notices/item_icons.h"
+
 #include <algorithm>
 
 #include "battle/perks/battle_ads.h"
@@ -22,20 +26,16 @@
 namespace qv {
 
 UIJieShuan* UIJieShuan::inst = nullptr;
-UIJieShuan::Hooks UIJieShuan::hooks;
-UIJieShuan::Report UIJieShuan::jd;
 
 namespace {
-void Sound() {
-    if (UIJieShuan::hooks.buttonSound) UIJieShuan::hooks.buttonSound();
-}
+void Sound() { sound::Button(); }
 
 void Show(GameObject* g, bool on) {
     if (g && g->activeSelf() != on) g->SetActive(on);
 }
 
 std::string ItemIcon(int id) {
-    if (UIJieShuan::hooks.itemIcon) return UIJieShuan::hooks.itemIcon(id);
+    if (ItemIcons* icons = Seam<ItemIcons>::get()) return icons->MaterialIcon(id);
     const SdTable* t = StaticDataMgr::inst ? StaticDataMgr::inst->Table("items") : nullptr;
     const SdRecord* r = t ? t->Find(id) : nullptr;
     if (!r) return {};
@@ -105,7 +105,9 @@ void UIJieShuan::OnEnable() {
 
 void UIJieShuan::Fill() {
     const int c = Role::CurChapter;
-    jd = Report{};
+    // The chapter record: the run's continues and play time are counted
+    // while it runs; the rest is filled here.
+    auto& jd = DataReport::jd;
     jd.levelkey = c;
     jd.levelcoin = BattleRun::chapter_total_coin;
     if (Role::LvlProgress) {
@@ -119,9 +121,7 @@ void UIJieShuan::Fill() {
         textwidget::Set(lvl.get(), std::to_string(Role::CurLevel) + "/" + row->Get("lvls"));
     if (GameObject* e = exp.get()) {
         float fill = 0;
-        if (hooks.accountExpFill)
-            fill = hooks.accountExpFill();
-        else if (Role::ssd)
+        if (Role::ssd)
             fill = Role::ssd->AccountLvlProgress();
         if (auto* s = e->GetComponent<Slider>()) s->SetValue(fill, false);
         if (auto* img = e->GetComponent<Image>()) img->fillAmount = std::clamp(fill, 0.f, 1.f);
@@ -130,7 +130,7 @@ void UIJieShuan::Fill() {
     for (auto& r : images) Show(r.get(), false);
     const settle::List list =
         settle::BuildList(ItemTotals(), BattleRun::chapter_total_coin, images.size());
-    jd.levelitemNum = list.levelitemNum;
+    DataReport::jd.levelitemNum = list.levelitemNum;
     for (size_t i = 0; i < list.slots.size(); ++i) {
         GameObject* g = images[i].get();
         if (!g) continue;
@@ -146,15 +146,11 @@ void UIJieShuan::Fill() {
     Show(win.get(), BattleRun::IsWinPass);
     Show(fail.get(), !BattleRun::IsWinPass);
 
-    bool passed = false;
-    if (hooks.chapterHasPassed)
-        passed = hooks.chapterHasPassed();
-    else
-        passed =
-            Role::LvlProgress && Role::GetChapterStat(c, Role::CurMode) == Role::ELvlStat::passed;
+    const bool passed =
+        Role::LvlProgress && Role::GetChapterStat(c, Role::CurMode) == Role::ELvlStat::passed;
     Show(adClose.get(), passed);
 
-    if (hooks.rpJieShuanData) hooks.rpJieShuanData(jd);
+    DataReport::RpJieShuanData();
 }
 
 void UIJieShuan::OnDisable() {
@@ -165,7 +161,7 @@ void UIJieShuan::OnDisable() {
 
 void UIJieShuan::OnClose() {
     Sound();
-    if (hooks.menuMusic) hooks.menuMusic();
+    sound::Music("menu");
     Show(gameObject(), false);
     BattleRun::ExitBattle();
 }

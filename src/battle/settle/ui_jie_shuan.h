@@ -25,28 +25,6 @@ class UIJieShuan : public Component {
     Ref<GameObject> playerLvl, chapter, lvl, exp, win, fail, btnClose, adClose;
     std::string CoinSprite = "UI/icons/coin";
 
-    // The settlement record sent to analytics.
-    struct Report {
-        int levelkey = 0, levelNum = 0, levelcoin = 0, levelgem = 0, failTimes = 0;
-        std::string levelitemNum;
-    };
-    static Report jd;
-
-    struct Hooks {
-        std::function<void()> buttonSound;
-        std::function<void()> menuMusic;
-        // The main menu's account progress bar fill (unset: the profile's
-        // account level progress).
-        std::function<float()> accountExpFill;
-        // The chapter panel's "chapter already passed" flag (unset: the
-        // chapter is cleared in the mode being played).
-        std::function<bool()> chapterHasPassed;
-        // An item's icon sprite (unset: column "icon" of the "items" table).
-        std::function<std::string(int id)> itemIcon;
-        // Analytics (DataReport.RpJieShuanData).
-        std::function<void(const Report&)> rpJieShuanData;
-    };
-    static Hooks hooks;
 
     UIJieShuan();
     ~UIJieShuan() override;

@@ -1,5 +1,8 @@
 #include "battle/settle/ui_pause.h"
 
+#include "battle/run/battle_time.h"
+#include "shell/sound_out.h"
+
 #include "battle/hud/battle_view.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "battle/run/battle_run.h"
@@ -14,18 +17,11 @@
 namespace qv {
 
 UIPause* UIPause::inst = nullptr;
-UIPause::Hooks UIPause::hooks;
 
 namespace {
-void Sound() {
-    if (UIPause::hooks.buttonSound) UIPause::hooks.buttonSound();
-}
-void SetScale(float s) {
-    Engine::Get().clock().setTimeScale(s);
-}
+void Sound() { sound::Button(); }
 
 std::vector<std::string> PerkIcons() {
-    if (UIPause::hooks.perkIcons) return UIPause::hooks.perkIcons();
     std::vector<std::string> out;
     for (const std::string& icon : UISkillSel::HeroPerkIcons())
         out.push_back(settle::ResolveIcon(icon));
@@ -68,7 +64,7 @@ void UIPause::Open() {
     UIPause* p = inst;
     if (!p || IsShown()) return;
     p->gameObject()->SetActive(true);
-    SetScale(0);
+    BattleTime::Set(BattleTime::Hold::Pause, true);
 }
 
 bool UIPause::IsShown() {
@@ -112,12 +108,13 @@ void UIPause::ClearSlots() {
 }
 
 void UIPause::OnDisable() {
+    // Every way out of the panel lets time run again.
+    BattleTime::Set(BattleTime::Hold::Pause, false);
     ClearSlots();
 }
 
 void UIPause::OnResume() {
     Sound();
-    SetScale(BattleView::PlayTimeScale());
     Close();
 }
 
@@ -135,15 +132,13 @@ void UIPause::OnAbandon() {
 }
 
 void UIPause::OnAbandonConfirm() {
-    if (hooks.menuMusic) hooks.menuMusic();
-    SetScale(1);
+    sound::Music("menu");
     Close();
     BattleRun::OnPassLvl(ExitBattleType::breaked);
 }
 
 void UIPause::OnAbandonCancel() {
     // Cancelling resumes the game rather than going back to the panel.
-    SetScale(BattleView::PlayTimeScale());
     Close();
 }
 

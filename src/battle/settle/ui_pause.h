@@ -25,15 +25,6 @@ class UIPause : public Component {
     Vec2 slotStep{150, 150};
     int perRow = 5;
 
-    struct Hooks {
-        // Icon sprite paths of the hero's perks, in the order taken (unset:
-        // the icons of the perks the hero picked this run).
-        std::function<std::vector<std::string>()> perkIcons;
-        std::function<void()> buttonSound;
-        // The common menu music (abandon).
-        std::function<void()> menuMusic;
-    };
-    static Hooks hooks;
 
     UIPause();
     ~UIPause() override;

@@ -19,9 +19,6 @@ constexpr int kTagTick = 7301;
 constexpr float kFollowGiveUp = 10000.f;
 constexpr float kFollowStop = 0.5f;
 
-bool Gone(const Actor* a) {
-    return !a || a->destroyed || a->gameObject()->destroyed();
-}
 }  // namespace
 
 void ActAutoAtk::enter(Actor& a) {
@@ -58,14 +55,14 @@ void ActAutoAtk::Schedule(float dt) {
 
 void ActAutoAtk::atkTime() {
     Actor* self = actor();
-    if (!self || Gone(self) || !isCurrent()) return;
+    if (!self || Actor::Gone(self) || !isCurrent()) return;
     if (!self->gameObject()->activeInHierarchy()) {
         Schedule(1.f);
         return;
     }
     Main* m = Main::inst;
     // Followers keep close to their master first.
-    if (Actor* master = self->master.get(); master && !Gone(master)) {
+    if (Actor* master = self->master.get(); master && !Actor::Gone(master)) {
         const float leash = m ? m->pet_f_maxd : 6.f;
         const bool chasingMaster = runAfterTarget.get() == master;
         if (Actor::distSqrXZ(self, master) > leash * leash) {
@@ -172,10 +169,10 @@ void ActAutoAtk::StopRunAfter() {
 void ActAutoAtk::update() {
     if (!runAfterTarget && !ra_target) return;
     Actor* self = actor();
-    if (!self || Gone(self)) return;
+    if (!self || Actor::Gone(self)) return;
     Actor* t = runAfterTarget.get();
     GameObject* point = ra_target.get();
-    if (Gone(t) || !point) {
+    if (Actor::Gone(t) || !point) {
         StopRunAfter();
         return;
     }

@@ -4,7 +4,7 @@
 
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor.h"
-#include "combat/damage/battle_hooks.h"
+#include "combat/damage/combat_run.h"
 #include "platform/core/engine.h"
 #include "platform/core/render_components.h"
 #include "platform/nav/nav_components.h"
@@ -66,7 +66,7 @@ void ActWalk::enter(Actor& a) {
 }
 
 void ActWalk::leave() {
-    if (leaveCmptGuid && BattleHooks::hideGuide) BattleHooks::hideGuide();
+    if (BattleGuide* g = Seam<BattleGuide>::get(); g && leaveCmptGuid) g->Hide();
 }
 
 void ActWalk::update() {
@@ -74,21 +74,21 @@ void ActWalk::update() {
     if (!a || !a->moveEnable) return;
     const float dt = Engine::Get().clock().deltaTime();
     const bool isHero = a == Actor::Hero();
-    const bool fight = BattleHooks::Fireing();
+    const bool fight = run::Fireing();
     const Vec3 dir = StickToWorld(mdir);
     float speed = a->mCurAttri.getv(AAttri::mspeed);
     if (isHero && !fight) speed *= 2.f;
     const Vec3 step = dir * speed * dt;
     if (glm::dot(step, step) >= kMinStepSq) {
-        if (BattleHooks::guideActive && BattleHooks::guideActive()) {
+        if (run::GuideActive()) {
             mdistForGuide += glm::length(step);
             if (mdistForGuide > kGuideDist && !leaveCmptGuid) {
                 leaveCmptGuid = true;
-                if (BattleHooks::guideWalkDone) BattleHooks::guideWalkDone();
+                Seam<BattleGuide>::get()->WalkDone();
             }
         }
         const uint8_t flags = Step(*a, cc.get(), step, dt);
-        if (cc && (flags & kCollidedSides) && BattleHooks::inPassZone && BattleHooks::inPassZone())
+        if (cc && (flags & kCollidedSides) && run::Get() && run::Get()->InPassZone())
             PassThrough(*a, dir);
     }
     if (isHero && Main::inst) {

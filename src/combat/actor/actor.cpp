@@ -17,6 +17,7 @@
 namespace qv {
 
 Ref<Actor> Actor::hero;
+Signal<> Actor::heroHurt;
 std::array<std::vector<Ref<Actor>>, Actor::team_num> Actor::teams;
 
 namespace {

@@ -17,7 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/actions/act_death.h"
+#include "combat/actions/act_idle.h"
 #include "combat/actor/action.h"
+#include "platform/core/signal.h"
 #include "combat/actor/actor_skills.h"
 #include "combat/actor/anchor.h"
 #include "combat/attri/attri_unit.h"
@@ -43,6 +46,15 @@ class Actor : public Component, public AttriUnit {
     // The current hero (set by the profile).
     static Ref<Actor> hero;
     static Actor* Hero() { return hero.get(); }
+    // No unit, or one that is destroyed or whose object is going.
+    static bool Gone(const Actor* a) {
+        return !a || a->destroyed || a->gameObject()->destroyed();
+    }
+    // No unit, or one that is destroyed; a unit whose object is only queued
+    // for removal still counts (hits finish on a corpse's last frame).
+    static bool Removed(const Actor* a) { return !a || a->destroyed; }
+    // The hero was hit (the battle screen flashes, the hurt sound plays).
+    static Signal<> heroHurt;
     static std::array<std::vector<Ref<Actor>>, team_num> teams;
 
     // Scene points from the template.

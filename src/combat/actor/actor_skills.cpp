@@ -6,11 +6,9 @@
 
 namespace qv {
 
-std::function<std::unique_ptr<ActorSkillList>()> ActorSkillList::factory;
-
 std::unique_ptr<ActorSkillList> ActorSkillList::Make() {
-    if (factory)
-        if (auto l = factory()) return l;
+    if (SkillListMaker* m = Seam<SkillListMaker>::get())
+        if (auto l = m->Make()) return l;
     return std::make_unique<ActorSkillList>();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a unit keeps of its skills. The skill framework owns the real skill
-// objects; it installs its own list type through ActorSkillList::factory.
+// objects; it provides its own list type through the SkillListMaker seam.
 // The base list records the monster-skill ids attached to the unit, which
 // one is the default skill and which are active, so units made before (or
 // without) the skill framework still carry their table's skills.
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "combat/damage/game_logic.h"
+#include "platform/core/seam.h"
 
 namespace qv {
 
@@ -83,14 +84,22 @@ class ActorSkillList {
     // owner with no attack bonus when there is none.
     virtual HitSource DefSource(Actor& owner);
 
-    // Makes the list of every new unit (nullptr: the base list).
-    static std::function<std::unique_ptr<ActorSkillList>()> factory;
+    // Makes the list of every new unit: the provided SkillListMaker's, else
+    // the base list.
     static std::unique_ptr<ActorSkillList> Make();
 
   protected:
     std::vector<Entry> entries_;
     int def_ = -1;
 };
+
+// What unit creation asks of the skill framework: the skill list of a new
+// unit (nullptr: the base list).
+struct SkillListMaker {
+    virtual ~SkillListMaker() = default;
+    virtual std::unique_ptr<ActorSkillList> Make() = 0;
+};
+QV_SEAM(SkillListMaker, "the skill list every new unit gets");
 
 // Scales the flight speed of every monster projectile (the spds modifier
 // multiplies it; reversing sets it back to 1).

@@ -8,7 +8,6 @@
 #include "combat/attri/amodifier.h"
 #include "combat/attri/modifier_targets.h"
 #include "combat/buffs/buff.h"
-#include "combat/damage/battle_hooks.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

@@ -6,7 +6,7 @@
 #include "combat/attri/amodifier.h"
 #include "combat/attri/modifier_targets.h"
 #include "combat/buffs/buff_list.h"
-#include "combat/damage/battle_hooks.h"
+#include "combat/damage/combat_run.h"
 
 namespace qv {
 
@@ -36,8 +36,7 @@ void ConnectBuffModifiers() {
         }
     });
     reg.Connect(AAttri::rollos, [](AttriUnit&, const amodifier&, bool inv) {
-        if (BattleHooks::setSkillRollCountWhenBegin)
-            BattleHooks::setSkillRollCountWhenBegin(inv ? 0 : 1);
+        if (CombatRun* r = run::Get()) r->SetSkillRollCountWhenBegin(inv ? 0 : 1);
     });
     reg.Connect(AAttri::spds, [](AttriUnit&, const amodifier& m, bool inv) {
         if (inv)

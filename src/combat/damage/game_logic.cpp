@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "combat/actor/actor.h"
-#include "combat/damage/battle_hooks.h"
+#include "combat/damage/combat_run.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "platform/core/random.h"
 #include "shell/main.h"
@@ -14,17 +14,6 @@ namespace qv {
 namespace {
 
 // Truncates toward zero into the int range.
-int Whole(float f) {
-    if (!(f == f)) return 0;
-    if (f >= float(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (f <= float(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(f);
-}
-
-bool Gone(const Actor* a) {
-    return !a || a->destroyed || a->gameObject()->destroyed();
-}
-
 }  // namespace
 
 bool GameLogic::isDeath(const Actor* a) {
@@ -32,13 +21,13 @@ bool GameLogic::isDeath(const Actor* a) {
 }
 
 bool GameLogic::CanAtk(const Actor* ater, const Actor* behit) {
-    if (Gone(behit)) return false;
+    if (Actor::Gone(behit)) return false;
     if (isDeath(ater) || isDeath(behit)) return false;
     return true;
 }
 
 void GameLogic::SkillAddHp(Actor* a, float f) {
-    if (Gone(a)) return;
+    if (Actor::Gone(a)) return;
     int h = Whole((1.f + a->mCurAttri.getv(AAttri::rhpf1)) * f);
     Ref<Actor> r(a);
     a->mCurAttri.addv(AAttri::hp, float(h));
@@ -51,8 +40,8 @@ damageshow GameLogic::CalcHurt(const HitSource& atker, Actor* behit, float hurtS
     using E = damageshow::etype;
     const damageshow nothing(0, E::none);
     Actor* A = atker.actor;
-    if (Gone(A) || Gone(behit)) return nothing;
-    if (isDeath(Actor::Hero()) || !BattleHooks::Fireing() || isDeath(behit)) return nothing;
+    if (Actor::Gone(A) || Actor::Gone(behit)) return nothing;
+    if (isDeath(Actor::Hero()) || !run::Fireing() || isDeath(behit)) return nothing;
     const AAttri& tc = behit->mCurAttri;
     if (tc.getv(AAttri::wd) > 0.1f || behit->AvoidHurt()) return nothing;
 

@@ -19,10 +19,6 @@ double RealNow() {
     return Engine::Get().clock().realtimeSinceStartup();
 }
 
-bool Gone(const Actor* a) {
-    return !a || a->destroyed || a->gameObject()->destroyed();
-}
-
 HpBar* CloneBar(const Ref<GameObject>& tpl, int kind) {
     Engine& e = Engine::Get();
     GameObject* parent = HurtTextCanvas::inst ? HurtTextCanvas::inst->gameObject() : nullptr;
@@ -62,7 +58,7 @@ void HurtTextCanvas::Start() {
 }
 
 void HurtTextCanvas::show(Actor* behit, const damageshow& d, const Vec3& spos) {
-    if (Gone(behit)) return;
+    if (Actor::Gone(behit)) return;
     if (d.num == 0 && d.type != damageshow::etype::miss) return;
     int slot = behit->dl.useFreeIdx();
     if (slot < 0) return;  // ring full: dropped
@@ -80,7 +76,7 @@ void HurtTextCanvas::show(Actor* behit, const damageshow& d, const Vec3& spos) {
 void HurtTextCanvas::showTick() {
     for (size_t i = 0; i < actors.size();) {
         Actor* a = actors[i].get();
-        if (Gone(a) || a->dl.count <= 0) {
+        if (Actor::Gone(a) || a->dl.count <= 0) {
             if (a) a->inHurtList = false;
             actors.erase(actors.begin() + long(i));
             continue;

@@ -10,14 +10,13 @@
 namespace qv {
 
 SdTable EquipSD::table;
-std::function<std::optional<EquipSD::MainModifier>(std::string_view)> EquipSD::mainModifier;
 
 std::string EquipSD::safeget(int32_t sid, std::string_view key) {
     return Util::safeget(table, sid, key);
 }
 
 std::optional<EquipSD::MainModifier> EquipSD::ParseMainModifier(std::string_view cell) {
-    if (mainModifier) return mainModifier(cell);
+    if (ModifierCellReader* r = Seam<ModifierCellReader>::get()) return r->Read(cell);
     const size_t op = cell.find_first_of("+-*=");
     if (op == std::string_view::npos || op == 0) return std::nullopt;
     if (Util::TrimSpace(cell.substr(0, op)).empty()) return std::nullopt;

@@ -5,6 +5,7 @@
 // Lifetime: static holder, replaced when the table loads. Threading: main
 // thread.
 #include <cstdint>
+#include "platform/core/seam.h"
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,11 +37,18 @@ class EquipSD {
         int32_t attri = -1;
         float v = 0;
     };
-    // The modifier reader. The combat side installs its full reader; unset,
-    // a cell "name" op "number" (op one of + - * =) gives the number and
-    // attribute -1, anything else does not parse.
-    static std::function<std::optional<MainModifier>(std::string_view cell)> mainModifier;
+    // Reads a modifier cell through ModifierCellReader; without one, a cell
+    // "name" op "number" (op one of + - * =) gives the number and attribute
+    // -1, anything else does not parse.
     static std::optional<MainModifier> ParseMainModifier(std::string_view cell);
 };
+
+// What the equipment table asks of the combat subsystem: a modifier cell read
+// as its target attribute id and operand (none when it does not parse).
+struct ModifierCellReader {
+    virtual ~ModifierCellReader() = default;
+    virtual std::optional<EquipSD::MainModifier> Read(std::string_view cell) = 0;
+};
+QV_SEAM(ModifierCellReader, "reads equipment modifier cells as attribute and operand");
 
 }  // namespace qv

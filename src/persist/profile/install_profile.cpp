@@ -8,7 +8,6 @@
 #include "persist/storage/storage.h"
 #include "persist/storage/storage_step.h"
 #include "platform/core/registry.h"
-#include "shell/main.h"
 #include "shell/static_data_mgr.h"
 #include "shell/text/ctt.h"
 
@@ -23,7 +22,6 @@ void InstallProfile() {
     StaticDataMgr::SetReceiver("levelup_a", [](const SdTable& t) { AccountLevelUpSD::read(t); });
     StaticDataMgr::SetReceiver("equip", [](const SdTable& t) { EquipSD::Load(t); });
     Storage::SetDigestErrorNotice([] { Role::ErrorTip(ctt::rd_err()); });
-    Main::hooks.loadProfile = [](std::function<void(int)> cb) { Role::LoadDatas(cb); };
 }
 
 }  // namespace qv

@@ -22,8 +22,7 @@ int32_t Role::CurLevel = 1;
 int32_t Role::CurMode = 0;
 int32_t Role::CurHeroLevel = 1;
 int32_t Role::mSkillLvlUpExp = 0;
-std::function<bool(const Role::HeroBuild&)> Role::createHero;
-Role::Hooks Role::hooks;
+Signal<Role::Shown> Role::changed;
 
 Role::Role() {
     Inst = this;
@@ -63,7 +62,7 @@ Role::ELvlStat Role::GetChapterStat(int c, int mode) {
 }
 
 int32_t Role::TiliMax() {
-    if (hooks.tiliMax) return hooks.tiliMax();
+    if (StaminaCap* cap = Seam<StaminaCap>::get()) return cap->TiliMax();
     const SdTable* t = StaticDataMgr::inst ? StaticDataMgr::inst->Table("tboxes") : nullptr;
     const SdRecord* row = t ? t->Find(100) : nullptr;
     if (!row) return 1;
@@ -71,14 +70,11 @@ int32_t Role::TiliMax() {
 }
 
 void Role::Changed(Shown what) {
-    if (hooks.changed) hooks.changed(what);
+    changed.Emit(what);
 }
 
 void Role::ErrorTip(const std::string& text) {
-    if (hooks.errorTip)
-        hooks.errorTip(text);
-    else
-        UIErrorTip::onErrTip(text);
+    UIErrorTip::onErrTip(text);
 }
 
 void Role::FlushSaves() {

@@ -5,8 +5,9 @@
 // records, loads them from the save files or starts a new profile from the
 // "borth" table, builds the hero and starts the save thread.
 //
-// The hero unit, the displays and analytics belong to later subsystems; they
-// plug in through the static hooks below (an unset hook is skipped).
+// The hero unit and the stamina rules belong to later subsystems: the profile
+// asks them through the seams below (HeroBuilder, StaminaCap); displays
+// listen to Role::changed; balances are reported to analytics.
 //
 // Lifetime: one Role component in the launcher scene (static `Inst`, set in
 // the constructor); the profile records are static and live from LoadDatas to
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "platform/core/fields.h"
+#include "platform/core/seam.h"
+#include "platform/core/signal.h"
 
 namespace qv {
 
@@ -84,26 +87,9 @@ class Role : public Component {
         std::vector<int32_t> devSkills;
         std::vector<uint32_t> inbornLvls;
     };
-    // Set by the combat subsystem: creates the hero from `b.heroId`, dresses it
-    // (equipment, development skills, talents), hides it and keeps it across
-    // scene loads. Returns false when the hero cannot be made, which fails
-    // the profile load. Unset: Init skips the hero.
-    static std::function<bool(const HeroBuild& b)> createHero;
-
-    // Which shown value changed (displays listen through hooks.changed).
+    // Which shown value changed (displays listen to `changed`).
     enum class Shown { Tili, Coin, Diamond, AccountLvl, HeroExp };
-    struct Hooks {
-        // The stamina cap. Unset: row 100 column "a4" of the loaded "tboxes"
-        // table, or 1 when there is none.
-        std::function<int32_t()> tiliMax;
-        std::function<void(Shown)> changed;
-        // Analytics.
-        std::function<void(int32_t)> rbCurCoin, rbCurDiamond, rbAccountLvl;
-        // Shows an error tip (the profile's own failure texts). Unset: the
-        // shared error tip.
-        std::function<void(const std::string&)> errorTip;
-    };
-    static Hooks hooks;
+    static Signal<Shown> changed;
     static int32_t TiliMax();
     static void Changed(Shown what);
     static void ErrorTip(const std::string& text);
@@ -127,5 +113,23 @@ class Role : public Component {
   private:
     static int32_t mSkillLvlUpExp;
 };
+
+// What the profile asks of the combat subsystem: create the hero from
+// `b.heroId`, dress him (equipment, development skills, talents), hide him
+// and keep him across scene loads. False when the hero cannot be made, which
+// fails the profile load. Without a provider the profile has no hero.
+struct HeroBuilder {
+    virtual ~HeroBuilder() = default;
+    virtual bool CreateHero(const Role::HeroBuild& b) = 0;
+};
+QV_SEAM(HeroBuilder, "creates and dresses the hero from the profile");
+
+// What the profile asks of the stamina rules: the stamina cap. Without a
+// provider: row 100 column "a4" of the loaded "tboxes" table, or 1.
+struct StaminaCap {
+    virtual ~StaminaCap() = default;
+    virtual int32_t TiliMax() = 0;
+};
+QV_SEAM(StaminaCap, "the stamina cap");
 
 }  // namespace qv

@@ -79,8 +79,8 @@ void Role::Init() {
     for (int slot = 0; slot < EquipSlotNum; ++slot)
         if (auto piece = bag->equipSlots.get(slot)) b.equips.emplace_back(slot, piece.get());
     b.inbornLvls = ssd->mInbornLvls.native();
-    if (createHero) {
-        if (!createHero(b))
+    if (HeroBuilder* builder = Seam<HeroBuilder>::get()) {
+        if (!builder->CreateHero(b))
             throw std::runtime_error("cannot create the hero " + std::to_string(b.heroId));
     } else {
         log::Info("profile: no hero builder installed; the hero is not created");

@@ -1,4 +1,5 @@
 #include "persist/profile/ssd_pd.h"
+#include "services/analytics/data_report.h"
 
 #include <algorithm>
 
@@ -118,14 +119,14 @@ void Role::ssd_pd::SetCurCoin(int32_t v) {
     mCurCoin = v;
     ondirty();
     Role::Changed(Shown::Coin);
-    if (Role::hooks.rbCurCoin) Role::hooks.rbCurCoin(v);
+    DataReport::RbCurCoin(v);
 }
 
 void Role::ssd_pd::SetDiamond(int32_t v) {
     mDiamond = v;
     ondirty();
     Role::Changed(Shown::Diamond);
-    if (Role::hooks.rbCurDiamond) Role::hooks.rbCurDiamond(v);
+    DataReport::RbCurDiamond(v);
 }
 
 void Role::ssd_pd::SetAccountExp(int32_t v) {
@@ -133,7 +134,7 @@ void Role::ssd_pd::SetAccountExp(int32_t v) {
     mAccountExp = v;
     ondirty();
     CalcmAccountLvl();
-    if (mAccountLvl != before && Role::hooks.rbAccountLvl) Role::hooks.rbAccountLvl(mAccountLvl);
+    if (mAccountLvl != before) DataReport::RbAccountLvl(mAccountLvl);
 }
 
 void Role::ssd_pd::SetOfflRewardTime(uint32_t v) {

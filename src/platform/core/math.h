@@ -22,6 +22,15 @@ inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;
 
 inline Quat QuatIdentity() { return Quat(1, 0, 0, 0); }
+
+// A float as a whole number: toward zero, saturating at the int range, NaN
+// as 0 (table numbers and attribute products never wrap).
+inline int Whole(float f) {
+    if (!(f == f)) return 0;
+    if (f >= 2147483647.f) return 2147483647;
+    if (f <= -2147483648.f) return -2147483647 - 1;
+    return int(f);
+}
 Quat QuatFromEuler(const Vec3& deg);
 // Euler angles in degrees, each in [0, 360).
 Vec3 EulerFromQuat(const Quat& q);

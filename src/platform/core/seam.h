@@ -58,6 +58,20 @@ class Seam {
     static inline I* impl_ = nullptr;
 };
 
+// Provides I for one scope (tests, a nested composition), then puts back
+// whatever was provided before.
+template <class I>
+class ScopedSeam {
+  public:
+    explicit ScopedSeam(I* impl) : prev_(Seam<I>::get()) { Seam<I>::provide(impl); }
+    ~ScopedSeam() { Seam<I>::provide(prev_); }
+    ScopedSeam(const ScopedSeam&) = delete;
+    ScopedSeam& operator=(const ScopedSeam&) = delete;
+
+  private:
+    I* prev_;
+};
+
 // Declares I as a seam; put it right after I's definition in I's header.
 #define QV_SEAM(I, what)                                                          \
     inline const bool qv_seam_declared_##I =                                      \

@@ -28,7 +28,6 @@ void InstallLocalizedText() {
         Language::RefreshLanguage();
     });
     StaticDataMgr::SetReceiver("errcode", [](const SdTable& t) { ctt::Load(t); });
-    StaticDataMgr::languageInUse = LanguageFolderInUse;
 }
 
 }  // namespace qv

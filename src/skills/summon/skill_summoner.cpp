@@ -7,7 +7,7 @@
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
-#include "combat/damage/battle_hooks.h"
+#include "combat/damage/combat_run.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/nav/nav_components.h"
@@ -90,8 +90,9 @@ void SkillSummoner::Play(Actor* target, AtkResult cmptCB) {
     BornCenter = around->transform().position();
     BornDir = around->transform().eulerAngles();
     castReserved_ = 0;
-    if (a->team() == Actor::team_monster && d->count > 0 && BattleHooks::addMonsterCount) {
-        BattleHooks::addMonsterCount(d->count);
+    CombatRun* r = run::Get();
+    if (r && a->team() == Actor::team_monster && d->count > 0) {
+        r->AddMonsterCount(d->count);
         castReserved_ = d->count;
         reserved_ += d->count;
     }
@@ -136,8 +137,9 @@ void SkillSummoner::Release(int n) {
     n = std::min(n, reserved_);
     if (n <= 0) return;
     reserved_ -= n;
-    if (!BattleHooks::addMonsterCount) return;
-    BattleHooks::addMonsterCount(-n);
+    CombatRun* r = run::Get();
+    if (!r) return;
+    r->AddMonsterCount(-n);
     ActDeath::CheckLvlCmpt();
 }
 

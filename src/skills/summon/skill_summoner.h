@@ -3,7 +3,7 @@
 // "monsters" table into the fight, one by one, on walkable spots in an arc
 // around itself or around its target. They fight on its side and die after
 // their life time. While they are on their way they already count toward
-// the level's monster count (BattleHooks::addMonsterCount), so a level
+// the level's monster count (CombatRun::AddMonsterCount), so a level
 // cannot be passed between the cast and their arrival; every spot that
 // cannot be filled, a cast cut short before it fires and a summoner
 // destroyed with spots still to fill give their reservation back.

@@ -1,5 +1,7 @@
 #include "store/ads/hero_full_video_ad.h"
 
+#include "services/analytics/data_report.h"
+
 #include "platform/core/paths.h"
 #include "shell/main.h"
 #include "shell/text/ctt.h"
@@ -9,7 +11,6 @@
 namespace qv {
 
 HeroFullVideoAd* HeroFullVideoAd::inst = nullptr;
-HeroFullVideoAd::Hooks HeroFullVideoAd::hooks;
 bool HeroFullVideoAd::armed_ = false;
 
 HeroFullVideoAd::HeroFullVideoAd() {
@@ -20,14 +21,11 @@ HeroFullVideoAd::~HeroFullVideoAd() {
 }
 
 void HeroFullVideoAd::Tip(int code) {
-    if (hooks.errorTip)
-        hooks.errorTip(code);
-    else
-        UIErrorTip::onErrTip(code);
+    UIErrorTip::onErrTip(code);
 }
 
 void HeroFullVideoAd::Report(int w, int e) {
-    if (hooks.rpLookAdStat) hooks.rpLookAdStat(w, e);
+    DataReport::RpLookAdStat(w, e);
 }
 
 void HeroFullVideoAd::AdLook(LookCB cb, int w) {
@@ -89,10 +87,7 @@ void HeroFullVideoAd::Look(LookCB cb, int w) {
     adw = w;
     mCB = std::move(cb);
     LookCmpt = Error = Skipped = bCancelNetWaiting = bLoadCmpt = false;
-    if (hooks.showWaiting)
-        hooks.showWaiting(kOverlayLife, ctt::cstr(kAdLoading));
-    else
-        UINetWaiting::Show(kOverlayLife, ctt::adloading(), 0);
+    UINetWaiting::Show(kOverlayLife, ctt::adloading(), 0);
     Ref<HeroFullVideoAd> self(this);
     After(
         wait_timeout,
@@ -122,10 +117,7 @@ void HeroFullVideoAd::Exit() {
 void HeroFullVideoAd::CancelNetWaiting() {
     if (bCancelNetWaiting) return;
     bCancelNetWaiting = true;
-    if (hooks.hideWaiting)
-        hooks.hideWaiting();
-    else
-        UINetWaiting::Hide();
+    UINetWaiting::Hide();
     Cancel(kTimeoutTag);
 }
 
@@ -181,8 +173,7 @@ void HeroFullVideoAd::OnWaitTimeout() {
 }
 
 void AdShowReport::OnEnable() {
-    if (HeroFullVideoAd::inst && HeroFullVideoAd::hooks.rpLookAdStat)
-        HeroFullVideoAd::hooks.rpLookAdStat(w, AdEvent::adShow);
+    if (HeroFullVideoAd::inst) DataReport::RpLookAdStat(w, AdEvent::adShow);
 }
 
 }  // namespace qv

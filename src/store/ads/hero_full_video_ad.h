@@ -55,16 +55,6 @@ class HeroFullVideoAd : public Component {
     bool bCancelNetWaiting = false;
     bool bLoadCmpt = false;
 
-    struct Hooks {
-        // Analytics: outcome e of place w.
-        std::function<void(int w, int e)> rpLookAdStat;
-        // Shows an error tip by "errcode" row (unset: the shared error tip).
-        std::function<void(int code)> errorTip;
-        // The waiting overlay (unset: the shared waiting notice).
-        std::function<void(float life, const std::string& text)> showWaiting;
-        std::function<void()> hideWaiting;
-    };
-    static Hooks hooks;
 
     HeroFullVideoAd();
     ~HeroFullVideoAd() override;

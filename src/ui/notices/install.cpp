@@ -1,7 +1,6 @@
 #include "ui/notices/install.h"
 
 #include "platform/core/registry.h"
-#include "shell/main.h"
 #include "shell/text/install_text.h"
 #include "ui/notices/ui_error_tip.h"
 #include "ui/notices/ui_msg_box.h"
@@ -15,7 +14,6 @@ void InstallTextAndNotices() {
     r.Add<UIMsgBox>();
     r.Add<UIErrorTip>();
     r.Add<UINetWaiting>();
-    Main::hooks.showFailure = [](const std::string& t) { UINetWaiting::Show(-1, t, 0); };
 }
 
 }  // namespace qv

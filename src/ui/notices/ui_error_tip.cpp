@@ -1,5 +1,7 @@
 #include "ui/notices/ui_error_tip.h"
 
+#include "ui/notices/menu_links.h"
+
 #include <algorithm>
 
 #include "platform/core/engine.h"
@@ -11,7 +13,8 @@
 namespace qv {
 
 UIErrorTip* UIErrorTip::inst = nullptr;
-std::function<bool()> UIErrorTip::mainMenuVisible;
+Signal<const std::string&> UIErrorTip::shown;
+Signal<int> UIErrorTip::shownCode;
 
 UIErrorTip::UIErrorTip() {
     inst = this;
@@ -67,6 +70,7 @@ bool UIErrorTip::Visible() {
 }
 
 void UIErrorTip::onErrTip(const std::string& desc) {
+    shown.Emit(desc);
     UIErrorTip* t = inst;
     if (!t) return;
     textwidget::Set(t->errTex.get(), desc);
@@ -75,7 +79,9 @@ void UIErrorTip::onErrTip(const std::string& desc) {
 }
 
 void UIErrorTip::onErrTip(int errc) {
-    if (errc == kNoDiamonds && mainMenuVisible && mainMenuVisible()) {
+    shownCode.Emit(errc);
+    MenuLinks* menu = Seam<MenuLinks>::get();
+    if (errc == kNoDiamonds && menu && menu->MainMenuVisible()) {
         UIMsgBox::ShowBuyDiamondTipBox();
         return;
     }

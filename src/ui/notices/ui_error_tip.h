@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/fields.h"
+#include "platform/core/signal.h"
 #include "platform/core/routine.h"
 
 namespace qv {
@@ -26,10 +27,12 @@ class UIErrorTip : public Component {
     // Error code of "not enough diamonds": on the main menu it opens the
     // buy-diamonds prompt instead of a tip.
     static constexpr int kNoDiamonds = 13;
-    // Whether the main menu is visible (set by the main menu).
-    static std::function<bool()> mainMenuVisible;
 
     static void onErrTip(const std::string& desc);
+    // Every tip asked for, shown or not (there may be no tip widget yet).
+    static Signal<const std::string&> shown;
+    // Every tip asked for by code.
+    static Signal<int> shownCode;
     static void onErrTip(int errc);
     static bool Visible();
     void Hide();

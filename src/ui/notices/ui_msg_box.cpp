@@ -1,5 +1,9 @@
 #include "ui/notices/ui_msg_box.h"
 
+#include "shell/sound_out.h"
+#include "ui/notices/item_icons.h"
+#include "ui/notices/menu_links.h"
+
 #include <algorithm>
 
 #include "shell/text/ctt.h"
@@ -12,10 +16,6 @@ using noticew::Child;
 
 UIMsgBox* UIMsgBox::inst = nullptr;
 bool UIMsgBox::OnChkBtnClose = true;
-std::function<void()> UIMsgBox::playPageSound;
-std::function<void()> UIMsgBox::openBuyDiamonds;
-std::function<void(GameObject*, int)> UIMsgBox::drawEquipIcon;
-std::function<void(GameObject*, int)> UIMsgBox::drawMaterialIcon;
 
 UIMsgBox::UIMsgBox() {
     inst = this;
@@ -38,7 +38,7 @@ void UIMsgBox::Awake() {
 }
 
 void UIMsgBox::OnEnable() {
-    if (playPageSound) playPageSound();
+    sound::Page();
 }
 
 // The handlers that stay for the box's life: the one-button dialog's button,
@@ -54,7 +54,7 @@ void UIMsgBox::Wire() {
         auto* b = self.get();
         if (!b) return;
         b->HidePanel(b->buyDiamondChkBox.get());
-        if (openBuyDiamonds) openBuyDiamonds();
+        if (auto* m = Seam<MenuLinks>::get()) m->OpenBuyDiamonds();
     });
     noticew::SetClick(Child(buyDiamondChkBox.get(), "cancel"), [self] {
         if (auto* b = self.get()) b->HidePanel(b->buyDiamondChkBox.get());
@@ -169,13 +169,13 @@ void UIMsgBox::DrawItemSlot(GameObject* slot, const std::string& t, int id, int 
     if (!slot) return;
     GameObject* count = Child(slot, "t");
     if (t == "e") {
-        if (drawEquipIcon) drawEquipIcon(slot, id);
+        if (auto* icons = Seam<ItemIcons>::get()) icons->DrawEquip(slot, id);
         if (c < 2) {
             noticew::SetActive(count, false);
             return;
         }
     } else if (t == "m") {
-        if (drawMaterialIcon) drawMaterialIcon(slot, id);
+        if (auto* icons = Seam<ItemIcons>::get()) icons->DrawMaterial(slot, id);
     } else if (t == "c" || t == "d") {
         UIMsgBox* b = inst;
         if (b) noticew::SetSprite(Child(slot, "item"), t == "c" ? b->CoinSprite : b->DiamondSprite);

@@ -38,11 +38,6 @@ class UIMsgBox : public Component {
     // Whether the one-button dialog closes on its button.
     static bool OnChkBtnClose;
 
-    // What the message box asks of other screens and of the audio.
-    static std::function<void()> playPageSound;
-    static std::function<void()> openBuyDiamonds;  // the main menu's buy-diamonds button
-    static std::function<void(GameObject*slot, int id)> drawEquipIcon, drawMaterialIcon;
-
     static void ShowChkBox(const std::string& title, const std::string& content,
                            const std::string& btnStr, func_t onBtnCB);
     static void ShowChkBox(const std::string& title, const std::string& content,

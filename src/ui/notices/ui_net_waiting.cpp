@@ -34,7 +34,10 @@ void UINetWaiting::StepDots() {
     if (points >= kMaxDots) points = 0;
 }
 
+Signal<> UINetWaiting::showAsked, UINetWaiting::hideAsked;
+
 void UINetWaiting::Show(float lifeTime, std::optional<std::string> txt, float delayShow) {
+    showAsked.Emit();
     UINetWaiting* w = inst;
     if (!w) return;
     w->desc = txt ? std::move(*txt) : ctt::netconnecting();
@@ -88,6 +91,7 @@ void UINetWaiting::SetText(const std::string& txt) {
 }
 
 void UINetWaiting::Hide() {
+    hideAsked.Emit();
     if (!inst) return;
     inst->RemoveTimers();
     inst->gameObject()->SetActive(false);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/fields.h"
+#include "platform/core/signal.h"
 
 namespace qv {
 
@@ -33,6 +34,9 @@ class UINetWaiting : public Component {
     static void SetText(const std::string& txt);
     // Removes the notice's timers and hides it.
     static void Hide();
+    // Every request to show or hide the notice, whether a notice widget
+    // exists or not.
+    static Signal<> showAsked, hideAsked;
     static bool Visible();
 
     UINetWaiting();

@@ -1,0 +1,19 @@
+#pragma once
+// The hero's skills and buffs as the chapter run changes them: perk rows
+// attached to him (the boosted start's skill 3001, the skills his equipment
+// grants), whether he already took one, dropping them all and his buffs
+// when the run ends, and forcing his default skill's target.
+// Threading: main thread only. Each does nothing without a hero.
+namespace qv {
+
+class Actor;
+
+namespace heroskills {
+bool Attach(int sid, int whichAM);
+bool Has(int sid);
+void DetachAll();
+void ClearBuffs();
+void ForceTarget(Actor* target);
+}  // namespace heroskills
+
+}  // namespace qv

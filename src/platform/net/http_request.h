@@ -1,0 +1,52 @@
+#pragma once
+// HttpRequest: one GET of an http, https or file URL, with request headers
+// and a time limit, advanced without blocking.
+//
+// Poll() moves the transfer on and returns true once it has finished (with a
+// reply, an error, or the time limit). Redirects are not followed and only
+// the http, https and file schemes are accepted. A reply with an HTTP status
+// of 400 or more counts as an error; its text is still kept.
+//
+// Lifetime: the owner holds the request; destroying it abandons the transfer.
+// Threading: main thread only; Poll() is meant to be called once per frame.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qv::net {
+
+class HttpRequest {
+  public:
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    struct Result {
+        bool error = false;     // the request failed (network, status >= 400, time limit)
+        bool timedOut = false;  // it failed by running out of time
+        long status = 0;        // HTTP status, 0 for file URLs and failures before a reply
+        std::string message;    // the reason when it failed
+        bool hasReply = false;  // some reply text came back
+        std::string reply;
+    };
+
+    // Largest reply kept; a longer one fails the request.
+    static constexpr std::size_t kMaxReply = 8u << 20;
+
+    HttpRequest(std::string url, Headers headers, double timeLimitSeconds);
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    // Moves the transfer on; true once it has finished.
+    bool Poll();
+    bool done() const;
+    // The outcome; meaningful once done().
+    const Result& result() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qv::net

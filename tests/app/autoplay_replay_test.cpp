@@ -1,0 +1,43 @@
+// A replay guard: the same seed plays the same chapter 1 run, to the tenth of
+// a simulated second. A change that should not alter play (a refactor, a new
+// service, a screen) keeps these lines; a change to the fight itself
+// updates them on purpose, in the same commit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run_command.h"
+
+namespace {
+
+std::string OutcomeLine(const std::string& out) {
+    const auto at = out.rfind("autoplay: ");
+    if (at == std::string::npos) return {};
+    std::string line = out.substr(at, out.find('\n', at) - at);
+    if (auto w = line.find(" wall="); w != std::string::npos) line.resize(w);
+    return line;
+}
+
+TEST(AutoplayReplay, SeedsPlayTheSameRun) {
+    const std::vector<std::pair<int, const char*>> want = {
+        {1, "autoplay: win sim=117.5"}, {2, "autoplay: win sim=126.0"},
+        {3, "autoplay: win sim=150.0"}, {4, "autoplay: win sim=109.0"},
+        {5, "autoplay: win sim=118.7"}, {6, "autoplay: win sim=87.4"},
+        {7, "autoplay: win sim=144.5"}, {8, "autoplay: win sim=110.8"},
+        {9, "autoplay: win sim=136.2"}, {10, "autoplay: win sim=134.0"},
+        {11, "autoplay: win sim=96.2"}, {12, "autoplay: win sim=128.7"},
+    };
+    for (const auto& [seed, line] : want) {
+        const std::string dir = testing::TempDir() + "qv_replay_" + std::to_string(seed);
+        std::filesystem::remove_all(dir);
+        CommandResult r = RunGame("--headless --autoplay 1 --seed " + std::to_string(seed) +
+                                  " --data-dir " + dir);
+        EXPECT_EQ(OutcomeLine(r.out), line) << "seed " << seed;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+}  // namespace
