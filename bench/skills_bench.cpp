@@ -30,6 +30,7 @@
 #include "platform/core/random.h"
 #include "platform/core/render_components.h"
 #include "platform/core/resources.h"
+#include "platform/core/seam.h"
 #include "platform/nav/nav_components.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/physics_components.h"
@@ -58,6 +59,9 @@ struct HeavyRoom {
         return qv::NavMesh::Build(in);
     }();
     qv::NavSystem nav{engine, mesh.get()};
+    // Units get the skills subsystem's skill lists, as the game provides them.
+    qv::SkillListFactory skillLists;
+    qv::ScopedSeam<qv::SkillListMaker> skillListsProvided{&skillLists};
     qv::Actor* hero = nullptr;
     std::vector<qv::Ref<qv::Actor>> monsters;  // placed ones and those summoned since
     int hits = 0;                              // hit-point losses in the frame
