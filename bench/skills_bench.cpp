@@ -24,6 +24,7 @@
 #include "combat/actor/actor_sd.h"
 #include "combat/buffs/buff_list.h"
 #include "combat/buffs/buff_sd.h"
+#include "combat/game_layers.h"
 #include "combat/register_combat.h"
 #include "frame_share.h"
 #include "platform/core/engine.h"
@@ -51,7 +52,7 @@ qv::SdTable ReadCsv(const std::string& name) {
 
 struct HeavyRoom {
     qv::Engine engine;
-    qv::PhysicsSystem physics{engine};
+    qv::PhysicsSystem physics{engine, qv::GameLayerMatrix()};
     // A flat 80 x 80 walk mesh, so that the monsters can chase.
     std::unique_ptr<qv::NavMesh> mesh = [] {
         qv::NavBuildInput in;

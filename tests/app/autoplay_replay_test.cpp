@@ -1,7 +1,9 @@
 // A replay guard: the same seed plays the same chapter 1 run, to the tenth of
 // a simulated second. A change that should not alter play (a refactor, a new
 // service, a screen) keeps these lines; a change to the fight itself
-// updates them on purpose, in the same commit.
+// updates them on purpose, in the same commit. The runs start from the main
+// menu's begin button, so each includes the menu's presses, the scene load
+// and the menu's fade (1.2 s before the chapter's own start).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,12 +25,12 @@ std::string OutcomeLine(const std::string& out) {
 
 TEST(AutoplayReplay, SeedsPlayTheSameRun) {
     const std::vector<std::pair<int, const char*>> want = {
-        {1, "autoplay: win sim=117.5"}, {2, "autoplay: win sim=126.0"},
-        {3, "autoplay: win sim=150.0"}, {4, "autoplay: win sim=109.0"},
-        {5, "autoplay: win sim=118.7"}, {6, "autoplay: win sim=87.4"},
-        {7, "autoplay: win sim=144.5"}, {8, "autoplay: win sim=110.8"},
-        {9, "autoplay: win sim=136.2"}, {10, "autoplay: win sim=134.0"},
-        {11, "autoplay: win sim=96.2"}, {12, "autoplay: win sim=128.7"},
+        {1, "autoplay: win sim=118.7"}, {2, "autoplay: win sim=127.2"},
+        {3, "autoplay: win sim=151.2"}, {4, "autoplay: win sim=110.3"},
+        {5, "autoplay: win sim=120.0"}, {6, "autoplay: win sim=88.6"},
+        {7, "autoplay: win sim=145.8"}, {8, "autoplay: win sim=112.0"},
+        {9, "autoplay: win sim=137.4"}, {10, "autoplay: win sim=135.2"},
+        {11, "autoplay: win sim=97.4"}, {12, "autoplay: win sim=129.9"},
     };
     for (const auto& [seed, line] : want) {
         const std::string dir = testing::TempDir() + "qv_replay_" + std::to_string(seed);

@@ -93,6 +93,7 @@ TEST_F(BootFixture, BadCommandLineIsRefused) {
     EXPECT_EQ(Exec("--bogus").status, 2);
     EXPECT_EQ(Exec("--chapter 1 --autoplay 1").status, 2);
     EXPECT_EQ(Exec("--chapter 2:nightmare").status, 2);
+    EXPECT_EQ(Exec("--open shop").status, 2);  // only the settings screen opens so far
 }
 
 }  // namespace

@@ -123,6 +123,23 @@ TEST_F(Window, NoticeSceneShowsItsBox) {
     EXPECT_LT(Share(p, 0, 0, 540, 300, 0x1e, 0x26, 0x2d), 0.01);
 }
 
+TEST_F(Window, SettingsScreenShowsItsSwitches) {
+    fs::path png = shots_ / "settings.png";
+    fs::remove_all(shots_ / "data");
+    ASSERT_EQ(Run("--open settings --frames 60", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    // The panel (880 x 1460 units) is centred: 440 x 730 pixels; its left
+    // margin is bare panel colour.
+    EXPECT_GT(Share(p, 55, 200, 80, 800, 0x24, 0x30, 0x4a), 0.95);
+    // Sound and music are on: their "close" children (green) show, 200 x 90
+    // units right of centre at 470 and 340 units up.
+    EXPECT_GT(Share(p, 350, 226, 370, 264, 0x3a, 0x9a, 0x4a), 0.9);
+    EXPECT_GT(Share(p, 350, 291, 370, 329, 0x3a, 0x9a, 0x4a), 0.9);
+    // Left-handed is off: its "open" child (grey) shows, 50 units down.
+    EXPECT_GT(Share(p, 350, 484, 370, 522, 0x59, 0x60, 0x6e), 0.9);
+}
+
 TEST_F(Window, BootShowsTheLoadingBackground) {
     // A copy of the binary without its built resources: start-up stops at the
     // tables, so the loading background stays up as it does while loading.
@@ -140,6 +157,29 @@ TEST_F(Window, BootShowsTheLoadingBackground) {
     EXPECT_GT(1 - Share(p, 150, 780, 390, 840, 0x1c, 0x2a, 0x44), 0.05);
     EXPECT_GT(Colours(p), 5u);
     fs::remove_all(dir);
+}
+
+TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
+    // The menu: the top bar's stamina icon, the easy map, the chapter tab on.
+    fs::path png = shots_ / "menu.png";
+    ASSERT_EQ(Run("--dev --frames 100", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 15, 28, 40, 52, 36, 197, 49), 0.9) << "stamina icon";
+    EXPECT_GT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.9) << "the easy map under the chapters";
+    EXPECT_GT(Share(p, 250, 880, 290, 910, 96, 192, 112), 0.9) << "the chapter tab's icon";
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "chapter 1's button";
+    // The chapter panel: its begin button where the map was.
+    png = shots_ / "menu_panel.png";
+    ASSERT_EQ(Run("--dev --frames 150 --tap Chapters/c1", png), 0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 150, 600, 300, 650, 58, 138, 58), 0.9) << "the begin button";
+    // The shop: diamond bundles on the shop's page.
+    png = shots_ / "menu_shop.png";
+    ASSERT_EQ(Run("--dev --frames 150 --tap tab4", png), 0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 120, 195, 155, 225, 28, 157, 255), 0.9) << "a diamond bundle's icon";
+    EXPECT_LT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.01) << "the map is gone";
 }
 
 }  // namespace

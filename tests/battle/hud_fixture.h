@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/game_layers.h"
 #include "support/unit_builder.h"
 #include "support/fake_ads.h"
 #include "battle/hud/battle_view.h"
@@ -55,7 +56,7 @@ class HudWorld : public ::testing::Test {
   protected:
     static constexpr float kDt = 0.02f;
     Engine engine;
-    PhysicsSystem phys{engine};
+    PhysicsSystem phys{engine, GameLayerMatrix()};
     EventSystem es;
     GameObject* canvas = nullptr;
     GameObject* layout = nullptr;

@@ -5,6 +5,7 @@
 // and fakes that count what the run asks of the screens and the menu.
 #include <gtest/gtest.h>
 
+#include "combat/game_layers.h"
 #include "support/unit_builder.h"
 #include "support/fake_menu_and_store.h"
 #include "support/make_table.h"
@@ -64,7 +65,7 @@ inline Json LevelJson(int n, const std::vector<std::string>& monsters, bool gate
 class RunWorld : public ::testing::Test {
   protected:
     Engine engine;
-    PhysicsSystem phys{engine};
+    PhysicsSystem phys{engine, GameLayerMatrix()};
     NavSystem nav{engine};
     Actor* hero = nullptr;
     GameObject* layout = nullptr;

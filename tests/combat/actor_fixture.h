@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/game_layers.h"
 #include "support/unit_builder.h"
 #include "combat/actor/actor.h"
 #include "combat/buffs/buff_list.h"
@@ -45,7 +46,7 @@ using Errors = test_support::ErrorLog;
 struct World {
     test_support::FakeCombatRun run;
     Engine engine;
-    PhysicsSystem phys{engine};
+    PhysicsSystem phys{engine, GameLayerMatrix()};
     NavSystem nav{engine};
     World() {
         for (auto& t : Actor::teams) t.clear();

@@ -80,7 +80,7 @@ TEST_F(StaticDataFixture, AReloadWithAThrowingReceiverLeavesTheOldLanguageWhole)
     };
     std::map<std::string, std::string> english;
     for (const auto& [name, table] : held) english[name] = dump(table);
-    ASSERT_NE(english["uitxt"].find("71|lg=Loading..."), std::string::npos);
+    ASSERT_NE(english["uitxt"].find("73|lg=Loading..."), std::string::npos);
 
     fail = true;
     EXPECT_THROW(mgr->Load(true, "chinese"), std::exception);
@@ -93,7 +93,7 @@ TEST_F(StaticDataFixture, AReloadWithAThrowingReceiverLeavesTheOldLanguageWhole)
     fail = false;
     mgr->Load(true, "chinese");
     EXPECT_EQ(StaticDataMgr::path, "db/");
-    EXPECT_NE(dump(held["uitxt"]).find("71|lg=加载中..."), std::string::npos);
+    EXPECT_NE(dump(held["uitxt"]).find("73|lg=加载中..."), std::string::npos);
 }
 
 TEST_F(StaticDataFixture, AReloadKeepsTheChapterListOfTheModeInUse) {

@@ -4,6 +4,8 @@
 // in code, walls, and a probe skill kind that records when it fires.
 #include <gtest/gtest.h>
 
+#include "shell/layers.h"
+#include "combat/game_layers.h"
 #include "support/unit_builder.h"
 #include "support/error_log.h"
 
@@ -58,7 +60,7 @@ struct World {
     SkillListFactory skillLists;
     ScopedSeam<SkillListMaker> skillListsProvided{&skillLists};
     Engine engine;
-    PhysicsSystem physics{engine};
+    PhysicsSystem physics{engine, GameLayerMatrix()};
 
     World() {
         Resources::Get().SetRoots({std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/"});

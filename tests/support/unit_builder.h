@@ -11,7 +11,7 @@
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"
-#include "platform/physics/layers.h"
+#include "shell/layers.h"
 
 namespace qv::test_support {
 
