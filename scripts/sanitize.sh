@@ -37,6 +37,11 @@ cmake --build build-asan --target "${asan_targets[@]}" -j "$jobs"
 cmake --build build-tsan --target qv_tests_persist -j "$jobs"
 
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Tests that run the game keep their data folders under the test temp folder:
+# a private one, so that other runs on the machine cannot share them.
+TEST_TMPDIR="$(mktemp -d)/"
+export TEST_TMPDIR
+trap 'rm -rf "$TEST_TMPDIR"' EXIT
 asan_base="abort_on_error=1:strict_init_order=1:detect_stack_use_after_return=1"
 status=0
 
