@@ -24,13 +24,14 @@ std::string OutcomeLine(const std::string& out) {
 }
 
 TEST(AutoplayReplay, SeedsPlayTheSameRun) {
+    // The hero wears his starting bow and jerkin.
     const std::vector<std::pair<int, const char*>> want = {
-        {1, "autoplay: win sim=118.7"}, {2, "autoplay: win sim=127.2"},
-        {3, "autoplay: win sim=151.2"}, {4, "autoplay: win sim=110.3"},
-        {5, "autoplay: win sim=120.0"}, {6, "autoplay: win sim=88.6"},
-        {7, "autoplay: win sim=145.8"}, {8, "autoplay: win sim=112.0"},
-        {9, "autoplay: win sim=137.4"}, {10, "autoplay: win sim=135.2"},
-        {11, "autoplay: win sim=97.4"}, {12, "autoplay: win sim=129.9"},
+        {1, "autoplay: win sim=104.8"},  {2, "autoplay: win sim=113.3"},
+        {3, "autoplay: win sim=85.6"},   {4, "autoplay: win sim=117.8"},
+        {5, "autoplay: win sim=119.8"},  {6, "autoplay: win sim=136.0"},
+        {7, "autoplay: win sim=117.3"},  {8, "autoplay: win sim=109.0"},
+        {9, "autoplay: win sim=109.5"},  {10, "autoplay: win sim=107.9"},
+        {11, "autoplay: win sim=123.2"}, {12, "autoplay: win sim=143.5"},
     };
     for (const auto& [seed, line] : want) {
         const std::string dir = testing::TempDir() + "qv_replay_" + std::to_string(seed);

@@ -2,6 +2,7 @@
 // with their walls and landing ground.
 #include <cmath>
 
+#include "combat/actions/act_scroll.h"
 #include "combat/actions/act_walk.h"
 #include "melee_fixture.h"
 #include "platform/nav/nav_components.h"
