@@ -55,5 +55,5 @@ function(qv_test_suite name dir)
                                              QV_RES_DIR="${QV_RES_DIR}"
                                              QV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
                                              QV_RUN_PREFIX="${_run_prefix}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${dir})
 endfunction()
