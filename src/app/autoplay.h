@@ -4,12 +4,14 @@
 // starts the chapter (taking the stamina), then each frame: walks the walk
 // mesh toward the next level's entrance with the on-screen stick, lets go to
 // fight (the hero auto-attacks), takes the perk the choice stops on, answers
-// the revive dialog (free revive first, then diamonds), and closes the
-// settlement. Buttons are pressed with pointer events at their screen rect.
-// It prints one line per level and last
+// the revive dialog (the free revive while it is on offer, then diamonds,
+// then give up), and closes the settlement. Buttons are pressed with pointer events at their screen
+// rect. It prints one line per level, the revives the run used and last
 //   autoplay: win|fall|breaked sim=<seconds> wall=<seconds>
 // (sim is simulated frame time, wall is the process's real time).
-// A run without progress for 60 simulated seconds ends with exit code 1; a
+// A run without progress (a level cleared or entered, a monster killed, the
+// hero nearer the next entrance than ever before in the level) for 60
+// simulated seconds ends with exit code 1, whatever the frame time; a
 // run that reaches the settlement and closes it ends with 0, the profile
 // saved.
 // Lifetime: one object for the whole run, owned by the frame loop.
@@ -32,6 +34,8 @@ class Autoplay {
     int exitCode() const { return exit_; }
 
     static constexpr float kWatchdog = 60.f;
+    // How much nearer the entrance counts as walking on (walk-mesh units).
+    static constexpr float kAdvanceStep = 0.5f;
     static constexpr int kStaminaCost = 5;
 
   private:
@@ -40,7 +44,9 @@ class Autoplay {
     void Steer();
     bool Press(GameObject* button);
     bool HandlePopups();
-    void Progress(bool moved);
+    void Progress();
+    // Walk-mesh path length from the hero to the level's entrance (-1: none).
+    float WayLeft() const;
     double Sim() const;
 
     int chapter_, mode_;
@@ -54,9 +60,11 @@ class Autoplay {
     double levelStart_ = 0;
     bool sawSettlement_ = false;
     int pressCooldown_ = 0;
-    int reviveTries_ = 0;
+    bool freeTried_ = false, diamondTried_ = false;
     Vec3 lastPos_{0};
-    int stuckFrames_ = 0;
+    double lastAdvance_ = 0;
+    int advState_ = -1, advLevel_ = -1, advCount_ = 0;
+    float bestWay_ = -1;
 };
 
 }  // namespace qv

@@ -1,9 +1,9 @@
 #include "app/composition_root.h"
 
-#include "app/wire_services.h"
-
 #include <memory>
 
+#include "app/table_item_icons.h"
+#include "app/wire_services.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/drops/register_drops.h"
 #include "battle/hud/register_hud.h"
@@ -110,6 +110,7 @@ class StoreAds : public RewardedAds {
         HeroFullVideoAd::AdLook(std::move(cb), where);
     }
     int ChkResult() override { return HeroFullVideoAd::ChkResult(); }
+    bool HasAdService() override { return HeroFullVideoAd::HasService(); }
 };
 
 struct Providers {
@@ -121,6 +122,7 @@ struct Providers {
     SkillListFactory skillLists;
     RunForCombat runForCombat;
     StoreAds ads;
+    TableItemIcons itemIcons;
 };
 
 Providers& P() {
@@ -162,14 +164,17 @@ void ProvideSeams() {
     // combat
     Seam<SkillListMaker>::provide(&p.skillLists);
     Seam<CombatRun>::provide(&p.runForCombat);
+    // ui: received items and the settlement draw materials from the items
+    // table (equipment pieces with their plain icon, until the equipment
+    // screens draw them with their frames)
+    Seam<ItemIcons>::provide(&p.itemIcons);
     // battle
     Seam<RewardedAds>::provide(&p.ads);
     // Not yet in the game, so not provided: SoundOut (the audio manager),
     // StaminaCap (stamina rules), MenuLinks and
-    // MenuAndStore (the main menu and the store), ItemIcons (the equipment
-    // screens), BattleGuide (the guide), NpcTalks (events), AllySummons
-    // (bounties). Weapon sounds and bullet overrides (the skill list's wbm,
-    // wfs, whs) stay unset until worn equipment sets them.
+    // MenuAndStore (the main menu and the store), BattleGuide (the guide), NpcTalks (events),
+    // AllySummons (bounties). Weapon sounds and bullet overrides (the skill list's wbm, wfs, whs)
+    // stay unset until worn equipment sets them.
 }
 
 }  // namespace
@@ -179,6 +184,8 @@ void BuildCompositionRoot() {
     ProvideSeams();
 }
 
-std::vector<std::string> UnprovidedSeams() { return SeamRegistry::Unprovided(); }
+std::vector<std::string> UnprovidedSeams() {
+    return SeamRegistry::Unprovided();
+}
 
 }  // namespace qv

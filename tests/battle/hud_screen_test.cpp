@@ -2,6 +2,7 @@
 // flash, the experience bar, the summon button, the boss arrow and the
 // pause panel's ways in and out.
 #include "battle/hud/ally_summons.h"
+#include "battle/perks/ad_offer_look.h"
 #include "combat/actions/act_auto_atk.h"
 #include "hud_fixture.h"
 #include "persist/profile/level_tables.h"
@@ -20,7 +21,9 @@ class HudScreen : public HudWorld {
     std::function<void()> pendingAd;
     int adVerdict = 0;
     void ScriptAds() {
-        test_support::Ads().look = [this](std::function<void()> cb, int) { pendingAd = std::move(cb); };
+        test_support::Ads().look = [this](std::function<void()> cb, int) {
+            pendingAd = std::move(cb);
+        };
         test_support::Ads().chkResult = [this] { return adVerdict; };
     }
 };
@@ -69,13 +72,14 @@ TEST_F(HudScreen, EachWayOutOfTheReviveDialogPassesExactlyOneResult) {
              pendingAd();
          },
          1, 50},
-        {"ad skipped", 50,
+        {"ad skipped, then diamonds", 50,
          [&] {
              Click(view->RelifeBtnFreeRelife);
              adVerdict = 1;
              pendingAd();
+             Click(view->RelifeBtnDiamondRelife);
          },
-         0, 50},
+         2, 20},
     };
     for (const Case& c : cases) {
         results.clear();
@@ -103,6 +107,59 @@ TEST_F(HudScreen, TooFewDiamondsKeepTheDialogAndItsCountdown) {
     EXPECT_TRUE(results.empty());
     Seconds(4.2f);
     EXPECT_EQ(results, std::vector<int>{0});  // the countdown went on
+}
+
+TEST_F(HudScreen, ARefusedOrFailedAdLeavesTheDialogWithItsCountdown) {
+    ScriptAds();
+    Role::ssd->mDiamond = 50;
+    Open();
+    Seconds(1.01f);  // "4"
+    Tap(view->RelifeBtnFreeRelife);
+    ASSERT_TRUE(pendingAd);
+    Seconds(3);  // the countdown waits while the video plays
+    EXPECT_EQ(TextOf(view->RelifeTxtCD), "4");
+    adVerdict = 1;
+    pendingAd();
+    EXPECT_TRUE(Shown(view->RelifeGO));
+    EXPECT_TRUE(results.empty());
+    Seconds(1.01f);
+    EXPECT_EQ(TextOf(view->RelifeTxtCD), "3") << "the countdown goes on";
+    // Give Up and the diamond revive are still there: here, diamonds.
+    Tap(view->RelifeBtnDiamondRelife);
+    EXPECT_EQ(results, std::vector<int>{2});
+    EXPECT_EQ(Role::ssd->mDiamond, 20);
+    EXPECT_FALSE(Shown(view->RelifeGO));
+}
+
+TEST_F(HudScreen, WithoutAnAdServiceTheFreeReviveIsGreyedAndAPressOnlyTellsWhy) {
+    GameObject* tip = engine.Instantiate("UI/UIErrorTip", canvas);
+    ASSERT_NE(tip, nullptr);
+    std::vector<int> tips;
+    Connection tipsSeen = UIErrorTip::shownCode.Scoped([&](int c) { tips.push_back(c); });
+    ScriptAds();
+    test_support::Ads().service = false;
+    Role::ssd->mDiamond = 10;
+    Open();
+    auto* look = view->RelifeBtnFreeRelife->GetComponent<AdOfferLook>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(look->greyed());
+    EXPECT_FALSE(view->RelifeBtnDiamondRelife->GetComponent<AdOfferLook>());
+    Tap(view->RelifeBtnFreeRelife);
+    EXPECT_EQ(tips, std::vector<int>{79});
+    EXPECT_FALSE(pendingAd) << "no video is asked for";
+    EXPECT_TRUE(Shown(view->RelifeGO));
+    Seconds(1.01f);
+    EXPECT_EQ(TextOf(view->RelifeTxtCD), "4") << "the countdown goes on";
+    // Too few diamonds, then Give Up: one result, a refusal.
+    Tap(view->RelifeBtnDiamondRelife);
+    EXPECT_TRUE(Shown(view->RelifeGO));
+    Tap(view->RelifeBtnClose);
+    EXPECT_EQ(results, std::vector<int>{0});
+    // A service attached later: the next dialog's button is as it was made.
+    test_support::Ads().service = true;
+    results.clear();
+    Open();
+    EXPECT_FALSE(look->greyed());
 }
 
 TEST_F(HudScreen, AnAdAnsweringAfterTheRunClosedTheDialogGrantsNothing) {
@@ -183,8 +240,7 @@ class HudSummon : public HudScreen {
             return mode == 0 ? 6001 : 6999;  // the hard mode's ally has no row
         }
     } allies;
-    void Unused() {
-    }
+    void Unused() {}
 };
 
 TEST_F(HudSummon, HiddenWithoutAnAllyAndReadyFiveSecondsIntoTheRun) {
