@@ -52,8 +52,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     SetServicesOptions({opt.configUrl, opt.analyticsFile});
     BuildCompositionRoot();
     if (opt.dev)
-        for (const std::string& name : UnprovidedSeams())
-            log::Info("dev: nobody provides " + name);
+        for (const std::string& name : UnprovidedSeams()) log::Info("dev: nobody provides " + name);
 
     BackendConfig cfg;
     cfg.fixedDt = opt.fixedDt;
@@ -83,7 +82,8 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     // The autoplay bot plays through the same input paths as a player: it
     // pushes its input after the backend's events, before the frame.
     std::unique_ptr<Autoplay> bot;
-    if (opt.autoplay > 0) bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode);
+    if (opt.autoplay > 0)
+        bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode, opt.autoplayStop);
     bool chapterPending = opt.chapter > 0;
     for (int frame = 0;; ++frame) {
         if (opt.frames >= 0 && frame >= opt.frames) break;

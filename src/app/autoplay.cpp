@@ -59,8 +59,61 @@ GameObject* ScreenButton(const std::string& screen, const std::string& button) {
 }
 }  // namespace
 
-Autoplay::Autoplay(int chapter, int mode)
-    : chapter_(chapter), mode_(mode), wallStart_(std::chrono::steady_clock::now()) {}
+Autoplay::Autoplay(int chapter, int mode, std::string stop)
+    : chapter_(chapter),
+      mode_(mode),
+      stop_(std::move(stop)),
+      wallStart_(std::chrono::steady_clock::now()) {}
+
+bool Autoplay::IsStop(const std::string& m) {
+    for (const char* s : kStops)
+        if (m == s) return true;
+    return false;
+}
+
+bool Autoplay::AtStop(RunState st) {
+    bool there = false;
+    float hold = 0.5f;  // simulated seconds the moment is on screen first
+    if (stop_ == "walk") {
+        there = st == RunState::Walking && Role::CurLevel == 1;
+        hold = 1.f;
+    } else if (stop_ == "kill") {
+        there = kills_ > 0;
+        hold = 0.3f;
+    } else if (stop_ == "perk") {
+        GameObject* take = UISkillSel::inst && UISkillSel::IsOpen()
+                               ? FindButton(UISkillSel::inst->gameObject(), "bg")
+                               : nullptr;
+        there = take != nullptr;
+    } else if (stop_ == "revive") {
+        BattleView* v = BattleView::inst;
+        there = v && Visible(v->RelifeGO.get());
+    } else if (stop_ == "settlement") {
+        there = st == RunState::Settlement;
+    } else if (stop_ == "giveup") {
+        there = gaveUp_ && st == RunState::Idle;
+        hold = 1.f;
+    }
+    if (!there) {
+        if (stop_ != "giveup" || !gaveUp_) stopAt_ = -1;
+        return false;
+    }
+    if (stopAt_ < 0) stopAt_ = Sim() + hold;
+    return Sim() >= stopAt_;
+}
+
+void Autoplay::GiveUp() {
+    StickDriver::Release();
+    if (GameObject* ok = ScreenButton("UIMsgBox", "btn")) {
+        if (Press(ok)) gaveUp_ = true;
+        return;
+    }
+    if (GameObject* home = ScreenButton("UIPause", "Home")) {
+        Press(home);
+        return;
+    }
+    if (BattleView* v = BattleView::inst) Press(v->pause.get());
+}
 
 double Autoplay::Sim() const {
     return Engine::Get().clock().realtimeSinceStartup();
@@ -71,7 +124,7 @@ void Autoplay::Finish(const char* outcome, int code) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     char line[160];
-    if (phase_ == Phase::Running) {
+    if (phase_ == Phase::Running && stop_.empty()) {
         int revives = 0;
         if (Actor* h = Actor::Hero())
             if (auto* d = h->GetComponent<ActDeath>()) revives = d->RelifeCountUseCoin;
@@ -122,7 +175,10 @@ void Autoplay::Progress() {
     const int count = LvlsConfig::MonsterCount;
     bool advanced = state != advState_ || Role::CurLevel != advLevel_;
     if (Role::CurLevel != advLevel_ || state != advState_) bestWay_ = -1;
-    if (count < advCount_) advanced = true;
+    if (count < advCount_ && state == advState_) {
+        advanced = true;
+        ++kills_;
+    }
     advState_ = state;
     advLevel_ = Role::CurLevel;
     advCount_ = count;
@@ -312,9 +368,16 @@ bool Autoplay::Step() {
             line("cleared, chapter done", lastLevel_);
         if (st == RunState::Ending && !BattleRun::IsWinPass) line("fallen", lastLevel_);
         if (st == RunState::Settlement) sawSettlement_ = true;
+        if (st == RunState::Fighting) fightStart_ = Sim();
         lastState_ = int(st);
         lastLevel_ = Role::CurLevel;
     }
+    if (!stop_.empty() && AtStop(st)) {
+        StickDriver::Release();
+        Finish(("stopped at " + stop_).c_str(), 0);
+        return false;
+    }
+    if (gaveUp_) return true;  // the menu comes up; nothing more to press
     if (st == RunState::Idle) {
         // Left the chapter: by the settlement's close, or an abandon.
         if (sawSettlement_)
@@ -344,6 +407,12 @@ bool Autoplay::Step() {
         return true;
     }
     if (HandlePopups()) return true;
+    // Abandoning level 1 once its fight has run a second with the target
+    // marked.
+    if (stop_ == "giveup" && st == RunState::Fighting && Sim() - fightStart_ > 1.0) {
+        GiveUp();
+        return true;
+    }
     Steer();
     return true;
 }

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <string>
 
+#include "battle/run/battle_run.h"
 #include "platform/core/math.h"
 
 namespace qv {
@@ -27,11 +28,20 @@ class GameObject;
 
 class Autoplay {
   public:
-    Autoplay(int chapter, int mode);
+    // stop: a moment to end the run at ("" plays it out), one of kStops.
+    Autoplay(int chapter, int mode, std::string stop = {});
     // Call each frame after the backend pumped its events and before the
     // engine's frame. False once the run is over; exitCode() then tells.
     bool Step();
     int exitCode() const { return exit_; }
+
+    // The moments the bot can stop at: walking to level 1, just after the
+    // first kill, the perk choice stopped on a perk, the revive dialog, the
+    // settlement, and the screen after it abandoned level 1 (pause, Give Up,
+    // OK). It ends there with "autoplay: stopped at M" and exit code 0.
+    static constexpr const char* kStops[] = {"walk",   "kill",       "perk",
+                                             "revive", "settlement", "giveup"};
+    static bool IsStop(const std::string& m);
 
     static constexpr float kWatchdog = 60.f;
     // How much nearer the entrance counts as walking on (walk-mesh units).
@@ -45,11 +55,19 @@ class Autoplay {
     bool Press(GameObject* button);
     bool HandlePopups();
     void Progress();
+    // True once the run is at the stop moment (and has shown it a while).
+    bool AtStop(RunState st);
+    // The abandon through the pause panel's Give Up and its confirmation.
+    void GiveUp();
     // Walk-mesh path length from the hero to the level's entrance (-1: none).
     float WayLeft() const;
     double Sim() const;
 
     int chapter_, mode_;
+    std::string stop_;
+    double stopAt_ = -1, fightStart_ = 0;
+    int kills_ = 0;
+    bool gaveUp_ = false;
     Phase phase_ = Phase::Boot;
     int exit_ = 0;
     std::chrono::steady_clock::time_point wallStart_;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/autoplay.h"
+
 namespace qv {
 
 const char* UsageText() {
@@ -11,6 +13,9 @@ const char* UsageText() {
            "              [--fixed-dt S] [--seed N] [--dev] [--screenshot FILE]\n"
            "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n"
            "              [--chapter CHAPTER[:MODE]] [--config-url URL] [--analytics FILE]\n"
+           "              [--autoplay-stop walk|kill|perk|revive|settlement|giveup]\n"
+           "  --autoplay-stop M  the bot stops at moment M (the last frame shows it);\n"
+           "                    giveup: it abandons level 1 through the pause panel\n"
            "  --config-url URL  (with --dev) fetch the configuration from URL\n"
            "  --analytics FILE  write analytics events to FILE, one JSON object a line;\n"
            "                    events are sent only with a developer key in the\n"
@@ -94,6 +99,11 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
                 return err = "bad " + a + " " + std::string(v) +
                              " (want CHAPTER or CHAPTER:MODE, MODE normal or hard)",
                        false;
+        } else if (a == "--autoplay-stop") {
+            if (!value(v)) return false;
+            o.autoplayStop = v;
+            if (!Autoplay::IsStop(o.autoplayStop))
+                return err = "bad --autoplay-stop " + o.autoplayStop, false;
         } else if (a == "--config-url") {
             if (!value(v)) return false;
             o.configUrl = v;
@@ -116,6 +126,10 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
     }
     if (o.autoplay > 0 && o.chapter > 0) {
         err = "give --autoplay or --chapter, not both";
+        return false;
+    }
+    if (!o.autoplayStop.empty() && o.autoplay == 0) {
+        err = "--autoplay-stop needs --autoplay";
         return false;
     }
     if (!o.configUrl.empty() && !o.dev) {

@@ -7,6 +7,7 @@
 #include "hud_fixture.h"
 #include "persist/profile/level_tables.h"
 #include "ui/notices/ui_error_tip.h"
+#include "ui/notices/ui_msg_box.h"
 
 namespace qv::hud_test {
 namespace {
@@ -348,6 +349,53 @@ TEST_F(HudScreen, PauseFreezesAndEveryWayOutRestoresTime) {
     LvlsConfig::fireing = false;
     view->OnApplicationPause(true);
     EXPECT_FALSE(UIPause::IsShown());
+}
+
+}  // namespace
+}  // namespace qv::hud_test
+
+namespace qv::hud_test {
+namespace {
+
+// Canvas rectangle of a widget: lower-left and upper-right corners.
+std::pair<Vec2, Vec2> RectOf(GameObject* g) {
+    Vec2 c[4];
+    g->GetComponent<RectTransform>()->GetCanvasCorners(c);
+    return {glm::min(c[0], c[2]), glm::max(c[0], c[2])};
+}
+bool Overlap(GameObject* a, GameObject* b) {
+    auto [a0, a1] = RectOf(a);
+    auto [b0, b1] = RectOf(b);
+    return a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y;
+}
+bool Inside(GameObject* inner, GameObject* outer) {
+    auto [i0, i1] = RectOf(inner);
+    auto [o0, o1] = RectOf(outer);
+    return i0.x >= o0.x - 0.01f && i0.y >= o0.y - 0.01f && i1.x <= o1.x + 0.01f &&
+           i1.y <= o1.y + 0.01f;
+}
+
+TEST_F(HudScreen, ThePauseButtonClearsTheBarsAndBadgesStayInTheirIcons) {
+    GameObject* box = engine.Instantiate("UI/UIMsgBox", canvas);
+    ASSERT_NE(box, nullptr);
+    for (Vec2i size : {Vec2i(1080, 1920), Vec2i(1080, 2340), Vec2i(1440, 3120)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        screen::Set(size.x, size.y);
+        Frames(1);
+        GameObject* pause = view->pause.get();
+        EXPECT_FALSE(Overlap(pause, view->expSlider->parent()));  // the bar's back
+        EXPECT_FALSE(Overlap(pause, view->bossHpSlider.get()));
+        EXPECT_FALSE(Overlap(pause, view->lvl.get()));
+        for (auto& r : UIJieShuan::inst->images) {
+            GameObject* icon = r.get();
+            ASSERT_FALSE(icon->children().empty());
+            EXPECT_TRUE(Inside(icon->children().front(), icon)) << icon->name();
+        }
+        GameObject* rs = box->GetComponent<UIMsgBox>()->GetItemsBox->Find("rs");
+        ASSERT_NE(rs, nullptr);
+        for (GameObject* slot : rs->children())
+            EXPECT_TRUE(Inside(slot->Find("t"), slot)) << slot->name();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Received items and the settlement draw materials (and plain equipment
+// pieces) from the shipped tables' icons through the composition root's
+// item icons; the received-items box keeps the count readable beside them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/table_item_icons.h"
+#include "platform/core/engine.h"
+#include "platform/core/paths.h"
+#include "platform/core/resources.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "shell/static_data_mgr.h"
+#include "ui/notices/ui_msg_box.h"
+
+namespace qv {
+namespace {
+
+struct ItemIconsFixture : ::testing::Test {
+    Engine e;
+    StaticDataMgr* mgr = nullptr;
+    TableItemIcons icons;
+    void SetUp() override {
+        paths::SetResourceDir(QV_RES_DIR);
+        mgr = e.Create("root")->AddComponent<StaticDataMgr>();
+        mgr->Load(false, "english");
+    }
+    void TearDown() override { StaticDataMgr::ClearReceivers(); }
+    // A received-items slot: a frame with its "item" picture and count "t".
+    GameObject* Slot() {
+        GameObject* s = e.Create("s0");
+        s->AddComponent<RectTransform>();
+        s->AddComponent<Image>();
+        GameObject* item = e.Create("item", s);
+        item->AddComponent<RectTransform>();
+        item->AddComponent<Image>();
+        GameObject* t = e.Create("t", s);
+        t->AddComponent<RectTransform>();
+        t->AddComponent<Text>();
+        return s;
+    }
+};
+
+TEST_F(ItemIconsFixture, MaterialsAndPiecesShowTheirTableIcons) {
+    EXPECT_EQ(icons.MaterialIcon(901), "icon/item/i901");
+    EXPECT_EQ(Resources::Get().KindOf(icons.MaterialIcon(901)), ResKind::Sprite);
+    EXPECT_EQ(icons.MaterialIcon(123456), "") << "no such row: nothing to draw";
+
+    GameObject* s = Slot();
+    icons.DrawMaterial(s, 902);
+    EXPECT_EQ(s->Find("item")->GetComponent<Image>()->sprite, "icon/item/i902");
+    EXPECT_EQ(s->GetComponent<Image>()->sprite, "") << "the frame stays a frame";
+    icons.DrawEquip(s, 1011);
+    EXPECT_EQ(s->Find("item")->GetComponent<Image>()->sprite, "icon/equip/bow1");
+    icons.DrawMaterial(s, 123456);  // a bad id leaves the last picture
+    EXPECT_EQ(s->Find("item")->GetComponent<Image>()->sprite, "icon/equip/bow1");
+}
+
+TEST_F(ItemIconsFixture, TheReceivedItemsBoxDrawsAMaterialWithItsCount) {
+    ScopedSeam<ItemIcons> provided(&icons);
+    GameObject* s = Slot();
+    UIMsgBox::DrawItemSlot(s, "m", 903, 3);
+    EXPECT_EQ(s->Find("item")->GetComponent<Image>()->sprite, "icon/item/i903");
+    EXPECT_EQ(s->Find("t")->GetComponent<Text>()->text, "X3");
+    EXPECT_TRUE(s->Find("t")->activeSelf());
+}
+
+}  // namespace
+}  // namespace qv
