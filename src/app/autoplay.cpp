@@ -75,8 +75,8 @@ bool Autoplay::AtStop(RunState st) {
     bool there = false;
     float hold = 0.5f;  // simulated seconds the moment is on screen first
     if (stop_ == "walk") {
-        there = st == RunState::Walking && Role::CurLevel == 1;
-        hold = 1.f;
+        // He stands where the chapter put him (see Steer).
+        there = (st == RunState::Walking || st == RunState::Intro) && Role::CurLevel == 1;
     } else if (stop_ == "kill") {
         there = kills_ > 0;
         hold = 0.3f;
@@ -214,6 +214,7 @@ bool Autoplay::HandlePopups() {
     // The perk choice: take what the strip stopped on.
     if (UISkillSel::IsOpen()) {
         StickDriver::Release();
+        if (stop_ == "perk") return true;  // left on screen for the stop
         if (UISkillSel* p = UISkillSel::inst)
             if (GameObject* take = FindButton(p->gameObject(), "bg")) Press(take);
         return true;
@@ -223,6 +224,7 @@ bool Autoplay::HandlePopups() {
     // leaves the dialog up, so each press is tried once.
     if (BattleView* v = BattleView::inst; v && Visible(v->RelifeGO.get())) {
         StickDriver::Release();
+        if (stop_ == "revive") return true;
         GameObject* free = v->RelifeBtnFreeRelife.get();
         const AdOfferLook* look = free ? free->GetComponent<AdOfferLook>() : nullptr;
         const bool freeOnOffer = free && !(look && look->greyed());
@@ -243,7 +245,7 @@ void Autoplay::Steer() {
     Actor* h = Actor::Hero();
     LvlsConfig* cfg = LvlsConfig::inst;
     const RunState st = BattleRun::state();
-    if (!h || !cfg || h->isDead()) {
+    if (!h || !cfg || h->isDead() || stop_ == "walk") {
         StickDriver::Release();
         return;
     }
@@ -403,6 +405,7 @@ bool Autoplay::Step() {
     }
     if (st == RunState::Settlement) {
         StickDriver::Release();
+        if (stop_ == "settlement") return true;
         Press(ScreenButton("UIJieShuan", "Close"));
         return true;
     }

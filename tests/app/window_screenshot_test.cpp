@@ -4,6 +4,7 @@
 // the build folder for people to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -64,13 +65,39 @@ class Window : public ::testing::Test {
     }
     // Runs the game in a 540 x 960 window; returns the exit code.
     int Run(const std::string& args, const fs::path& png, const fs::path& exe = {}) {
+        return RunSized(args, png, 540, 960, exe);
+    }
+    int RunSized(const std::string& args, const fs::path& png, int w, int h,
+                 const fs::path& exe = {}) {
         fs::remove(png);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        const std::string screen =
+            std::to_string(std::max(w, 1280)) + "x" + std::to_string(std::max(h, 1024) + 64);
         std::string cmd = "cd '" QV_SOURCE_DIR
-                          "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                          (exe.empty() ? bin_ : exe).string() + "' --size 540x960 " + args +
-                          " --data-dir '" + (shots_ / "data").string() + "' --screenshot '" +
-                          png.string() + "' > '" + png.string() + ".log' 2>&1";
+                          "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 " +
+                          screen + "x24' '" + (exe.empty() ? bin_ : exe).string() + "' --size " +
+                          size + " " + args + " --data-dir '" + (shots_ / "data").string() +
+                          "' --screenshot '" + png.string() + "' > '" + png.string() + ".log' 2>&1";
         return std::system(cmd.c_str());
+    }
+    // A bot run on a fresh profile (each chapter start takes stamina).
+    int Play(const std::string& args, const fs::path& png, int w = 540, int h = 960) {
+        fs::remove_all(shots_ / "data");
+        return RunSized(args, png, w, h);
+    }
+    // Pixels in [x0, x1) x [y0, y1) for which `pick` holds.
+    template <class F>
+    static int Count(const Picture& p, int x0, int y0, int x1, int y1, F pick) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* c = p.at(x, y);
+                if (pick(int(c[0]), int(c[1]), int(c[2]))) ++n;
+            }
+        return n;
+    }
+    static bool Near(int r, int g, int b, int R, int G, int B, int tol = 8) {
+        return std::abs(r - R) < tol && std::abs(g - G) < tol && std::abs(b - B) < tol;
     }
     static size_t Colours(const Picture& p) {
         std::set<unsigned> seen;
@@ -140,6 +167,78 @@ TEST_F(Window, BootShowsTheLoadingBackground) {
     EXPECT_GT(1 - Share(p, 150, 780, 390, 840, 0x1c, 0x2a, 0x44), 0.05);
     EXPECT_GT(Colours(p), 5u);
     fs::remove_all(dir);
+}
+
+// The world bars' fill colour (hit points, roll energy): 0.9, 0.2, 0.2.
+constexpr int kBarR = 0xe6, kBarG = 0x33, kBarB = 0x33;
+
+TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
+    // The first run of a fresh profile: the hero is made and placed by the
+    // chapter start, and stands there (the bot stops before level 1).
+    fs::path png = shots_ / "before_level1.png";
+    ASSERT_EQ(Play("--autoplay 1 --autoplay-stop walk", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Colours(p), 50u) << "the chapter is drawn";
+    const int bar = Count(p, 0, 0, p.w, p.h,
+                          [](int r, int g, int b) { return Near(r, g, b, kBarR, kBarG, kBarB); });
+    EXPECT_EQ(bar, 0) << "no hero bar pixels before level 1";
+
+    // Once the fight is on his bar is drawn (the same colour is found).
+    fs::path fight = shots_ / "first_kill.png";
+    ASSERT_EQ(Play("--autoplay 1 --autoplay-stop kill", fight), 0);
+    Picture f;
+    ASSERT_TRUE(LoadPng(fight, f));
+    EXPECT_GT(Count(f, 0, 0, f.w, f.h,
+                    [](int r, int g, int b) { return Near(r, g, b, kBarR, kBarG, kBarB); }),
+              100);
+}
+
+TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
+    // Level 1 is fought for a second (target marked), then abandoned through
+    // the pause panel: Give Up, OK. The menu scene then shows the hero alone.
+    fs::path png = shots_ / "after_give_up.png";
+    ASSERT_EQ(Play("--autoplay 1 --autoplay-stop giveup", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    // The target marker is red, the fast-move disc a pale blue over the
+    // dark background (the hero is a deep blue, his bow brown).
+    const int red =
+        Count(p, 0, 0, p.w, p.h, [](int r, int g, int b) { return r > g + 60 && r > b + 60; });
+    const int disc = Count(p, 0, 0, p.w, p.h, [](int r, int g, int b) {
+        return b > r + 40 && g > r + 25 && b - g < 60;
+    });
+    EXPECT_EQ(red, 0) << "target marker pixels";
+    EXPECT_EQ(disc, 0) << "fast-move disc pixels";
+    EXPECT_GT(Share(p, 0, 0, p.w, p.h, 0x1f, 0x24, 0x2e), 0.9) << "the menu scene's background";
+}
+
+TEST_F(Window, ThePauseButtonClearsTheExperienceBarOnTallScreens) {
+    for (int h : {1920, 2340}) {
+        SCOPED_TRACE("1080x" + std::to_string(h));
+        fs::path png = shots_ / ("battle_1080x" + std::to_string(h) + ".png");
+        ASSERT_EQ(Play("--autoplay 1 --autoplay-stop walk", png, 1080, h), 0);
+        Picture p;
+        ASSERT_TRUE(LoadPng(png, p));
+        ASSERT_EQ(p.h, h);
+        // The canvas is 1080 units wide here, one unit a pixel, the top bar
+        // anchored to the top. The experience bar's row, from its middle out
+        // to the right while the colour is the bar's.
+        const int row = 150;
+        const unsigned char* mid = p.at(540, row);
+        int end = 540;
+        while (end + 1 < p.w) {
+            const unsigned char* c = p.at(end + 1, row);
+            if (!Near(c[0], c[1], c[2], mid[0], mid[1], mid[2], 12)) break;
+            ++end;
+        }
+        EXPECT_GT(end, 880) << "the bar is there";
+        EXPECT_LT(end, 1080 - 145) << "and ends left of the pause button";
+        // The pause button's white bars are where the button is.
+        EXPECT_GT(Count(p, 940, 40, 1020, 140,
+                        [](int r, int g, int b) { return r > 240 && g > 240 && b > 240; }),
+                  1500);
+    }
 }
 
 }  // namespace
