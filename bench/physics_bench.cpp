@@ -5,7 +5,10 @@
 #include <chrono>
 #include <random>
 
+#include "combat/game_layers.h"
+#include "shell/layers.h"
 #include "platform/nav/nav_mesh.h"
+#include "shell/layers.h"
 #include "platform/physics/physics_world.h"
 
 namespace qv {
@@ -44,7 +47,7 @@ void BuildRoom(PhysicsWorld& w) {
 }
 
 void BM_PhysicsStepRoom(benchmark::State& state) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     BuildRoom(w);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> ux(-5, 5), uz(-9, 9), ua(0, 6.2831853f);

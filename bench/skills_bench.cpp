@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "combat/game_layers.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
@@ -38,7 +39,7 @@ qv::SdTable ReadCsv(const std::string& name) {
 
 struct HeavyRoom {
     qv::Engine engine;
-    qv::PhysicsSystem physics{engine};
+    qv::PhysicsSystem physics{engine, qv::GameLayerMatrix()};
     qv::NavSystem nav{engine};
     qv::Actor* hero = nullptr;
     std::vector<qv::Ref<qv::Actor>> monsters;

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (binaries in build/bin/).
+# Configures and builds into build/ (binaries in build/bin/): everything, or
+# only the targets named (for example: bash scripts/build.sh quivra).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
+if (($#)); then
+  cmake --build --preset default -j "$(nproc)" --target "$@"
+else
+  cmake --build --preset default -j "$(nproc)"
+fi

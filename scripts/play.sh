@@ -3,7 +3,8 @@
 # headless autoplay run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# Only the game and its resources: tests and benchmarks are the test command's.
+bash scripts/build.sh quivra
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/quivra --chapter 1 "$@"
 else

@@ -6,9 +6,12 @@
 
 #include "app/autoplay.h"
 #include "app/composition_root.h"
+#include "app/tap_script.h"
+#include "app/wire_audio.h"
 #include "app/wire_services.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
+#include "combat/game_layers.h"
 #include "persist/profile/role.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -20,7 +23,9 @@
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/ui/event_system.h"
+#include "progression/menu/main_view.h"
 #include "shell/main.h"
+#include "ui/settings/ui_setting_screen.h"
 
 namespace qv {
 
@@ -32,7 +37,9 @@ bool BeginChapterFromCommandLine(int chapter, int mode) {
     if (mode != 0 && !ChapterSD::Load(mode)) return false;
     std::string err;
     if (!ChapterRun::CanStart(chapter, &err)) return false;
-    return ChapterRun::Begin(chapter, [] { return true; });
+    if (!ChapterRun::Begin(chapter, [] { return true; })) return false;
+    MainView::Show(false);  // the run is on; the menu comes back when it ends
+    return true;
 }
 
 std::string ExeResDir() {
@@ -68,8 +75,9 @@ int RunGame(const AppOptions& opt, Backend& backend) {
         return 1;
     }
 
+    OpenAudioOutput(backend.headless());
     Engine engine;
-    PhysicsSystem physics(engine);
+    PhysicsSystem physics(engine, GameLayerMatrix());
     NavSystem nav(engine);
     ui::InstallEventSystem(engine);
     const std::string first = opt.scene.empty() ? "splash" : opt.scene;
@@ -84,11 +92,15 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     std::unique_ptr<Autoplay> bot;
     if (opt.autoplay > 0)
         bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode, opt.autoplayStop);
+    std::unique_ptr<TapScript> taps;
+    if (!opt.taps.empty()) taps = std::make_unique<TapScript>(opt.taps);
     bool chapterPending = opt.chapter > 0;
+    bool openPending = !opt.open.empty();
     for (int frame = 0;; ++frame) {
         if (opt.frames >= 0 && frame >= opt.frames) break;
         if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
         if (!backend.PumpEvents() || engine.quitRequested()) break;
+        if (taps && !taps->Step()) exitCode = 1;
         if (bot && !bot->Step()) {
             exitCode = bot->exitCode();
             break;
@@ -100,6 +112,10 @@ int RunGame(const AppOptions& opt, Backend& backend) {
                 exitCode = 1;
                 break;
             }
+        }
+        if (openPending && Main::startupState == 0) {
+            openPending = false;
+            if (opt.open == "settings") UISettingScreen::Open();
         }
         float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
         engine.Frame(dt);
@@ -120,6 +136,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     }
     engine.Quit();
     Prefs::Get().Save();
+    CloseAudioOutput();
     if (exitCode == 0 && Main::startupState != 0 && backend.headless()) {
         log::Error("the run ended before start-up completed");
         exitCode = 1;

@@ -1,12 +1,17 @@
 #pragma once
 // The autoplay bot (--autoplay CHAPTER[:MODE]): plays one chapter the way a
 // player does, through the player's input paths. Once start-up is done it
-// starts the chapter (taking the stamina), then each frame: walks the walk
+// starts the chapter from the menu, then each frame: walks the walk
 // mesh toward the next level's entrance with the on-screen stick, lets go to
 // fight (the hero auto-attacks), takes the perk the choice stops on, answers
 // the revive dialog (the free revive while it is on offer, then diamonds,
-// then give up), and closes the settlement. Buttons are pressed with pointer events at their screen
-// rect. It prints one line per level, the revives the run used and last
+// then give up), and closes the settlement. Buttons are pressed with
+// pointer events at their screen rect.
+// The run starts from the main menu as a player's does: the map tab, the
+// mode, the chapter's button and the panel's begin button, which takes the
+// stamina; a profile without enough stamina ends at once with a line saying
+// how long until it has enough (exit code 1).
+// It prints one line per level, the revives the run used and last
 //   autoplay: win|fall|breaked sim=<seconds> wall=<seconds>
 // (sim is simulated frame time, wall is the process's real time).
 // A run without progress (a level cleared or entered, a monster killed, the
@@ -39,20 +44,22 @@ class Autoplay {
     // first kill, the perk choice stopped on a perk, the revive dialog, the
     // settlement, and the screen after it abandoned level 1 (pause, Give Up,
     // OK). It ends there with "autoplay: stopped at M" and exit code 0.
-    static constexpr const char* kStops[] = {"walk",   "kill",       "perk",
-                                             "revive", "settlement", "giveup"};
+    // "again" gives level 1 up the same way, starts the chapter anew from the
+    // menu and stops before level 1: the field as the next run finds it.
+    static constexpr const char* kStops[] = {"walk",       "kill",   "perk", "revive",
+                                             "settlement", "giveup", "again"};
     static bool IsStop(const std::string& m);
 
     static constexpr float kWatchdog = 60.f;
     // How much nearer the entrance counts as walking on (walk-mesh units).
     static constexpr float kAdvanceStep = 0.5f;
-    static constexpr int kStaminaCost = 5;
 
   private:
     enum class Phase { Boot, Loading, Running, Done };
     void Finish(const char* outcome, int code);
     void Steer();
-    bool Press(GameObject* button);
+    bool Press(GameObject* button, bool toggle = false);
+    bool FromMenu();
     bool HandlePopups();
     void Progress();
     // True once the run is at the stop moment (and has shown it a while).
@@ -67,7 +74,7 @@ class Autoplay {
     std::string stop_;
     double stopAt_ = -1, fightStart_ = 0;
     int kills_ = 0;
-    bool gaveUp_ = false;
+    bool gaveUp_ = false, restarted_ = false;
     Phase phase_ = Phase::Boot;
     int exit_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
@@ -83,6 +90,7 @@ class Autoplay {
     double lastAdvance_ = 0;
     int advState_ = -1, advLevel_ = -1, advCount_ = 0;
     float bestWay_ = -1;
+    double bootStart_ = 0;
 };
 
 }  // namespace qv

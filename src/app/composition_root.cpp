@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "app/table_item_icons.h"
+#include "app/wire_audio.h"
+#include "app/wire_menu.h"
 #include "app/wire_services.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/drops/register_drops.h"
@@ -43,23 +44,21 @@ namespace qv {
 
 namespace {
 
-// Start-up's steps, in the order Main runs them. Steps whose subsystem is
-// not in the game yet (the store's channel, activity packs, menus, stamina)
-// do nothing until that subsystem provides them here.
+// Start-up's steps, in the order Main runs them.
 class GameStartup : public StartupSteps {
   public:
-    void HideMainView() override {}
+    void HideMainView() override { MenuStartup::HideMainView(); }
     void AnalyticsInit() override { StartServices(); }
-    void AddChannel(GameObject*) override {}
+    void AddChannel(GameObject* root) override { MenuStartup::AddChannel(root); }
     void LoadProfile(std::function<void(int)> done) override { Role::LoadDatas(done); }
-    void StoreInit() override {}
+    void StoreInit() override { MenuStartup::StoreInit(); }
     void DropInit() override {
         DropMgr::Init();
         UISkillSel::ResetSkillLib();
     }
-    void ActivityPayInit() override {}
-    void ShowMenus() override {}
-    void StaminaInit() override {}
+    void ActivityPayInit() override { MenuStartup::ActivityPayInit(); }
+    void ShowMenus() override { MenuStartup::ShowMenus(); }
+    void StaminaInit() override { MenuStartup::StaminaInit(); }
     void ReportLogin() override { qv::ReportLogin(); }
     void ShowFailure(const std::string& text) override { UINetWaiting::Show(-1, text, 0); }
 };
@@ -122,7 +121,6 @@ struct Providers {
     SkillListFactory skillLists;
     RunForCombat runForCombat;
     StoreAds ads;
-    TableItemIcons itemIcons;
 };
 
 Providers& P() {
@@ -149,6 +147,7 @@ void RegisterComponents() {
     RegisterSettleComponents();
     RegisterRunComponents();
     RegisterAdsComponents();
+    WireMenu();
 }
 
 void ProvideSeams() {
@@ -164,17 +163,13 @@ void ProvideSeams() {
     // combat
     Seam<SkillListMaker>::provide(&p.skillLists);
     Seam<CombatRun>::provide(&p.runForCombat);
-    // ui: received items and the settlement draw materials from the items
-    // table (equipment pieces with their plain icon, until the equipment
-    // screens draw them with their frames)
-    Seam<ItemIcons>::provide(&p.itemIcons);
     // battle
     Seam<RewardedAds>::provide(&p.ads);
-    // Not yet in the game, so not provided: SoundOut (the audio manager),
-    // StaminaCap (stamina rules), MenuLinks and
-    // MenuAndStore (the main menu and the store), BattleGuide (the guide), NpcTalks (events),
-    // AllySummons (bounties). Weapon sounds and bullet overrides (the skill list's wbm, wfs, whs)
-    // stay unset until worn equipment sets them.
+    // Not yet in the game, so not provided: NpcTalks (events), AllySummons
+    // (bounties). StaminaCap, MenuLinks, MenuAndStore and ItemIcons come
+    // with WireMenu(); SoundOut, BattleGuide and the guide's and settings'
+    // seams come with WireAudio(). Weapon sounds and bullet overrides (the skill list's wbm,
+    // wfs, whs) stay unset until worn equipment sets them.
 }
 
 }  // namespace
@@ -182,6 +177,8 @@ void ProvideSeams() {
 void BuildCompositionRoot() {
     RegisterComponents();
     ProvideSeams();
+    // Sound, the first-time guide and the settings screen.
+    WireAudio();
 }
 
 std::vector<std::string> UnprovidedSeams() {

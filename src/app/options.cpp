@@ -13,13 +13,18 @@ const char* UsageText() {
            "              [--fixed-dt S] [--seed N] [--dev] [--screenshot FILE]\n"
            "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n"
            "              [--chapter CHAPTER[:MODE]] [--config-url URL] [--analytics FILE]\n"
-           "              [--autoplay-stop walk|kill|perk|revive|settlement|giveup]\n"
+           "              [--open settings]\n"
+           "              [--tap BUTTON,BUTTON,...]\n"
+           "              [--autoplay-stop walk|kill|perk|revive|settlement|giveup|again]\n"
+           "  --tap NAMES       after start-up, tap these buttons in order, 0.5 s apart\n"
            "  --autoplay-stop M  the bot stops at moment M (the last frame shows it);\n"
-           "                    giveup: it abandons level 1 through the pause panel\n"
+           "                    giveup: it abandons level 1 through the pause panel;\n"
+           "                    again: then starts the chapter anew, stops before level 1\n"
            "  --config-url URL  (with --dev) fetch the configuration from URL\n"
            "  --analytics FILE  write analytics events to FILE, one JSON object a line;\n"
            "                    events are sent only with a developer key in the\n"
-           "                    environment variable QUIVRA_ANALYTICS_KEY\n";
+           "                    environment variable QUIVRA_ANALYTICS_KEY\n"
+           "  --open settings   open the settings screen once start-up is ready\n";
 }
 
 namespace {
@@ -104,6 +109,11 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
             o.autoplayStop = v;
             if (!Autoplay::IsStop(o.autoplayStop))
                 return err = "bad --autoplay-stop " + o.autoplayStop, false;
+        } else if (a == "--open") {
+            if (!value(v)) return false;
+            o.open = v;
+            if (o.open != "settings")
+                return err = "bad --open " + o.open + " (want settings)", false;
         } else if (a == "--config-url") {
             if (!value(v)) return false;
             o.configUrl = v;
@@ -112,6 +122,17 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
             if (!value(v)) return false;
             o.analyticsFile = v;
             if (o.analyticsFile.empty()) return err = "bad --analytics (empty)", false;
+        } else if (a == "--tap") {
+            if (!value(v)) return false;
+            std::string list = v;
+            for (size_t at = 0; at <= list.size();) {
+                size_t comma = list.find(',', at);
+                if (comma == std::string::npos) comma = list.size();
+                std::string name = list.substr(at, comma - at);
+                if (name.empty()) return err = "bad --tap " + list + " (an empty name)", false;
+                o.taps.push_back(name);
+                at = comma + 1;
+            }
         } else if (a == "--size") {
             if (!value(v)) return false;
             std::string s = v;

@@ -8,6 +8,7 @@
 #include "platform/core/random.h"
 #include "platform/core/render_components.h"
 #include "shell/camera_target.h"
+#include "shell/play_prefs.h"
 #include "shell/startup_steps.h"
 #include "shell/static_data_mgr.h"
 
@@ -51,9 +52,13 @@ void Main::Fields(FieldVisitor& v) {
     v.Field("shake_speed", shake_speed);
 }
 
+void Main::ShakeCam() {
+    if (PlayPrefs::ScreenShake()) shake_angle_rt = shake_angle;
+}
+
 void Main::Awake() {
     Engine& e = Engine::Get();
-    e.clock().setTargetFrameRate(50);
+    e.clock().setTargetFrameRate(PlayPrefs::TargetFrameRate());
     if (auto* steps = Seam<StartupSteps>::get()) steps->HideMainView();
     dumyObj = e.Create("dummy", gameObject());
     e.DontDestroyOnLoad(gameObject());

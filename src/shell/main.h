@@ -10,6 +10,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/routine.h"
+#include "shell/layers.h"
 
 namespace qv {
 
@@ -20,16 +21,16 @@ public:
     QV_COMPONENT(Main)
     static Main* inst;
 
-    // Layers used by physics queries and rendering.
-    static constexpr int LayerUI = 5;
-    static constexpr int LayerHeroBullet = 8;
-    static constexpr int LayerHero = 9;
-    static constexpr int LayerMonsterBullet = 10;
-    static constexpr int LayerMonster = 11;
-    static constexpr int LayerDHitMonsterBullet = 18;
-    static constexpr int LayerDHitHeroBullet = 19;
-    static constexpr int LayerMonsterHeroBullet = 20;
-    static constexpr int LayerPet = 21;
+    // Layers used by physics queries and rendering (shell/layers.h).
+    static constexpr int LayerUI = layer::UI;
+    static constexpr int LayerHeroBullet = layer::HeroBullet;
+    static constexpr int LayerHero = layer::Hero;
+    static constexpr int LayerMonsterBullet = layer::MonsterBullet;
+    static constexpr int LayerMonster = layer::Monster;
+    static constexpr int LayerDHitMonsterBullet = layer::DHitMonsterBullet;
+    static constexpr int LayerDHitHeroBullet = layer::DHitHeroBullet;
+    static constexpr int LayerMonsterHeroBullet = layer::MonsterHeroBullet;
+    static constexpr int LayerPet = layer::Pet;
 
     Ref<GameObject> InitingBG, AtkTargetEff, RelifeEff, dumyObj, bossYJTX, fastMoveEff,
         SummonerEff;
@@ -76,7 +77,8 @@ public:
     void RmvInvoke(GameObject* owner, int tag);
     void RmvInvoke(GameObject* owner);
 
-    void ShakeCam() { shake_angle_rt = shake_angle; }
+    // Nothing while the player turned screen shake off.
+    void ShakeCam();
     void UpdateCamViewByHero();
 
     // Start-up status: -1 running, 0 ready, 1 failed.

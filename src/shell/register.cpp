@@ -3,6 +3,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/render_components.h"
 #include "platform/ui/rect_transform.h"
+#include "shell/audio_mgr.h"
 #include "shell/main.h"
 #include "shell/res_mgr.h"
 #include "shell/small_components.h"
@@ -17,6 +18,7 @@ void RegisterShellComponents() {
     auto& r = ComponentRegistry::Get();
     r.Add<RectTransform>();
     r.Add<Main>();
+    r.Add<AudioMgr>();
     r.Add<Splash>();
     r.Add<StaticDataMgr>();
     r.Add<ResMgr>();

@@ -2,6 +2,7 @@
 // in several seeds, the settlement is closed and the profile saved; bad
 // chapters and modes are refused before anything is spent.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -22,7 +23,8 @@ std::string LastLine(const std::string& out) {
 TEST(Autoplay, WinsNormalChapterOneInSeveralSeeds) {
     for (int seed : {1, 2, 3}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const std::string dir = testing::TempDir() + "qv_autoplay_" + std::to_string(seed);
+        const std::string dir = testing::TempDir() + "qv_autoplay_" + std::to_string(seed) + "_" +
+                                std::to_string(getpid());
         std::filesystem::remove_all(dir);
         CommandResult r = RunGame("--headless --autoplay 1 --seed " + std::to_string(seed) +
                                   " --data-dir " + dir);
@@ -43,7 +45,8 @@ TEST(Autoplay, WithoutAnAdServiceTheBotRevivesForDiamonds) {
     // diamonds and plays on; in development mode the free revive grants.
     for (const char* dev : {"", " --dev"}) {
         SCOPED_TRACE(dev[0] ? "development mode" : "no ad service");
-        const std::string dir = testing::TempDir() + "qv_autoplay_revive";
+        const std::string dir =
+            testing::TempDir() + "qv_autoplay_revive" + "_" + std::to_string(getpid());
         std::filesystem::remove_all(dir);
         CommandResult r =
             RunGame("--headless --autoplay 1 --seed 22 --data-dir " + dir + std::string(dev));
@@ -59,7 +62,8 @@ TEST(Autoplay, TheWatchdogEndsARunThatMakesNoProgressWhateverTheFrameTime) {
     // At 0.3 s a frame the hero cannot make his way through the rooms; going
     // to and fro is no progress, so the run ends as breaked rather than
     // running on.
-    const std::string dir = testing::TempDir() + "qv_autoplay_coarse";
+    const std::string dir =
+        testing::TempDir() + "qv_autoplay_coarse" + "_" + std::to_string(getpid());
     std::filesystem::remove_all(dir);
     CommandResult r = RunGame("--headless --autoplay 1 --seed 1 --fixed-dt 0.3 --data-dir " + dir);
     std::filesystem::remove_all(dir);

@@ -46,6 +46,15 @@ TEST_F(BootFixture, HeadlessRunReachesReadyAndExitsZero) {
     EXPECT_NE(r.out.find("startup: ready"), std::string::npos) << r.out;
 }
 
+TEST_F(BootFixture, DevelopmentModeNamesEverySeamNobodyProvides) {
+    RunResult dev = Exec("--headless --dev --frames 5 --data-dir " + (tmp / "data").string());
+    EXPECT_EQ(dev.status, 0) << dev.out;
+    EXPECT_NE(dev.out.find("dev: nobody provides "), std::string::npos) << dev.out;
+    EXPECT_EQ(dev.out.find("dev: nobody provides CombatRun"), std::string::npos) << dev.out;
+    RunResult plain = Exec("--headless --frames 5 --data-dir " + (tmp / "data").string());
+    EXPECT_EQ(plain.out.find("dev: nobody provides"), std::string::npos) << plain.out;
+}
+
 TEST_F(BootFixture, BadOrMissingTableStopsStartupWithItsLine) {
     fs::path root = CopyResources();
     std::string bin = (root / "bin" / "quivra").string();
@@ -84,6 +93,7 @@ TEST_F(BootFixture, BadCommandLineIsRefused) {
     EXPECT_EQ(Exec("--bogus").status, 2);
     EXPECT_EQ(Exec("--chapter 1 --autoplay 1").status, 2);
     EXPECT_EQ(Exec("--chapter 2:nightmare").status, 2);
+    EXPECT_EQ(Exec("--open shop").status, 2);  // only the settings screen opens so far
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// Received items and the settlement draw materials (and plain equipment
-// pieces) from the shipped tables' icons through the composition root's
-// item icons; the received-items box keeps the count readable beside them.
+// Received items and the settlement draw materials (and equipment pieces)
+// from the shipped tables' icons through the item icons the composition root
+// provides; the received-items box shows the count beside them.
+#include "ui/notices/item_icons.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/table_item_icons.h"
+#include "app/composition_root.h"
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
 #include "platform/core/resources.h"
@@ -21,8 +23,11 @@ namespace {
 struct ItemIconsFixture : ::testing::Test {
     Engine e;
     StaticDataMgr* mgr = nullptr;
-    TableItemIcons icons;
+    ItemIcons* provided = nullptr;
     void SetUp() override {
+        BuildCompositionRoot();
+        provided = Seam<ItemIcons>::get();
+        ASSERT_NE(provided, nullptr);
         paths::SetResourceDir(QV_RES_DIR);
         mgr = e.Create("root")->AddComponent<StaticDataMgr>();
         mgr->Load(false, "english");
@@ -44,6 +49,7 @@ struct ItemIconsFixture : ::testing::Test {
 };
 
 TEST_F(ItemIconsFixture, MaterialsAndPiecesShowTheirTableIcons) {
+    ItemIcons& icons = *provided;
     EXPECT_EQ(icons.MaterialIcon(901), "icon/item/i901");
     EXPECT_EQ(Resources::Get().KindOf(icons.MaterialIcon(901)), ResKind::Sprite);
     EXPECT_EQ(icons.MaterialIcon(123456), "") << "no such row: nothing to draw";
@@ -59,7 +65,6 @@ TEST_F(ItemIconsFixture, MaterialsAndPiecesShowTheirTableIcons) {
 }
 
 TEST_F(ItemIconsFixture, TheReceivedItemsBoxDrawsAMaterialWithItsCount) {
-    ScopedSeam<ItemIcons> provided(&icons);
     GameObject* s = Slot();
     UIMsgBox::DrawItemSlot(s, "m", 903, 3);
     EXPECT_EQ(s->Find("item")->GetComponent<Image>()->sprite, "icon/item/i903");

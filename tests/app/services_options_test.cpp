@@ -35,18 +35,23 @@ TEST(ServicesOptions, Parse) {
 }
 
 struct ServicesRun : ::testing::Test {
-    fs::path dir = fs::path(testing::TempDir()) / "qv_services_run";
+    // One folder per test: ctest runs the tests of this suite side by side.
+    fs::path dir = fs::path(testing::TempDir()) /
+                   ("qv_services_run_" +
+                    std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override { fs::remove_all(dir); }
     void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(ServicesRun, ConfigFromAUrlAndAnalyticsToAFile) {
+    // Headless frames take microseconds: enough of them that the request,
+    // polled once a frame, is sure to go out and come back under load.
     qv::test_support::LoopbackHttpServer server(
         200, R"({"ab_tests": {"1.0": {"only": {"weight": 1}}}, "active_pays": []})");
     const fs::path events = dir / "events.jsonl";
     CommandResult r =
         RunCommand(std::string("QUIVRA_ANALYTICS_KEY=") + kKey + " " + QV_BIN_DIR +
-                   "/quivra --headless --frames 30 --dev --data-dir " + (dir / "data").string() +
+                   "/quivra --headless --frames 100000 --dev --data-dir " + (dir / "data").string() +
                    " --analytics " + events.string() + " --config-url " + server.url("/cfg.json"));
     ASSERT_EQ(r.status, 0) << r.out;
     auto heads = server.heads();

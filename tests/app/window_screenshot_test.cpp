@@ -68,22 +68,25 @@ class Window : public ::testing::Test {
         return RunSized(args, png, 540, 960, exe);
     }
     int RunSized(const std::string& args, const fs::path& png, int w, int h,
-                 const fs::path& exe = {}) {
+                 const fs::path& exe = {}, const fs::path& data = {}) {
         fs::remove(png);
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         const std::string screen =
             std::to_string(std::max(w, 1280)) + "x" + std::to_string(std::max(h, 1024) + 64);
-        std::string cmd = "cd '" QV_SOURCE_DIR
-                          "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 " +
-                          screen + "x24' '" + (exe.empty() ? bin_ : exe).string() + "' --size " +
-                          size + " " + args + " --data-dir '" + (shots_ / "data").string() +
-                          "' --screenshot '" + png.string() + "' > '" + png.string() + ".log' 2>&1";
+        std::string cmd =
+            "cd '" QV_SOURCE_DIR "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 " +
+            screen + "x24' '" + (exe.empty() ? bin_ : exe).string() + "' --size " + size + " " +
+            args + " --data-dir '" + (data.empty() ? shots_ / "data" : data).string() +
+            "' --screenshot '" + png.string() + "' > '" + png.string() + ".log' 2>&1";
         return std::system(cmd.c_str());
     }
     // A bot run on a fresh profile (each chapter start takes stamina).
+    // Its own data folder, named after the picture, so parallel runs keep
+    // apart.
     int Play(const std::string& args, const fs::path& png, int w = 540, int h = 960) {
-        fs::remove_all(shots_ / "data");
-        return RunSized(args, png, w, h);
+        const fs::path data = shots_ / ("data_" + png.stem().string());
+        fs::remove_all(data);
+        return RunSized(args, png, w, h, {}, data);
     }
     // Pixels in [x0, x1) x [y0, y1) for which `pick` holds.
     template <class F>
@@ -150,6 +153,23 @@ TEST_F(Window, NoticeSceneShowsItsBox) {
     EXPECT_LT(Share(p, 0, 0, 540, 300, 0x1e, 0x26, 0x2d), 0.01);
 }
 
+TEST_F(Window, SettingsScreenShowsItsSwitches) {
+    fs::path png = shots_ / "settings.png";
+    fs::remove_all(shots_ / "data");
+    ASSERT_EQ(Run("--open settings --frames 60", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    // The panel (880 x 1460 units) is centred: 440 x 730 pixels; its left
+    // margin is bare panel colour.
+    EXPECT_GT(Share(p, 55, 200, 80, 800, 0x24, 0x30, 0x4a), 0.95);
+    // Sound and music are on: their "close" children (green) show, 200 x 90
+    // units right of centre at 470 and 340 units up.
+    EXPECT_GT(Share(p, 350, 226, 370, 264, 0x3a, 0x9a, 0x4a), 0.9);
+    EXPECT_GT(Share(p, 350, 291, 370, 329, 0x3a, 0x9a, 0x4a), 0.9);
+    // Left-handed is off: its "open" child (grey) shows, 50 units down.
+    EXPECT_GT(Share(p, 350, 484, 370, 522, 0x59, 0x60, 0x6e), 0.9);
+}
+
 TEST_F(Window, BootShowsTheLoadingBackground) {
     // A copy of the binary without its built resources: start-up stops at the
     // tables, so the loading background stays up as it does while loading.
@@ -169,8 +189,35 @@ TEST_F(Window, BootShowsTheLoadingBackground) {
     fs::remove_all(dir);
 }
 
-// The world bars' fill colour (hit points, roll energy): 0.9, 0.2, 0.2.
-constexpr int kBarR = 0xe6, kBarG = 0x33, kBarB = 0x33;
+TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
+    // The menu: the top bar's stamina icon, the easy map, the chapter tab on.
+    fs::path png = shots_ / "menu.png";
+    ASSERT_EQ(Run("--dev --frames 100", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 15, 28, 40, 52, 36, 197, 49), 0.9) << "stamina icon";
+    EXPECT_GT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.9) << "the easy map under the chapters";
+    EXPECT_GT(Share(p, 250, 880, 290, 910, 96, 192, 112), 0.9) << "the chapter tab's icon";
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "chapter 1's button";
+    // The chapter panel: its begin button where the map was.
+    png = shots_ / "menu_panel.png";
+    ASSERT_EQ(Run("--dev --frames 150 --tap Chapters/c1", png), 0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 150, 600, 300, 650, 58, 138, 58), 0.9) << "the begin button";
+    // The shop: diamond bundles on the shop's page.
+    png = shots_ / "menu_shop.png";
+    ASSERT_EQ(Run("--dev --frames 150 --tap tab4", png), 0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 120, 195, 155, 225, 28, 157, 255), 0.9) << "a diamond bundle's icon";
+    EXPECT_LT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.01) << "the map is gone";
+}
+
+// The world bars' fill colour (hit points, roll energy) is 0.9, 0.2, 0.2:
+// a pixel of it, also under the guide's dimming, has green equal to blue
+// and red about 4.5 times either (the red monsters' shades do not).
+bool BarPixel(int r, int g, int b) {
+    return std::abs(g - b) <= 2 && r > 40 && r > 3.5 * g && r < 5.5 * g;
+}
 
 TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
     // The first run of a fresh profile: the hero is made and placed by the
@@ -180,8 +227,7 @@ TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
     Picture p;
     ASSERT_TRUE(LoadPng(png, p));
     EXPECT_GT(Colours(p), 50u) << "the chapter is drawn";
-    const int bar = Count(p, 0, 0, p.w, p.h,
-                          [](int r, int g, int b) { return Near(r, g, b, kBarR, kBarG, kBarB); });
+    const int bar = Count(p, 0, 0, p.w, p.h, BarPixel);
     EXPECT_EQ(bar, 0) << "no hero bar pixels before level 1";
 
     // Once the fight is on his bar is drawn (the same colour is found).
@@ -189,20 +235,22 @@ TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
     ASSERT_EQ(Play("--autoplay 1 --autoplay-stop kill", fight), 0);
     Picture f;
     ASSERT_TRUE(LoadPng(fight, f));
-    EXPECT_GT(Count(f, 0, 0, f.w, f.h,
-                    [](int r, int g, int b) { return Near(r, g, b, kBarR, kBarG, kBarB); }),
-              100);
+    EXPECT_GT(Count(f, 0, 0, f.w, f.h, BarPixel), 100);
 }
 
 TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
-    // Level 1 is fought for a second (target marked), then abandoned through
-    // the pause panel: Give Up, OK. The menu scene then shows the hero alone.
-    fs::path png = shots_ / "after_give_up.png";
-    ASSERT_EQ(Play("--autoplay 1 --autoplay-stop giveup", png), 0);
+    // Level 1 is fought for a second (a target marked), then abandoned
+    // through the pause panel (Give Up, OK); the main menu covers the field.
+    // The bot then begins the chapter again from the menu and stops before
+    // level 1: the field as the new run finds it, with no marker of the old
+    // one. The hero stands there; no monster is out yet.
+    fs::path png = shots_ / "after_give_up_again.png";
+    ASSERT_EQ(Play("--autoplay 1 --autoplay-stop again", png), 0);
     Picture p;
     ASSERT_TRUE(LoadPng(png, p));
-    // The target marker is red, the fast-move disc a pale blue over the
-    // dark background (the hero is a deep blue, his bow brown).
+    EXPECT_GT(Share(p, 0, 200, p.w, 500, 0x7c, 0xa1, 0x5a), 0.3) << "the chapter's ground";
+    // The target marker is red, the fast-move disc a pale blue (the hero is
+    // a deep blue, his bow brown, the ground green, the stumps brown).
     const int red =
         Count(p, 0, 0, p.w, p.h, [](int r, int g, int b) { return r > g + 60 && r > b + 60; });
     const int disc = Count(p, 0, 0, p.w, p.h, [](int r, int g, int b) {
@@ -210,7 +258,6 @@ TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
     });
     EXPECT_EQ(red, 0) << "target marker pixels";
     EXPECT_EQ(disc, 0) << "fast-move disc pixels";
-    EXPECT_GT(Share(p, 0, 0, p.w, p.h, 0x1f, 0x24, 0x2e), 0.9) << "the menu scene's background";
 }
 
 TEST_F(Window, ThePauseButtonClearsTheExperienceBarOnTallScreens) {

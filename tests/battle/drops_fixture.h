@@ -4,6 +4,7 @@
 // draws, a hero, fresh profile records and small level-up and perk tables.
 #include <gtest/gtest.h>
 
+#include "support/unit_builder.h"
 #include "support/fake_ads.h"
 #include "support/make_table.h"
 
@@ -111,14 +112,9 @@ class World : public ::testing::Test {
     }
 
     Actor* Unit(const std::string& name, Vec3 pos, int team, float hp = 100) {
-        GameObject* go = engine.Create(name);
-        go->transform().setPosition(pos);
-        Actor* a = go->AddComponent<Actor>();
-        a->Init();
-        Set(a, AAttri::hp, hp);
-        AAttri::Init(*a);
-        if (team >= 0) a->setTeam(team);
-        return a;
+        test_support::UnitSpec s{name, pos, team, hp};
+        s.collider = s.fullHp = false;
+        return test_support::MakeUnit(engine, s);
     }
     static void Set(Actor* a, int id, float v) {
         a->mBaseAttri.setv(id, v);

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "battle/hud/battle_screens.h"
+#include "combat/game_layers.h"
+#include "support/unit_builder.h"
+#include "support/fake_ads.h"
 #include "battle/hud/battle_view.h"
 #include "battle/hud/joystick.h"
 #include "battle/hud/register_hud.h"
@@ -53,7 +56,7 @@ class HudWorld : public ::testing::Test {
   protected:
     static constexpr float kDt = 0.02f;
     Engine engine;
-    PhysicsSystem phys{engine};
+    PhysicsSystem phys{engine, GameLayerMatrix()};
     EventSystem es;
     GameObject* canvas = nullptr;
     GameObject* layout = nullptr;
@@ -129,18 +132,7 @@ class HudWorld : public ::testing::Test {
     }
 
     Actor* Unit(const std::string& name, Vec3 pos, int team, float hp) {
-        GameObject* go = engine.Create(name);
-        go->transform().setPosition(pos);
-        go->AddComponent<Collider>();
-        Actor* a = go->AddComponent<Actor>();
-        a->Init();
-        a->mBaseAttri.setv(AAttri::hp, hp);
-        a->mBaseAttri.setv(AAttri::hpmax, hp);
-        AAttri::Init(*a);
-        a->mCurAttri.setv(AAttri::hpmax, hp);
-        a->mCurAttri.setv(AAttri::hp, hp);
-        a->setTeam(team);
-        return a;
+        return test_support::MakeUnit(engine, {name, pos, team, hp});
     }
     // A chapter layout for the overlays (summon charge, boss).
     void Layout() {

@@ -1,6 +1,7 @@
 // The battle screen on its shipped template: the revive dialog, the red
 // flash, the experience bar, the summon button, the boss arrow and the
 // pause panel's ways in and out.
+#include "battle/run/battle_time.h"
 #include "battle/hud/ally_summons.h"
 #include "battle/perks/ad_offer_look.h"
 #include "combat/actions/act_auto_atk.h"
@@ -356,6 +357,40 @@ TEST_F(HudScreen, PauseFreezesAndEveryWayOutRestoresTime) {
 
 namespace qv::hud_test {
 namespace {
+
+TEST_F(HudScreen, TheReviveDialogKeepsTimeRunningAndPausingInSlowMotionResumesSlow) {
+    Layout();
+    auto scale = [&] { return engine.clock().timeScale(); };
+    BattleRun::Begin(false);
+    // The revive dialog counts down in game time: it never stops time.
+    BattleTime::SetSlowMotion(true);
+    Open();
+    EXPECT_FLOAT_EQ(scale(), BattleTime::kSlowScale);
+    BattleTime::SetSlowMotion(false);
+    EXPECT_FLOAT_EQ(scale(), 1.f);
+    Seconds(1.1f);
+    EXPECT_EQ(TextOf(view->RelifeTxtCD), "4");
+    Click(view->RelifeBtnClose);
+    // Paused during slow motion: resuming goes back to the slow motion.
+    BattleTime::SetSlowMotion(true);
+    Click(view->pause);
+    EXPECT_FLOAT_EQ(scale(), 0.f);
+    Click(UIPause::inst->cgame);
+    EXPECT_FLOAT_EQ(scale(), BattleTime::kSlowScale);
+    BattleTime::Reset();
+}
+
+TEST_F(HudScreen, ListenersComeAndGoWithTheScreen) {
+    // Hits and the boss bar reach the screen through connections it holds
+    // itself: nothing global to re-bind, nothing left behind.
+    EXPECT_FALSE(Shown(view->LifeFlushGO));
+    Actor::heroHurt.Emit();
+    EXPECT_TRUE(Shown(view->LifeFlushGO));
+    EXPECT_EQ(Actor::heroHurt.size(), 1u);
+    EXPECT_EQ(LvlsConfig::bossFill.size(), 1u);
+    Engine::Get().DestroyImmediate(view->gameObject());
+    EXPECT_TRUE(Actor::heroHurt.empty()) << "the screen's listeners go with it";
+}
 
 // Canvas rectangle of a widget: lower-left and upper-right corners.
 std::pair<Vec2, Vec2> RectOf(GameObject* g) {

@@ -5,6 +5,8 @@
 // and fakes that count what the run asks of the screens and the menu.
 #include <gtest/gtest.h>
 
+#include "combat/game_layers.h"
+#include "support/unit_builder.h"
 #include "support/fake_menu_and_store.h"
 #include "support/make_table.h"
 
@@ -63,7 +65,7 @@ inline Json LevelJson(int n, const std::vector<std::string>& monsters, bool gate
 class RunWorld : public ::testing::Test {
   protected:
     Engine engine;
-    PhysicsSystem phys{engine};
+    PhysicsSystem phys{engine, GameLayerMatrix()};
     NavSystem nav{engine};
     Actor* hero = nullptr;
     GameObject* layout = nullptr;
@@ -143,18 +145,7 @@ class RunWorld : public ::testing::Test {
     }
 
     Actor* Unit(const std::string& name, Vec3 pos, int team, float hp) {
-        GameObject* go = engine.Create(name);
-        go->transform().setPosition(pos);
-        go->AddComponent<Collider>();
-        Actor* a = go->AddComponent<Actor>();
-        a->Init();
-        a->mBaseAttri.setv(AAttri::hp, hp);
-        a->mCurAttri.setv(AAttri::hp, hp);
-        a->mBaseAttri.setv(AAttri::hpmax, hp);
-        AAttri::Init(*a);
-        a->mCurAttri.setv(AAttri::hpmax, hp);
-        a->setTeam(team);
-        return a;
+        return test_support::MakeUnit(engine, {name, pos, team, hp});
     }
 
     // Level 1: two thornlings (one name padded); level 2: a bad placeholder

@@ -3,6 +3,7 @@
 // step, and a unit made at run time gets a disabled navigation agent.
 #include <gtest/gtest.h>
 
+#include "shell/layers.h"
 #include "actor_fixture.h"
 
 namespace qv {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/game_layers.h"
+#include "support/unit_builder.h"
 #include "combat/actor/actor.h"
 #include "combat/buffs/buff_list.h"
 #include "combat/damage/hurt_text_canvas.h"
@@ -44,7 +46,7 @@ using Errors = test_support::ErrorLog;
 struct World {
     test_support::FakeCombatRun run;
     Engine engine;
-    PhysicsSystem phys{engine};
+    PhysicsSystem phys{engine, GameLayerMatrix()};
     NavSystem nav{engine};
     World() {
         for (auto& t : Actor::teams) t.clear();
@@ -58,16 +60,9 @@ struct World {
 
     // A unit with a box collider at pos; team -1 leaves it out of the lists.
     Actor* Unit(const std::string& name, Vec3 pos, int team, float hp = 100, float atk = 10) {
-        GameObject* go = engine.Create(name);
-        go->transform().setPosition(pos);
-        go->AddComponent<Collider>();
-        Actor* a = go->AddComponent<Actor>();
-        a->Init();
-        Base(a, AAttri::hp, hp);
-        Base(a, AAttri::atk, atk);
-        AAttri::Init(*a);
-        if (team >= 0) a->setTeam(team);
-        return a;
+        test_support::UnitSpec s{name, pos, team, hp, atk};
+        s.fullHp = false;
+        return test_support::MakeUnit(engine, s);
     }
     static void Base(Actor* a, int id, float v) {
         a->mBaseAttri.setv(id, v);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/error_log.h"
 #include "combat/attri/attri_unit.h"
 #include "platform/core/log.h"
 
@@ -22,16 +23,6 @@ struct TestUnit : AttriUnit {
     }
 };
 
-// Collects error lines while alive.
-class ErrorLog {
-  public:
-    ErrorLog() {
-        log::SetSink([this](log::Level lv, std::string_view m) {
-            if (lv == log::Level::Error) lines.emplace_back(m);
-        });
-    }
-    ~ErrorLog() { log::SetSink(nullptr); }
-    std::vector<std::string> lines;
-};
+using test_support::ErrorLog;
 
 }  // namespace qv::attri_test

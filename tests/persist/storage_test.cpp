@@ -335,5 +335,24 @@ TEST_F(StorageTest, DeleteLocalArchivesRemovesTheProfileFilesOnly) {
     EXPECT_TRUE(io::FileExists(ls.fpath));
 }
 
+TEST_F(StorageTest, AfterLogoutNoRecordIsWrittenBack) {
+    BlobRecord ssd("quivra_ssd.bin"), prg("quivra_lprg.bin");
+    SaveNow(ssd);
+    SaveNow(prg);
+    ssd.payload = Pattern(40);
+    ssd.ondirty();  // a change still waiting for the storage step
+    Storage::DeleteLocalArchives();
+    prg.payload = Pattern(12);
+    prg.ondirty();  // and one made after the logout
+    for (int frame = 0; frame < 10; ++frame) {
+        Storage::Step();
+        Storage::WaitUntilIdle();
+    }
+    EXPECT_FALSE(io::FileExists(ssd.fpath));
+    EXPECT_FALSE(io::FileExists(prg.fpath));
+    EXPECT_FALSE(ssd.isdirty.load());
+    EXPECT_FALSE(prg.isdirty.load());
+}
+
 }  // namespace
 }  // namespace qv

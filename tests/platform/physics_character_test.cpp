@@ -1,13 +1,15 @@
 // The character controller: moves, slides along walls and reports hits.
 #include <gtest/gtest.h>
 
+#include "combat/game_layers.h"
+#include "shell/layers.h"
 #include "platform/physics/physics_world.h"
 
 namespace qv {
 namespace {
 
 struct Room {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     BodyId unit;
     Room() {
         // A wall along x at z = 2 (face at 1.9) and a pillar at (-3, 0).

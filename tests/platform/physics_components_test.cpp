@@ -1,5 +1,7 @@
 // Colliders and character controllers on game objects, run by the engine's
 // frame: transforms sync to bodies, contacts reach the objects' components.
+#include "combat/game_layers.h"
+#include "shell/layers.h"
 #include "platform/physics/physics_components.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +26,7 @@ struct Probe : Component {
 
 struct PhysicsScene : testing::Test {
     Engine engine;
-    PhysicsSystem physics{engine};
+    PhysicsSystem physics{engine, GameLayerMatrix()};
 
     template <class T = Collider>
     T* Make(const char* name, Vec3 pos, int layer, auto setup) {

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "combat/game_layers.h"
+#include "shell/layers.h"
 #include "platform/physics/physics_world.h"
 
 namespace qv {
@@ -47,7 +49,7 @@ BodyId Zone(PhysicsWorld& w, Vec3 pos, Vec3 size, int layer, uint64_t owner) {
 TEST(PhysicsTriggers, EnterOnceAndExitOnce) {
     for (BodyType type : {BodyType::Kinematic, BodyType::Dynamic}) {
         SCOPED_TRACE(int(type));
-        PhysicsWorld w;
+        PhysicsWorld w{GameLayerMatrix()};
         Recorder rec;
         w.SetListener([&](const ContactEvent& e) { rec.events.push_back(e); });
         Zone(w, Vec3(0, 0, 5), Vec3(4, 2, 1), layer::Default, 100);
@@ -73,7 +75,7 @@ TEST(PhysicsTriggers, EnterOnceAndExitOnce) {
 }
 
 TEST(PhysicsTriggers, LayerMatrixAndStaticPairsAreSkipped) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     Recorder rec;
     w.SetListener([&](const ContactEvent& e) { rec.events.push_back(e); });
     // A hero-bullet contact field over the hero, a monster and a wall.
@@ -95,7 +97,7 @@ TEST(PhysicsTriggers, LayerMatrixAndStaticPairsAreSkipped) {
 // Destroying or disabling a body inside a trigger reports its exit on the
 // next step, so lists of "units inside" never keep a stale entry.
 TEST(PhysicsTriggers, DestroyedOrDisabledBodyLeaves) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     Recorder rec;
     w.SetListener([&](const ContactEvent& e) { rec.events.push_back(e); });
     Zone(w, Vec3(0), Vec3(4, 1, 4), layer::Default, 100);
@@ -116,7 +118,7 @@ TEST(PhysicsTriggers, DestroyedOrDisabledBodyLeaves) {
 
 // Listeners may destroy and create bodies and query; a nested Step is refused.
 TEST(PhysicsTriggers, ListenerMayChangeTheWorld) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     std::map<uint64_t, BodyId> byOwner;
     int spawned = 0;
     w.SetListener([&](const ContactEvent& e) {
@@ -150,7 +152,7 @@ TEST(PhysicsCollisions, FilteredByLayerWithPointAndNormal) {
     } cases[] = {{layer::Monster, true}, {layer::HeroBullet, false}, {layer::Pet, false}};
     for (auto c : cases) {
         SCOPED_TRACE(c.moving);
-        PhysicsWorld w;
+        PhysicsWorld w{GameLayerMatrix()};
         Recorder rec;
         w.SetListener([&](const ContactEvent& e) { rec.events.push_back(e); });
         Unit(w, Vec3(0, 0, 3), layer::Hero, 1, BodyType::Dynamic);

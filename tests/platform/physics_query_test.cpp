@@ -2,6 +2,8 @@
 // circle casts that projectiles use.
 #include <gtest/gtest.h>
 
+#include "combat/game_layers.h"
+#include "shell/layers.h"
 #include "platform/physics/physics_world.h"
 
 namespace qv {
@@ -33,7 +35,7 @@ BodyId Circle(PhysicsWorld& w, Vec3 pos, float r, int layer, uint64_t owner = 0,
 
 TEST(PhysicsLayers, GameMatrixPairs) {
     using namespace layer;
-    auto m = LayerMatrix::Game();
+    auto m = GameLayerMatrix();
     struct Case {
         int a, b;
         bool touch;
@@ -79,7 +81,7 @@ TEST(PhysicsLayers, MatrixHoldsAtMostSixteenLayers) {
 }
 
 TEST(PhysicsWorldBodies, BadDefinitionsAreRefused) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     BodyDef unknownLayer;
     unknownLayer.layer = 7;
     BodyDef zeroBox;
@@ -100,7 +102,7 @@ TEST(PhysicsWorldBodies, BadDefinitionsAreRefused) {
 }
 
 TEST(PhysicsWorldBodies, HandlesGoStaleWhenSlotsAreReused) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     BodyId a = Circle(w, Vec3(0), 0.5f, layer::Monster, 11);
     ASSERT_TRUE(w.DestroyBody(a));
     EXPECT_FALSE(w.DestroyBody(a));
@@ -113,7 +115,7 @@ TEST(PhysicsWorldBodies, HandlesGoStaleWhenSlotsAreReused) {
 }
 
 TEST(PhysicsWorldBodies, BoundsFollowYawAndHeight) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     BodyDef d;
     d.shape.size = Vec3(4, 2, 1);
     d.shape.center = Vec3(0, 1, 0);
@@ -139,7 +141,7 @@ TEST(PhysicsWorldBodies, BoundsFollowYawAndHeight) {
 // A projectile moving 4 units per frame against a 5 cm wall: the sweep from
 // each frame's start to its end meets the wall in the frame that crosses it.
 TEST(PhysicsCircleCast, FastProjectileStopsAtThinWall) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     Box(w, Vec3(0, 0, 5), Vec3(40, 2, 0.05f), layer::Wall, 77);
     const LayerMask mask = w.matrix().MaskFor(layer::HeroBullet);
     struct Case {
@@ -166,7 +168,7 @@ TEST(PhysicsCircleCast, FastProjectileStopsAtThinWall) {
 }
 
 TEST(PhysicsCircleCast, LayersTriggersAndIgnoredBody) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     BodyId hero = Circle(w, Vec3(0, 0, 3), 0.5f, layer::Hero, 1);
     Circle(w, Vec3(0, 0, 6), 0.5f, layer::Monster, 2);
     Box(w, Vec3(0, 0, 4.5f), Vec3(2, 2, 0.2f), layer::Default, 3, /*trigger*/ true);
@@ -192,7 +194,7 @@ TEST(PhysicsCircleCast, LayersTriggersAndIgnoredBody) {
 }
 
 TEST(PhysicsCircleCast, StartingInsideHitsUnlessMovingAway) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     Circle(w, Vec3(0), 0.5f, layer::Monster, 9);
     // Spawned inside the monster, flying on: hit at once.
     auto h = w.CircleCast(Vec3(0.2f, 0, 0), Vec3(-1, 0, 0), 3, 0.1f, MaskOf(layer::Monster));
@@ -204,7 +206,7 @@ TEST(PhysicsCircleCast, StartingInsideHitsUnlessMovingAway) {
 }
 
 TEST(PhysicsCircleCast, AllHitsNearestFirst) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     for (int i = 3; i >= 1; --i) Circle(w, Vec3(0, 0, 2.f * i), 0.4f, layer::Monster, i);
     Box(w, Vec3(0, 0, 7), Vec3(4, 1, 0.1f), layer::Wall, 99);
     auto all =
@@ -216,7 +218,7 @@ TEST(PhysicsCircleCast, AllHitsNearestFirst) {
 }
 
 TEST(PhysicsRaycast, NearestSolidInMask) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     Box(w, Vec3(3, 0, 0), Vec3(0.2f, 1, 4), layer::Wall, 1);
     Box(w, Vec3(2, 0, 0), Vec3(0.2f, 1, 4), layer::UI, 2);
     Box(w, Vec3(1, 0, 0), Vec3(0.2f, 1, 4), layer::Default, 3, /*trigger*/ true);
@@ -236,7 +238,7 @@ TEST(PhysicsRaycast, NearestSolidInMask) {
 }
 
 TEST(PhysicsOverlap, CircleFindsTouchingBodiesInMask) {
-    PhysicsWorld w;
+    PhysicsWorld w{GameLayerMatrix()};
     Circle(w, Vec3(1, 0, 0), 0.5f, layer::Monster, 1);
     Circle(w, Vec3(-1.4f, 0, 0), 0.5f, layer::Monster, 2);
     Circle(w, Vec3(0, 0, 1), 0.5f, layer::Hero, 3);

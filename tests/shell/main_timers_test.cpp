@@ -4,8 +4,10 @@
 
 #include "shell/camera_target.h"
 #include "platform/core/engine.h"
+#include "platform/core/prefs.h"
 #include "platform/core/render_components.h"
 #include "shell/main.h"
+#include "shell/play_prefs.h"
 #include "shell/timers.h"
 
 namespace qv {
@@ -143,6 +145,17 @@ TEST_F(CameraFixture, ShakeMovesTheCameraUnlessTooSmall) {
     e.Frame(0.02f);
     EXPECT_GT(glm::length(cam->transform().position() - rest), 1e-4);
     EXPECT_LT(m->shake_angle_rt, 3);
+}
+
+TEST_F(CameraFixture, ShakeOffInThePlayersSettingsKeepsTheCameraStill) {
+    e.Frame(0.02f);
+    const Vec3 rest = cam->transform().position();
+    PlayPrefs::SetScreenShake(false);
+    m->ShakeCam();
+    e.Frame(0.02f);
+    Prefs::Get().DeleteKey(PlayPrefs::kShakePref);  // memory only: never saved here
+    EXPECT_EQ(m->shake_angle_rt, 0.f);
+    EXPECT_NEAR(glm::length(cam->transform().position() - rest), 0, 1e-5);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // in code, walls, and a probe skill kind that records when it fires.
 #include <gtest/gtest.h>
 
+#include "shell/layers.h"
+#include "combat/game_layers.h"
+#include "support/unit_builder.h"
 #include "support/error_log.h"
 
 #include <functional>
@@ -57,7 +60,7 @@ struct World {
     SkillListFactory skillLists;
     ScopedSeam<SkillListMaker> skillListsProvided{&skillLists};
     Engine engine;
-    PhysicsSystem physics{engine};
+    PhysicsSystem physics{engine, GameLayerMatrix()};
 
     World() {
         Resources::Get().SetRoots({std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/"});
@@ -90,27 +93,12 @@ struct World {
     // A unit with a 1 x 1 box body at pos facing +z; clips are "NAME LENGTH" texts.
     Actor* Unit(const std::string& name, Vec3 pos, int team, std::vector<int> skills = {},
                 float hp = 1000, float atk = 10, std::vector<std::string> clips = {}) {
-        GameObject* go = engine.Create(name);
-        go->setLayer(team == Actor::team_hero ? layer::Hero : layer::Monster);
-        go->transform().setPosition(pos);
-        auto* col = go->AddComponent<Collider>();
-        col->bodyType = BodyType::Kinematic;
-        col->Refresh();
-        if (!clips.empty()) {
-            auto* an = go->AddComponent<Animation>();
-            an->clips = clips;
-        }
-        GameObject* hurt = engine.Create("hurtpos", go);
-        hurt->transform().setLocalPosition(Vec3(0, 0.5f, 0));
-        Actor* a = go->AddComponent<Actor>();
-        a->ap_hurtpos = hurt;
-        a->Init();
-        Base(a, AAttri::hp, hp);
-        Base(a, AAttri::atk, atk);
-        Base(a, AAttri::atksd, 1);
-        Base(a, AAttri::atk_d, 10);
-        AAttri::Init(*a);
-        a->setTeam(team);
+        test_support::UnitSpec s{name, pos, team, hp, atk};
+        s.kinematic = s.sideLayer = s.hurtPoint = true;
+        s.fullHp = false;
+        s.clips = std::move(clips);
+        s.attri = {{AAttri::atksd, 1}, {AAttri::atk_d, 10}};
+        Actor* a = test_support::MakeUnit(engine, s);
         for (int id : skills) a->skills->Attach(*a, id);
         if (a->skills->Count() > 0) a->skills->AsDefSkill(a->skills->Count() - 1);
         if (team == Actor::team_hero && !Actor::hero) Actor::hero = a;

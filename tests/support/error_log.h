@@ -1,5 +1,6 @@
 #pragma once
-// Collects the errors logged while it lives (the log goes back to stderr after).
+// Collects the errors (and, when asked, the warnings) logged while it lives;
+// the log goes back to stderr after.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +11,11 @@ namespace qv::test_support {
 
 class ErrorLog {
 public:
-    ErrorLog() {
-        log::SetSink([this](log::Level lv, std::string_view m) {
-            if (lv == log::Level::Error) lines.emplace_back(m);
+    enum class Keep { Errors, WarningsToo };
+    explicit ErrorLog(Keep keep = Keep::Errors) {
+        log::SetSink([this, keep](log::Level lv, std::string_view m) {
+            if (lv == log::Level::Error || (keep == Keep::WarningsToo && lv == log::Level::Warn))
+                lines.emplace_back(m);
         });
     }
     ~ErrorLog() { log::SetSink(nullptr); }

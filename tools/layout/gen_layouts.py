@@ -12,10 +12,23 @@ Run from the repository root:  python3 tools/layout/gen_layouts.py
 import json
 import os
 import random
+import re
 
 ROOM_W, ROOM_L, CORR_L, DOOR_W = 14.0, 18.0, 6.0, 3.0
 PITCH = ROOM_L + CORR_L
-WALL, OBST = 12, 13
+
+
+def game_layer(name):
+    """A layer number from the game's one list of them (src/shell/layers.h)."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "..", "src", "shell", "layers.h")) as f:
+        m = re.search(r"int %s = (\d+);" % name, f.read())
+    if not m:
+        raise SystemExit("layer %s is not in src/shell/layers.h" % name)
+    return int(m.group(1))
+
+
+WALL, OBST = game_layer("Wall"), game_layer("Obstacle")
 
 
 def box(name, pos, scale, color, layer=WALL, solid=True, rot=None, mesh="box"):

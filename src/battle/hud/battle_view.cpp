@@ -28,6 +28,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "shell/main.h"
+#include "shell/play_prefs.h"
 #include "shell/sound_out.h"
 #include "shell/text/text_widget.h"
 #include "skills/skill.h"
@@ -113,8 +114,20 @@ void BattleView::Awake() {
         Show(bossHpSlider, boss);
     });
     bossFillListener_ = LvlsConfig::bossFill.Scoped([this](float f) { SetBossFill(f); });
+    // The summon button sits on the side of the player's free thumb.
+    handListener_ = PlayPrefs::changed().Scoped([this] { PlaceForHand(); });
+    PlaceForHand();
     Show(RelifeGO, false);
     Show(LifeFlushGO, false);
+}
+
+void BattleView::PlaceForHand() {
+    GameObject* glow = ZhaoHuanSkillGlow.get();
+    GameObject* button = glow ? glow->parent() : nullptr;
+    auto* rt = button ? button->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    const float x = std::fabs(rt->anchoredPosition.x);
+    rt->anchoredPosition.x = PlayPrefs::LeftHanded() ? -x : x;
 }
 
 void BattleView::OnEnable() {

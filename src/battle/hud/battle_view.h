@@ -113,9 +113,13 @@ class BattleView : public Component {
 
     // One frame of the overlays (run by Update; public for tests).
     void UpdateOverlays(float dt);
+    // Puts the summon button on the right, or on the left for a left-handed
+    // player (the comfort setting); follows every change of the setting.
+    void PlaceForHand();
 
   private:
     Connection hurtListener_, profileListener_, bossBarListener_, bossFillListener_;
+    Connection handListener_;
     void Wire();
     void FinishRelife(int result);
     void OnRelifeCD();

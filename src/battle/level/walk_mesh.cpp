@@ -1,4 +1,5 @@
 #include "battle/level/walk_mesh.h"
+#include "shell/layers.h"
 
 #include <algorithm>
 #include <vector>

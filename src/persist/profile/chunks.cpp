@@ -161,8 +161,8 @@ void Guide::SetProgress(int id, uint32_t step) {
     ondirty();
 }
 void Guide::write(ByteStream& s) const {
-    int n = 0;
-    while (n < kGuides && data[n] != 0) ++n;
+    // Every value, so a guide's progress after one with none is kept too.
+    const int n = kGuides;
     s.write(kV0);
     s.pack(uint32_t(n));
     for (int i = 0; i < n; ++i) s.pack(data[i]);

@@ -122,8 +122,9 @@ class Wanted : public chunk {
     Json ToJson() const;
 };
 
-// Guide progress: byte version 0, packed count n, n values. Only the leading
-// run of non-zero steps is stored.
+// Guide progress: byte version 0, packed count n, n values. All six values
+// are written; a reader takes any count up to six (older files stored only
+// the leading run of non-zero steps).
 class Guide : public chunk {
   public:
     static constexpr int kGuides = 6;

@@ -149,6 +149,12 @@ void Storage::WaitUntilIdle() {
 
 void Storage::DeleteLocalArchives() {
     WaitUntilIdle();
+    // No record may be written back over the deleted files: every record
+    // forgets its pending change and ignores later ones.
+    for (fobj* rec : S().objs) {
+        rec->ignoredirty = true;
+        rec->isdirty.store(false);
+    }
     for (const char* name : kProfileFiles) FileSafeDel(SaveFolder() + name);
 }
 

@@ -59,7 +59,9 @@ class Storage {
     // Waits (polling every millisecond) until no save is in progress.
     static void WaitUntilIdle();
 
-    // Logout: waits for a save in progress, then deletes the profile files.
+    // Logout: waits for a save in progress, stops every record from saving
+    // again (pending changes are dropped and later ones ignored, so the
+    // storage step writes nothing more), then deletes the profile files.
     static void DeleteLocalArchives();
 
     // Every file record, in construction order (main thread).

@@ -1,6 +1,6 @@
 #pragma once
 // Physics layers and the layer matrix: which layers touch which.
-// The game's layer numbers (0 to 31) are what objects carry; Box2D knows only
+// Layer numbers (0 to 31) are what objects carry; Box2D knows only
 // 16 category bits, so the matrix gives each registered layer one bit and
 // derives every layer's category and mask bits from the collision table.
 // Queries take a LayerMask over the game's layer numbers (bit n = layer n).
@@ -12,30 +12,14 @@
 
 namespace qv {
 
-namespace layer {
-inline constexpr int Default = 0;
-inline constexpr int UI = 5;
-inline constexpr int HeroBullet = 8;
-inline constexpr int Hero = 9;
-inline constexpr int MonsterBullet = 10;
-inline constexpr int Monster = 11;
-// Level geometry: walls block units and projectiles, obstacles likewise.
-inline constexpr int Wall = 12;
-inline constexpr int Obstacle = 13;
-// Shields: the hero's side stops monster bullets (18), the monsters' side
-// stops hero bullets (19).
-inline constexpr int DHitMonsterBullet = 18;
-inline constexpr int DHitHeroBullet = 19;
-// Areas that touch units of both sides.
-inline constexpr int MonsterHeroBullet = 20;
-inline constexpr int Pet = 21;
-inline constexpr int kCount = 32;
-}  // namespace layer
+// Objects carry a layer number 0..31; what the numbers mean and which touch
+// which is the game's (its layer table), handed to the physics world.
+inline constexpr int kLayerCount = 32;
 
 using LayerMask = uint32_t;
 inline constexpr LayerMask kAllLayers = 0xffffffffu;
 constexpr LayerMask MaskOf(int l) {
-    return (l >= 0 && l < layer::kCount) ? (1u << l) : 0u;
+    return (l >= 0 && l < kLayerCount) ? (1u << l) : 0u;
 }
 template <class... L>
 constexpr LayerMask MaskOf(int l, L... more) {
@@ -46,13 +30,10 @@ class LayerMatrix {
   public:
     static constexpr int kMaxLayers = 16;  // Box2D category bits
 
-    // The game's table (see layer matrix in layers.cpp).
-    static LayerMatrix Game();
-
     // Registers a layer (given the next free category bit). False when the
     // layer number is out of range or all 16 bits are taken.
     bool AddLayer(int l);
-    bool Has(int l) const { return l >= 0 && l < layer::kCount && bit_[l] >= 0; }
+    bool Has(int l) const { return l >= 0 && l < kLayerCount && bit_[l] >= 0; }
     // Sets whether two registered layers touch (both ways). False when
     // either is not registered.
     bool Set(int a, int b, bool collide);
@@ -65,11 +46,11 @@ class LayerMatrix {
     std::optional<uint16_t> MaskBits(int l) const;
 
   private:
-    std::array<int8_t, layer::kCount> bit_ = Unset();
-    std::array<LayerMask, layer::kCount> touches_{};
+    std::array<int8_t, kLayerCount> bit_ = Unset();
+    std::array<LayerMask, kLayerCount> touches_{};
     int used_ = 0;
-    static constexpr std::array<int8_t, layer::kCount> Unset() {
-        std::array<int8_t, layer::kCount> a{};
+    static constexpr std::array<int8_t, kLayerCount> Unset() {
+        std::array<int8_t, kLayerCount> a{};
         a.fill(-1);
         return a;
     }

@@ -29,7 +29,7 @@ class Collider;
 
 class PhysicsSystem {
   public:
-    explicit PhysicsSystem(Engine& engine, LayerMatrix matrix = LayerMatrix::Game());
+    PhysicsSystem(Engine& engine, LayerMatrix matrix);
     ~PhysicsSystem();
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;

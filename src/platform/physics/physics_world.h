@@ -27,7 +27,7 @@ namespace qv {
 
 class PhysicsWorld {
   public:
-    explicit PhysicsWorld(LayerMatrix matrix = LayerMatrix::Game());
+    explicit PhysicsWorld(LayerMatrix matrix);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

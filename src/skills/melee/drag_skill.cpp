@@ -1,4 +1,5 @@
 #include "skills/melee/drag_skill.h"
+#include "shell/layers.h"
 
 #include <algorithm>
 

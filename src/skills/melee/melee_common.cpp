@@ -1,4 +1,5 @@
 #include "skills/melee/melee_common.h"
+#include "shell/layers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "skills/melee/move_skills.h"
+#include "shell/layers.h"
 
 #include <cmath>
 

@@ -1,0 +1,115 @@
+// The battle's walking hint as wired for the game: the hero walking 3 units
+// swaps the guide tip for the attack tip and drops the sliding hand; leaving
+// the walk then hides the hint and its overlay; the hero's death hides it too.
+#include <gtest/gtest.h>
+
+#include "app/wire_audio.h"
+#include "battle/hud/battle_view.h"
+#include "combat/actions/act_auto_atk.h"
+#include "combat/actions/act_walk.h"
+#include "combat/actor_fixture.h"
+#include "combat/damage/combat_run.h"
+#include "platform/core/registry.h"
+#include "platform/core/resources.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/register_ui.h"
+#include "platform/ui/text.h"
+#include "shell/register.h"
+#include "shell/sound_out.h"
+#include "shell/tables/csv_reader.h"
+#include "shell/text/ctt.h"
+#include "ui/guide/guide_progress.h"
+#include "ui/guide/guide_ui.h"
+#include "ui/guide/register_guide.h"
+#include "ui/guide/ui_guide.h"
+
+namespace qv {
+namespace {
+
+using combat_test::World;
+
+class WalkingHint : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        oldRoots_ = Resources::Get().Roots();
+        Resources::Get().SetRoots({std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/"});
+        RegisterShellComponents();
+        RegisterUiComponents();
+        RegisterGuideComponents();
+        ctt::Load(CSVReader::ExplainString("id,desc\nint,string\nc\n36,Let go to attack\n"));
+        w.Camera();
+        GameObject* canvas = w.engine.Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        overlay = w.engine.Instantiate("UI/UIGuide", canvas);
+        ASSERT_NE(overlay, nullptr);
+        view = w.engine.Create("BattleView", canvas)->AddComponent<BattleView>();
+        hint = w.engine.Create("Guide", view->gameObject());
+        hint->SetActive(false);
+        hint->AddComponent<RectTransform>()->sizeDelta = Vec2(600, 160);
+        auto* mark = hint->AddComponent<GuideUI>();
+        mark->tip = "Drag to walk";
+        mark->taptype = 1;
+        view->ForGuideBattle = Ref<GameObject>(hint);
+        WireAudio();
+        hero = w.Unit("hero", Vec3(0), Actor::team_hero);
+        Actor::hero = hero;
+        World::Base(hero, AAttri::mspeed, 5);
+        hero->EnterAction<ActAutoAtk>();
+    }
+    void TearDown() override {
+        Seam<BattleGuide>::provide(nullptr);
+        Seam<SoundOut>::provide(nullptr);
+        Seam<IGuideProgress>::provide(nullptr);
+        Actor::hero.reset();
+        ctt::table = SdTable();
+        Resources::Get().SetRoots(oldRoots_);
+    }
+    std::string Tip() { return overlay->Find("view/tipPanel/tip")->GetComponent<Text>()->text; }
+    bool Sliding() { return overlay->Find("view/mask/slide")->activeInHierarchy(); }
+
+    World w;
+    GameObject* overlay = nullptr;
+    BattleView* view = nullptr;
+    GameObject* hint = nullptr;
+    Actor* hero = nullptr;
+    std::vector<std::string> oldRoots_;
+};
+
+TEST_F(WalkingHint, WalkingThreeUnitsThenStoppingHidesIt) {
+    hint->SetActive(true);  // the level was entered
+    ASSERT_TRUE(UIGuide::Visible());
+    EXPECT_TRUE(Sliding());
+    auto* walk = hero->EnterAction<ActWalk>();
+    walk->mdir = Vec3(1, 0, 0);
+    w.Seconds(0.4f);  // 2 units
+    EXPECT_EQ(Tip(), "Drag to walk");
+    EXPECT_TRUE(Sliding());
+    w.Seconds(0.4f);  // past 3
+    EXPECT_EQ(Tip(), "Let go to attack");
+    EXPECT_FALSE(Sliding());
+    EXPECT_TRUE(hint->activeSelf());  // still up while he walks
+    hero->EnterAction<ActAutoAtk>();
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_FALSE(UIGuide::Visible());
+
+    // The walking step is done for the run: in the next room the hint goes
+    // the first time he stops, however short the walk.
+    hint->SetActive(true);
+    walk = hero->EnterAction<ActWalk>();
+    walk->mdir = Vec3(0, 0, 1);
+    w.Seconds(0.2f);
+    EXPECT_TRUE(hint->activeSelf());
+    hero->EnterAction<ActAutoAtk>();
+    EXPECT_FALSE(hint->activeSelf());
+}
+
+TEST_F(WalkingHint, TheHerosDeathHidesIt) {
+    hint->SetActive(true);
+    hero->mCurAttri.setv(AAttri::hp, 0);
+    hero->EnterAction<ActDeath>();
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_FALSE(UIGuide::Visible());
+}
+
+}  // namespace
+}  // namespace qv
