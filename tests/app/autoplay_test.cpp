@@ -40,7 +40,7 @@ TEST(Autoplay, WinsNormalChapterOneInSeveralSeeds) {
 }
 
 TEST(Autoplay, WithoutAnAdServiceTheBotRevivesForDiamonds) {
-    // Seed 22 loses the hero once in chapter 1. Outside development mode no
+    // Seed 12 loses the hero once in chapter 1. Outside development mode no
     // ad service exists: the free revive is greyed, so the bot pays the
     // diamonds and plays on; in development mode the free revive grants.
     for (const char* dev : {"", " --dev"}) {
@@ -49,7 +49,7 @@ TEST(Autoplay, WithoutAnAdServiceTheBotRevivesForDiamonds) {
             testing::TempDir() + "qv_autoplay_revive" + "_" + std::to_string(getpid());
         std::filesystem::remove_all(dir);
         CommandResult r =
-            RunGame("--headless --autoplay 1 --seed 22 --data-dir " + dir + std::string(dev));
+            RunGame("--headless --autoplay 1 --seed 12 --data-dir " + dir + std::string(dev));
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_NE(r.out.find("autoplay: revives used 1\n"), std::string::npos) << r.out;
         EXPECT_TRUE(std::regex_match(LastLine(r.out), std::regex(R"(autoplay: win sim=.*)")))

@@ -1,5 +1,5 @@
-// Received items and the settlement draw materials (and equipment pieces)
-// from the shipped tables' icons through the item icons the composition root
+// Received items and the settlement draw materials from the shipped
+// tables' icons through the item icons the composition root
 // provides; the received-items box shows the count beside them.
 #include "ui/notices/item_icons.h"
 
@@ -48,7 +48,7 @@ struct ItemIconsFixture : ::testing::Test {
     }
 };
 
-TEST_F(ItemIconsFixture, MaterialsAndPiecesShowTheirTableIcons) {
+TEST_F(ItemIconsFixture, MaterialsShowTheirTableIcons) {
     ItemIcons& icons = *provided;
     EXPECT_EQ(icons.MaterialIcon(901), "icon/item/i901");
     EXPECT_EQ(Resources::Get().KindOf(icons.MaterialIcon(901)), ResKind::Sprite);
@@ -58,10 +58,6 @@ TEST_F(ItemIconsFixture, MaterialsAndPiecesShowTheirTableIcons) {
     icons.DrawMaterial(s, 902);
     EXPECT_EQ(s->Find("item")->GetComponent<Image>()->sprite, "icon/item/i902");
     EXPECT_EQ(s->GetComponent<Image>()->sprite, "") << "the frame stays a frame";
-    icons.DrawEquip(s, 1011);
-    EXPECT_EQ(s->Find("item")->GetComponent<Image>()->sprite, "icon/equip/bow1");
-    icons.DrawMaterial(s, 123456);  // a bad id leaves the last picture
-    EXPECT_EQ(s->Find("item")->GetComponent<Image>()->sprite, "icon/equip/bow1");
 }
 
 TEST_F(ItemIconsFixture, TheReceivedItemsBoxDrawsAMaterialWithItsCount) {

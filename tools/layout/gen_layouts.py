@@ -7,9 +7,15 @@ walk mesh is built from), the monster placeholders, the entrance volume just
 inside its south door, the enter point, the gate of its north door (opened by
 its LvlConfig when it is cleared) and the arrow pointing on.
 
+The look comes from the chapter's theme in Resources/Settings/themes.json:
+floors in the generated-tile material, walls with lighter caps, a wide
+ground and scenery outside the walls so no void shows, the gate and the
+arrow glowing. The scene names the theme, which lights it at run time.
+
 Run from the repository root:  python3 tools/layout/gen_layouts.py
 """
 import json
+import math
 import os
 import random
 import re
@@ -31,8 +37,14 @@ def game_layer(name):
 WALL, OBST = game_layer("Wall"), game_layer("Obstacle")
 
 
-def box(name, pos, scale, color, layer=WALL, solid=True, rot=None, mesh="box"):
-    comps = [{"type": "MeshRenderer", "mesh": mesh, "color": color}]
+def box(name, pos, scale, color, layer=WALL, solid=True, rot=None, mesh="box", material=None,
+        shadow=True):
+    mr = {"type": "MeshRenderer", "mesh": mesh, "color": color}
+    if material:
+        mr["material"] = material
+    if not shadow:
+        mr["castShadow"] = False
+    comps = [mr]
     if solid:
         shape = 0 if mesh == "box" else 1
         c = {"type": "Collider", "shape": shape}
@@ -45,14 +57,97 @@ def box(name, pos, scale, color, layer=WALL, solid=True, rot=None, mesh="box"):
     return n
 
 
+def floor(name, pos, scale, color):
+    return {"name": name, "pos": pos, "scale": scale,
+            "components": [{"type": "MeshRenderer", "mesh": "box", "color": color,
+                            "material": "floor", "castShadow": False}, {"type": "LvlFloor"}]}
+
+
+def capped(walls, cap_c):
+    """Each wall gets a lighter cap slab on top, a little wider than the wall."""
+    out = []
+    for w in walls:
+        out.append(w)
+        x, y, z = w["pos"]
+        sx, sy, sz = w["scale"]
+        out.append(box(w["name"] + "_cap", [x, y + sy / 2 + 0.06, z], [sx + 0.14, 0.12, sz + 0.14],
+                       cap_c, solid=False, shadow=False))
+    return out
+
+
+def prop(kind, colors, name, x, z, rng):
+    """One piece of scenery outside the walls, built from primitives."""
+    a, b, c = colors
+    s = rng.uniform(0.8, 1.4)
+    parts = []
+    if kind == "trees":
+        parts.append(box("trunk", [0, 0.6 * s, 0], [0.35 * s, 0.6 * s, 0.35 * s], c, solid=False,
+                         mesh="cylinder"))
+        parts.append(box("crown", [0, 1.7 * s, 0], [1.6 * s, 1.8 * s, 1.6 * s],
+                         a if rng.random() < 0.6 else b, solid=False, mesh="cone"))
+        parts.append(box("crown2", [0, 2.4 * s, 0], [1.1 * s, 1.2 * s, 1.1 * s], b, solid=False,
+                         mesh="cone"))
+    elif kind == "rocks":
+        if rng.random() < 0.35:
+            parts.append(box("cactus", [0, 0.9 * s, 0], [0.4 * s, 0.9 * s, 0.4 * s], b, solid=False,
+                             mesh="capsule"))
+            parts.append(box("arm", [0.3 * s, 1.1 * s, 0], [0.22 * s, 0.35 * s, 0.22 * s], b,
+                             solid=False, mesh="capsule"))
+        else:
+            parts.append(box("rock", [0, 0.3 * s, 0], [1.6 * s, 0.8 * s, 1.2 * s], a, solid=False,
+                             mesh="sphere"))
+            parts.append(box("pebble", [0.8 * s, 0.15 * s, 0.5 * s], [0.6 * s, 0.35 * s, 0.5 * s],
+                             c, solid=False, mesh="sphere"))
+    elif kind == "crystals":
+        for k in range(3):
+            h = rng.uniform(1.0, 2.4) * s
+            parts.append(box("shard%d" % k, [rng.uniform(-0.5, 0.5), h / 2, rng.uniform(-0.5, 0.5)],
+                             [0.5 * s, h, 0.5 * s], (a, b, c)[k], solid=False, mesh="cone",
+                             rot=[rng.uniform(-12, 12), 0, rng.uniform(-12, 12)]))
+    elif kind == "vents":
+        parts.append(box("rock", [0, 0.35 * s, 0], [1.5 * s, 0.9 * s, 1.3 * s], a, solid=False,
+                         mesh="sphere"))
+        parts.append(box("ember", [0, 0.05, 0], [0.9 * s, 0.1, 0.9 * s], b, solid=False,
+                         mesh="cylinder", material="glow"))
+    else:  # graves
+        parts.append(box("stone", [0, 0.5 * s, 0], [0.8 * s, 1.0 * s, 0.25 * s], a, solid=False))
+        parts.append(box("top", [0, 1.0 * s, 0], [0.8 * s, 0.25 * s, 0.25 * s], a, solid=False,
+                         mesh="cylinder", rot=[90, 0, 0]))
+        if rng.random() < 0.3:
+            parts.append(box("wisp", [0, 1.6 * s, 0], [0.25, 0.25, 0.25], c, solid=False,
+                             mesh="sphere", material="glow"))
+    for p in parts:  # outside the walls nothing needs the sun's shadow pass
+        p["components"][0]["castShadow"] = False
+    return {"name": name, "pos": [round(x, 2), 0, round(z, 2)],
+            "rot": [0, rng.choice([0, 40, 90, 130, 200, 290]), 0], "children": parts}
+
+
+def scenery(room_c, z0, z1, rng):
+    """Props on both sides of the walls between z0 and z1 (room-local)."""
+    kind, colors = room_c["scenery"], room_c["sceneryColors"]
+    out = []
+    z = z0
+    i = 0
+    while z < z1:
+        for side in (-1, 1):
+            x = side * rng.uniform(ROOM_W / 2 + 1.2, ROOM_W / 2 + 4.5)
+            out.append(prop(kind, colors, "prop%d" % i, x, z + rng.uniform(-0.8, 0.8), rng))
+            i += 1
+            if rng.random() < 0.45:
+                x = side * rng.uniform(ROOM_W / 2 + 5.0, ROOM_W / 2 + 10.0)
+                out.append(prop(kind, colors, "prop%d" % i, x, z + rng.uniform(-1.5, 1.5), rng))
+                i += 1
+        z += rng.uniform(2.8, 4.0)
+    return {"name": "scenery", "children": out}
+
+
 def room(n, last, monsters, theme, rng):
     hw, hl = ROOM_W / 2, ROOM_L / 2
     seg = (ROOM_W - DOOR_W) / 2
-    wall_c, floor_c, obst_c, gate_c = theme
+    wall_c, floor_c, obst_c, gate_c = (theme["wall"], theme["floor"], theme["prop"],
+                                       theme["gate"])
     ch = []
-    ch.append({"name": "floor", "pos": [0, -0.05, 0], "scale": [ROOM_W, 0.1, ROOM_L],
-               "components": [{"type": "MeshRenderer", "mesh": "box", "color": floor_c},
-                              {"type": "LvlFloor"}]})
+    ch.append(floor("floor", [0, -0.05, 0], [ROOM_W, 0.1, ROOM_L], floor_c))
     ch.append(box("wall_w", [-hw - 0.25, 1, 0], [0.5, 2, ROOM_L + 1], wall_c))
     ch.append(box("wall_e", [hw + 0.25, 1, 0], [0.5, 2, ROOM_L + 1], wall_c))
     for side, z in (("s", -hl - 0.25), ("n", hl + 0.25)):
@@ -66,17 +161,26 @@ def room(n, last, monsters, theme, rng):
     if not last:
         # corridor to the next room, and the gate across this room's north door
         zc = hl + CORR_L / 2
-        ch.append({"name": "corridor", "pos": [0, -0.05, zc], "scale": [DOOR_W + 0.5, 0.1, CORR_L],
-                   "components": [{"type": "MeshRenderer", "mesh": "box", "color": floor_c},
-                                  {"type": "LvlFloor"}]})
+        ch.append(floor("corridor", [0, -0.05, zc], [DOOR_W + 0.5, 0.1, CORR_L], floor_c))
         ch.append(box("corr_w", [-DOOR_W / 2 - 0.25, 1, zc], [0.5, 2, CORR_L], wall_c))
         ch.append(box("corr_e", [DOOR_W / 2 + 0.25, 1, zc], [0.5, 2, CORR_L], wall_c))
         g = box("gate", [0, 1, hl + 0.25], [DOOR_W, 2, 0.4], gate_c)
         g["components"].append({"type": "LvlGate"})
         ch.append(g)
-        ch.append({"name": "path_arrow", "pos": [0, 0.05, hl - 1.5], "scale": [0.8, 0.05, 1.6],
-                   "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#ffe040ff",
-                                   "material": "unlit"}]})
+        # shown when the gate opens: the arrow on and a glowing doorway
+        ch.append({"name": "path_arrow", "children": [
+            {"name": "arrow", "pos": [0, 0.05, hl - 1.5], "scale": [0.8, 0.05, 1.6],
+             "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#ffe040ff",
+                             "material": "glow", "castShadow": False}]},
+            {"name": "door_glow", "pos": [0, 0.03, hl + 0.25], "scale": [DOOR_W, 0.04, 0.7],
+             "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#ffd870c0",
+                             "material": "glow", "castShadow": False}]},
+            {"name": "post_l", "pos": [-DOOR_W / 2, 1.1, hl + 0.25], "scale": [0.16, 1.1, 0.16],
+             "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#ffe890ff",
+                             "material": "glow", "castShadow": False}]},
+            {"name": "post_r", "pos": [DOOR_W / 2, 1.1, hl + 0.25], "scale": [0.16, 1.1, 0.16],
+             "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#ffe890ff",
+                             "material": "glow", "castShadow": False}]}]})
     # obstacles: pillars and crates left and right of the middle lane
     for i in range(rng.randint(2, 4)):
         x = rng.choice([-1, 1]) * rng.uniform(3.0, hw - 1.5)
@@ -87,6 +191,12 @@ def room(n, last, monsters, theme, rng):
         else:
             ch.append(box("crate%d" % i, [round(x, 2), 0.6, round(z, 2)], [1.4, 1.2, 1.4], obst_c,
                           layer=OBST, rot=[0, rng.choice([0, 15, 30, 45]), 0]))
+    # caps on every wall, then the land around the room
+    walls = [c for c in ch if c["name"].startswith(("wall_", "corr_"))]
+    rest = [c for c in ch if not c["name"].startswith(("wall_", "corr_"))]
+    ch = rest + capped(walls, theme["cap"])
+    # scenery draws from its own generator, so the playing field stays the same
+    ch.append(scenery(theme, -hl - 2, hl + (CORR_L if not last else 4), random.Random(7919 * n + 17)))
     holders = []
     for i, mid in enumerate(monsters):
         k = len(monsters)
@@ -108,15 +218,22 @@ def room(n, last, monsters, theme, rng):
 def chapter(name, levels, theme, seed):
     rng = random.Random(seed)
     kids = [room(i + 1, i + 1 == len(levels), m, theme, rng) for i, m in enumerate(levels)]
+    # one wide ground under the whole chapter, below the room floors
+    length = len(levels) * PITCH
+    kids.append({"name": "land", "pos": [0, -0.12, length / 2 - ROOM_L], "scale": [90, 0.1, length + 60],
+                 "components": [{"type": "MeshRenderer", "mesh": "box", "color": theme["outer"],
+                                 "material": "ground", "castShadow": False}]})
     return {"name": name, "components": [{"type": "LvlsConfig"}, {"type": "LvlWalkMesh"}],
             "children": kids}
 
 
-def scene(bg):
+def scene(theme_name, themes):
+    bg = themes["themes"][theme_name]["camera"]["background"]
     return {"objects": [
         {"name": "MainCamera", "tag": "MainCamera", "pos": [0, 9, -14], "rot": [60, 0, 0],
-         "components": [{"type": "Camera", "fieldOfView": 45, "background": bg}]},
-        {"name": "Sun", "rot": [50, 30, 0], "components": [{"type": "DirectionalLight", "intensity": 1.0}]},
+         "components": [{"type": "Camera", "fieldOfView": 40, "far": 220, "background": bg}]},
+        {"name": "Sun", "rot": [55, 25, 0], "components": [{"type": "DirectionalLight", "intensity": 1.0}]},
+        {"name": "Theme", "components": [{"type": "SceneTheme", "theme": theme_name}]},
     ]}
 
 
@@ -135,13 +252,21 @@ def c02():
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Assets", "Game",
                         "Resources")
+    with open(os.path.join(root, "Settings", "themes.json"), encoding="utf-8") as f:
+        themes = json.load(f)
+
+    def theme_of(ch):
+        names = themes["chapters"]
+        return names[(ch - 1) % len(names)]
+
+    def room_theme(ch):
+        return themes["themes"][theme_of(ch)]["room"]
+
     out = {
-        "chapter/config/c01.prefab.json": chapter(
-            "c01", c01(), ("#4a5a3aff", "#6f8f4fff", "#5a4630ff", "#8a3a2aff"), 101),
-        "chapter/config/c02.prefab.json": chapter(
-            "c02", c02(), ("#7a5a3aff", "#c8a46aff", "#6a3a22ff", "#9a2a1aff"), 202),
-        "Scenes/chapter01.scene.json": scene("#2a3a2aff"),
-        "Scenes/chapter02.scene.json": scene("#3a2a1aff"),
+        "chapter/config/c01.prefab.json": chapter("c01", c01(), room_theme(1), 101),
+        "chapter/config/c02.prefab.json": chapter("c02", c02(), room_theme(2), 202),
+        "Scenes/chapter01.scene.json": scene(theme_of(1), themes),
+        "Scenes/chapter02.scene.json": scene(theme_of(2), themes),
     }
     for rel, data in out.items():
         path = os.path.join(root, rel)
