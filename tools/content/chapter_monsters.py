@@ -128,7 +128,43 @@ def recolour(node, to):
         recolour(c, to)
 
 
+def clip_library():
+    """Each animation clip of the first three chapters' units, by name."""
+    lib = {}
+    for f in sorted(os.listdir(UNITS)):
+        if f.startswith("c") and f[1:3].isdigit():
+            continue
+        with open(os.path.join(UNITS, f), encoding="utf-8") as fh:
+            t = json.load(fh)
+        for comp in t.get("components", []):
+            if comp.get("type") == "Animation":
+                for c in comp.get("clips", []):
+                    lib.setdefault(c.split()[0], c)
+    return lib
+
+
+def give_clips(unit, names, lib):
+    """Adds to a unit the clips its skills play that it lacks."""
+    path = os.path.join(UNITS, unit + ".prefab.json")
+    with open(path, encoding="utf-8") as f:
+        t = json.load(f)
+    anim = next(c for c in t["components"] if c.get("type") == "Animation")
+    have = {c.split()[0] for c in anim["clips"]}
+    missing = [n for n in names if n and n not in have]
+    if not missing:
+        return
+    for n in missing:
+        if n not in lib:
+            raise SystemExit("no unit has a clip %r for %s" % (n, unit))
+        anim["clips"].append(lib[n])
+        have.add(n)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(t, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
 def main():
+    lib = clip_library()
     chapters = {int(r[0]): r for r in read(os.path.join(DB, "english", "chapters.csv"))[3:] if r}
     head = read(os.path.join(DB, "english", "chapters.csv"))[0]
     theme_of = {ch: r[head.index("theme")] for ch, r in chapters.items()}
@@ -209,6 +245,10 @@ def main():
                 sk = ids[role] + [""] * (4 - len(ids[role]))
                 for i in range(4):
                     row[col["skill%d" % (i + 1)]] = sk[i]
+                if not en:
+                    by_id = {r[0]: r for r in new_skills}
+                    unit = row[col["resname"]].split("/")[-1]
+                    give_clips(unit, [by_id[i][sh["playani"]] for i in ids[role]], lib)
         out = skills[:3] + sorted(keep + new_skills, key=lambda r: int(r[0]))
         write(mpath, out)
         order = [int(r[0]) for r in monsters[3:] if r]
