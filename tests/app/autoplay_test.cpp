@@ -27,8 +27,8 @@ TEST(Autoplay, WinsNormalChapterOneInSeveralSeeds) {
         CommandResult r = RunGame("--headless --autoplay 1 --seed " + std::to_string(seed) +
                                   " --data-dir " + dir);
         EXPECT_EQ(r.status, 0) << r.out;
-        EXPECT_TRUE(std::regex_match(LastLine(r.out),
-                                     std::regex(R"(autoplay: win sim=[0-9.]+ wall=[0-9.]+)")))
+        EXPECT_TRUE(std::regex_match(
+            LastLine(r.out), std::regex(R"(autoplay: win sim=[0-9.]+ wall=[0-9.]+ speed=[0-9]+x)")))
             << LastLine(r.out);
         for (int l = 1; l <= 10; ++l)
             EXPECT_NE(r.out.find("level " + std::to_string(l) + ": cleared"), std::string::npos)
