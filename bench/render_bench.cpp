@@ -1,6 +1,7 @@
 // A heavy battle frame in the real window renderer: the render test scene
 // with 50 units (hp bars), 300 projectiles with trails and 40 hit numbers at
-// 720 x 1280. Reports the frame (engine step plus drawing and swap) as a
+// 720 x 1280, with the sun's soft shadow map (argument 0) or blob shadows
+// (argument 1). Reports the frame (engine step plus drawing and swap) as a
 // share of the 20 ms budget ("frame_pct") and the draw calls per frame.
 // Needs a display (run under xvfb-run); without one it skips with a message.
 #include <benchmark/benchmark.h>
@@ -60,6 +61,7 @@ void Populate(Engine& e) {
 }
 
 void BM_RenderHeavyBattleFrame(benchmark::State& state) {
+    const bool blobs = state.range(0) == 1;
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run to measure the renderer");
         return;
@@ -79,6 +81,8 @@ void BM_RenderHeavyBattleFrame(benchmark::State& state) {
         return;
     }
     Populate(engine);
+    if (auto* sun = DirectionalLight::main()) sun->shadows = blobs ? "blob" : "soft";
+    state.SetLabel(blobs ? "blob shadows" : "shadow map");
     engine.Frame(0.02f);
     backend.Present();
     {
@@ -95,6 +99,6 @@ void BM_RenderHeavyBattleFrame(benchmark::State& state) {
         state.counters["trail_segments"] = s->trailSegments;
     }
 }
-BENCHMARK(BM_RenderHeavyBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderHeavyBattleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts: Latin and CJK
   fonts-dejavu-core fonts-wqy-microhei
+  # icons for currencies, item types, tabs and settings
+  fonts-materialdesignicons-webfont
   # real-window checks: a virtual display with software GL
   xvfb xauth libgl1-mesa-dri libegl-mesa0 imagemagick
   # the balance chart (tools/balance)

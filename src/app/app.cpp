@@ -1,4 +1,3 @@
-#include "combat/game_layers.h"
 #include "app/app.h"
 
 #include <filesystem>
@@ -7,10 +6,12 @@
 
 #include "app/autoplay.h"
 #include "app/composition_root.h"
+#include "app/tap_script.h"
 #include "app/wire_audio.h"
 #include "app/wire_services.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
+#include "combat/game_layers.h"
 #include "persist/profile/role.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -22,6 +23,7 @@
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/ui/event_system.h"
+#include "progression/menu/main_view.h"
 #include "shell/main.h"
 #include "ui/settings/ui_setting_screen.h"
 
@@ -35,7 +37,9 @@ bool BeginChapterFromCommandLine(int chapter, int mode) {
     if (mode != 0 && !ChapterSD::Load(mode)) return false;
     std::string err;
     if (!ChapterRun::CanStart(chapter, &err)) return false;
-    return ChapterRun::Begin(chapter, [] { return true; });
+    if (!ChapterRun::Begin(chapter, [] { return true; })) return false;
+    MainView::Show(false);  // the run is on; the menu comes back when it ends
+    return true;
 }
 
 std::string ExeResDir() {
@@ -55,8 +59,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     SetServicesOptions({opt.configUrl, opt.analyticsFile});
     BuildCompositionRoot();
     if (opt.dev)
-        for (const std::string& name : UnprovidedSeams())
-            log::Info("dev: nobody provides " + name);
+        for (const std::string& name : UnprovidedSeams()) log::Info("dev: nobody provides " + name);
 
     BackendConfig cfg;
     cfg.fixedDt = opt.fixedDt;
@@ -88,12 +91,15 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     // pushes its input after the backend's events, before the frame.
     std::unique_ptr<Autoplay> bot;
     if (opt.autoplay > 0) bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode);
+    std::unique_ptr<TapScript> taps;
+    if (!opt.taps.empty()) taps = std::make_unique<TapScript>(opt.taps);
     bool chapterPending = opt.chapter > 0;
     bool openPending = !opt.open.empty();
     for (int frame = 0;; ++frame) {
         if (opt.frames >= 0 && frame >= opt.frames) break;
         if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
         if (!backend.PumpEvents() || engine.quitRequested()) break;
+        if (taps && !taps->Step()) exitCode = 1;
         if (bot && !bot->Step()) {
             exitCode = bot->exitCode();
             break;

@@ -14,6 +14,7 @@
 #include "battle/run/chapter_start.h"
 #include "battle/run/lvls_config.h"
 #include "combat/actor/actor.h"
+#include "economy/stamina/tili_add_timer.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
 #include "platform/core/engine.h"
@@ -23,6 +24,9 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "progression/menu/main_view.h"
+#include "progression/menu/map_sel_view.h"
+#include "progression/menu/map_view.h"
 #include "shell/main.h"
 
 namespace qv {
@@ -83,12 +87,13 @@ void Autoplay::Finish(const char* outcome, int code) {
     phase_ = Phase::Done;
 }
 
-bool Autoplay::Press(GameObject* button) {
+bool Autoplay::Press(GameObject* button, bool toggle) {
     if (!button || pressCooldown_ > 0) return false;
     pressCooldown_ = 10;
     auto* rt = button->GetComponent<RectTransform>();
-    Button* b = button->GetComponent<Button>();
-    if (!rt || !b) return false;
+    const bool pressable = toggle ? button->GetComponent<Toggle>() != nullptr
+                                  : button->GetComponent<Button>() != nullptr;
+    if (!rt || !pressable) return false;
     Vec2 c[4];
     rt->GetCanvasCorners(c);
     const Vec2 centre = (c[0] + c[2]) * 0.5f;
@@ -130,6 +135,84 @@ bool Autoplay::HandlePopups() {
     }
     reviveTries_ = 0;
     return false;
+}
+
+// The way a player starts a run: the map tab, the mode, the chapter's
+// button, then the panel's begin button, which takes the stamina.
+bool Autoplay::FromMenu() {
+    MainView* menu = MainView::inst;
+    if (!menu || !MainView::Visible()) {
+        std::cout << "autoplay: the main menu is not shown" << std::endl;
+        Finish("breaked", 1);
+        return false;
+    }
+    if (Sim() - bootStart_ > kWatchdog) {
+        std::cout << "autoplay: the menu never started the chapter" << std::endl;
+        Finish("breaked", 1);
+        return false;
+    }
+    if (MapSelView* sel = MapSelView::inst; sel && sel->Loading()) {
+        phase_ = Phase::Loading;
+        lastProgress_ = Sim();
+        std::cout << "autoplay: chapter " << chapter_ << (mode_ ? " hard" : " normal") << ", "
+                  << ChapterSD::Lvls(chapter_) << " levels" << std::endl;
+        return true;
+    }
+    if (menu->CurrentTab() != MainView::kTabMap) {
+        if (menu->toggles.size() > size_t(MainView::kTabMap))
+            Press(menu->toggles[size_t(MainView::kTabMap)].get(), true);
+        return true;
+    }
+    MapView* map = MapView::inst;
+    MapSelView* sel = MapSelView::inst;
+    if (!map || !sel) {
+        std::cout << "autoplay: the chapter map is missing" << std::endl;
+        Finish("breaked", 1);
+        return false;
+    }
+    if (Visible(sel->gameObject())) {
+        if (MapView::ChapterSelected != chapter_ || Role::CurMode != mode_) {
+            Press(sel->Home.get());
+            return true;
+        }
+        const int cost = MapSelView::Cost();
+        if (!Role::ssd || Role::ssd->mTili < cost) {
+            const int have = Role::ssd ? Role::ssd->mTili : 0;
+            std::cout << "autoplay: not enough stamina (" << have << " of " << cost << ")";
+            if (TiliAddTimer* t = TiliAddTimer::inst; t && t->TiliAddInterval > 0) {
+                const int64_t next = std::max<int64_t>(0, t->Remaining());
+                const int64_t wait = next + int64_t(cost - have - 1) * t->TiliAddInterval;
+                std::cout << "; enough again in " << wait << " s";
+            }
+            std::cout << std::endl;
+            Finish("breaked", 1);
+            return false;
+        }
+        Press(sel->beginBtn.get());
+        return true;
+    }
+    if (Role::CurMode != mode_) {
+        Press((mode_ ? map->HardMode : map->EasyMode).get());
+        return true;
+    }
+    if (!MapView::CanFire(chapter_)) {
+        std::cout << "autoplay: chapter " << chapter_ << " is locked" << std::endl;
+        Finish("breaked", 1);
+        return false;
+    }
+    // The chapter's button: the row's place in the table.
+    size_t i = 0;
+    for (const auto& [key, row] : ChapterSD::table) {
+        if (key == chapter_) break;
+        ++i;
+    }
+    if (i >= map->mapbtns.size() || !Visible(map->mapbtns[i].get())) {
+        std::cout << "autoplay: chapter " << chapter_ << " has no button on the map" << std::endl;
+        Finish("breaked", 1);
+        return false;
+    }
+    Press(map->mapbtns[i].get());
+    return true;
 }
 
 void Autoplay::Steer() {
@@ -200,39 +283,11 @@ bool Autoplay::Step() {
             return false;
         }
         if (Main::startupState != 0) return true;
-        Role::CurMode = mode_;
-        if (mode_ != 0 && !ChapterSD::Load(mode_)) {
-            Finish("breaked", 1);
-            return false;
-        }
-        std::string err;
-        if (!ChapterRun::CanStart(chapter_, &err)) {
-            std::cout << "autoplay: " << err << std::endl;
-            Finish("breaked", 1);
-            return false;
-        }
-        bool paid = ChapterRun::Begin(chapter_, [] {
-            if (!Role::ssd || Role::ssd->mTili < kStaminaCost) {
-                std::cout << "autoplay: not enough stamina (" << (Role::ssd ? Role::ssd->mTili : 0)
-                          << " of " << kStaminaCost << ")" << std::endl;
-                return false;
-            }
-            Role::ssd->SetTiliNoUpLimit(Role::ssd->mTili - kStaminaCost);
-            return true;
-        });
-        if (!paid) {
-            Finish("breaked", 1);
-            return false;
-        }
-        std::cout << "autoplay: chapter " << chapter_ << (mode_ ? " hard" : " normal") << ", "
-                  << ChapterSD::Lvls(chapter_) << " levels" << std::endl;
-        phase_ = Phase::Loading;
-        lastProgress_ = Sim();
-        return true;
+        return FromMenu();
     }
     const RunState st = BattleRun::state();
     if (phase_ == Phase::Loading) {
-        if (st != RunState::Idle) {
+        if (st != RunState::Idle && !MainView::Visible()) {
             phase_ = Phase::Running;
             levelStart_ = Sim();
             playSim_ = Sim();

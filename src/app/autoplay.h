@@ -1,11 +1,15 @@
 #pragma once
 // The autoplay bot (--autoplay CHAPTER[:MODE]): plays one chapter the way a
 // player does, through the player's input paths. Once start-up is done it
-// starts the chapter (taking the stamina), then each frame: walks the walk
+// starts the chapter from the menu, then each frame: walks the walk
 // mesh toward the next level's entrance with the on-screen stick, lets go to
 // fight (the hero auto-attacks), takes the perk the choice stops on, answers
 // the revive dialog (free revive first, then diamonds), and closes the
 // settlement. Buttons are pressed with pointer events at their screen rect.
+// The run starts from the main menu as a player's does: the map tab, the
+// mode, the chapter's button and the panel's begin button, which takes the
+// stamina; a profile without enough stamina ends at once with a line saying
+// how long until it has enough (exit code 1).
 // It prints one line per level and last
 //   autoplay: win|fall|breaked sim=<seconds> wall=<seconds>
 // (sim is simulated frame time, wall is the process's real time).
@@ -33,13 +37,13 @@ class Autoplay {
     int exitCode() const { return exit_; }
 
     static constexpr float kWatchdog = 60.f;
-    static constexpr int kStaminaCost = 5;
 
   private:
     enum class Phase { Boot, Loading, Running, Done };
     void Finish(const char* outcome, int code);
     void Steer();
-    bool Press(GameObject* button);
+    bool Press(GameObject* button, bool toggle = false);
+    bool FromMenu();
     bool HandlePopups();
     void Progress(bool moved);
     double Sim() const;
@@ -64,6 +68,7 @@ class Autoplay {
     int reviveTries_ = 0;
     Vec3 lastPos_{0};
     int stuckFrames_ = 0;
+    double bootStart_ = 0;
 };
 
 }  // namespace qv

@@ -1,10 +1,10 @@
 #include "app/composition_root.h"
 
-#include "app/wire_services.h"
-
 #include <memory>
 
 #include "app/wire_audio.h"
+#include "app/wire_menu.h"
+#include "app/wire_services.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/drops/register_drops.h"
 #include "battle/hud/register_hud.h"
@@ -44,23 +44,21 @@ namespace qv {
 
 namespace {
 
-// Start-up's steps, in the order Main runs them. Steps whose subsystem is
-// not in the game yet (the store's channel, activity packs, menus, stamina)
-// do nothing until that subsystem provides them here.
+// Start-up's steps, in the order Main runs them.
 class GameStartup : public StartupSteps {
   public:
-    void HideMainView() override {}
+    void HideMainView() override { MenuStartup::HideMainView(); }
     void AnalyticsInit() override { StartServices(); }
-    void AddChannel(GameObject*) override {}
+    void AddChannel(GameObject* root) override { MenuStartup::AddChannel(root); }
     void LoadProfile(std::function<void(int)> done) override { Role::LoadDatas(done); }
-    void StoreInit() override {}
+    void StoreInit() override { MenuStartup::StoreInit(); }
     void DropInit() override {
         DropMgr::Init();
         UISkillSel::ResetSkillLib();
     }
-    void ActivityPayInit() override {}
-    void ShowMenus() override {}
-    void StaminaInit() override {}
+    void ActivityPayInit() override { MenuStartup::ActivityPayInit(); }
+    void ShowMenus() override { MenuStartup::ShowMenus(); }
+    void StaminaInit() override { MenuStartup::StaminaInit(); }
     void ReportLogin() override { qv::ReportLogin(); }
     void ShowFailure(const std::string& text) override { UINetWaiting::Show(-1, text, 0); }
 };
@@ -148,6 +146,7 @@ void RegisterComponents() {
     RegisterSettleComponents();
     RegisterRunComponents();
     RegisterAdsComponents();
+    WireMenu();
 }
 
 void ProvideSeams() {
@@ -165,11 +164,10 @@ void ProvideSeams() {
     Seam<CombatRun>::provide(&p.runForCombat);
     // battle
     Seam<RewardedAds>::provide(&p.ads);
-    // Not yet in the game, so not provided: StaminaCap (stamina rules),
-    // MenuLinks and MenuAndStore (the main menu and the store), ItemIcons
-    // (the equipment screens), NpcTalks (events), AllySummons (bounties).
-    // SoundOut, BattleGuide and the guide's and settings' seams come with
-    // WireAudio(). Weapon sounds and bullet overrides (the skill list's wbm,
+    // Not yet in the game, so not provided: NpcTalks (events), AllySummons
+    // (bounties). StaminaCap, MenuLinks, MenuAndStore and ItemIcons come
+    // with WireMenu(); SoundOut, BattleGuide and the guide's and settings'
+    // seams come with WireAudio(). Weapon sounds and bullet overrides (the skill list's wbm,
     // wfs, whs) stay unset until worn equipment sets them.
 }
 
@@ -182,6 +180,8 @@ void BuildCompositionRoot() {
     WireAudio();
 }
 
-std::vector<std::string> UnprovidedSeams() { return SeamRegistry::Unprovided(); }
+std::vector<std::string> UnprovidedSeams() {
+    return SeamRegistry::Unprovided();
+}
 
 }  // namespace qv

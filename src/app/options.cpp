@@ -12,6 +12,8 @@ const char* UsageText() {
            "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n"
            "              [--chapter CHAPTER[:MODE]] [--config-url URL] [--analytics FILE]\n"
            "              [--open settings]\n"
+           "              [--tap BUTTON,BUTTON,...]\n"
+           "  --tap NAMES       after start-up, tap these buttons in order, 0.5 s apart\n"
            "  --config-url URL  (with --dev) fetch the configuration from URL\n"
            "  --analytics FILE  write analytics events to FILE, one JSON object a line;\n"
            "                    events are sent only with a developer key in the\n"
@@ -109,6 +111,17 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
             if (!value(v)) return false;
             o.analyticsFile = v;
             if (o.analyticsFile.empty()) return err = "bad --analytics (empty)", false;
+        } else if (a == "--tap") {
+            if (!value(v)) return false;
+            std::string list = v;
+            for (size_t at = 0; at <= list.size();) {
+                size_t comma = list.find(',', at);
+                if (comma == std::string::npos) comma = list.size();
+                std::string name = list.substr(at, comma - at);
+                if (name.empty()) return err = "bad --tap " + list + " (an empty name)", false;
+                o.taps.push_back(name);
+                at = comma + 1;
+            }
         } else if (a == "--size") {
             if (!value(v)) return false;
             std::string s = v;

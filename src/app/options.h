@@ -2,6 +2,7 @@
 // The game's command line.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -28,6 +29,8 @@ struct AppOptions {
     // Where the analytics events go, one JSON object a line (default: the
     // data folder's analytics.jsonl).
     std::string analyticsFile;
+    // Buttons to tap after start-up, in order (--tap A,B,...).
+    std::vector<std::string> taps;
     // A screen opened once start-up is ready ("settings"), empty = none.
     std::string open;
     bool help = false;

@@ -16,6 +16,8 @@
 #include "platform/core/registry.h"
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
+#include "combat/actions/act_iced.h"
+#include "combat/actions/act_scroll.h"
 
 namespace qv {
 

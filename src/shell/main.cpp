@@ -33,6 +33,7 @@ void Main::Fields(FieldVisitor& v) {
     v.Field("SummonerEff", SummonerEff);
     v.Field("IceMat", IceMat);
     v.Field("camLen", camLen);
+    v.Field("camFollowX", camFollowX);
     v.Field("_G", _G);
     v.Field("lookat", lookat);
     v.Field("HitBackAcceleratedSpeed", HitBackAcceleratedSpeed);
@@ -219,6 +220,7 @@ void Main::UpdateCamViewByHero() {
     if (!hero || !cam) return;
     Transform& ct = cam->transform();
     Vec3 p = *hero + Vec3(0, lookat, 0);
+    if (!camFollowX) p.x = 0;
     Vec3 c = p - ct.forward() * camLen;
     if (shake_angle_rt > 0.01f) {
         shake_angle_rt =

@@ -36,6 +36,9 @@ public:
         SummonerEff;
     std::string IceMat = "ice";
     float camLen = 10;
+    // False: the camera stays on the room's centre line (x 0), so the whole
+    // room width stays in view; true: it follows the hero sideways too.
+    bool camFollowX = true;
     float _G = 30;
     float lookat = 1.3f;
     float HitBackAcceleratedSpeed = 100;

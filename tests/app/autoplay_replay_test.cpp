@@ -1,7 +1,9 @@
 // A replay guard: the same seed plays the same chapter 1 run, to the tenth of
 // a simulated second. A change that should not alter play (a refactor, a new
 // service, a screen) keeps these lines; a change to the fight itself
-// updates them on purpose, in the same commit.
+// updates them on purpose, in the same commit. The runs start from the main
+// menu's begin button, so each includes the menu's presses, the scene load
+// and the menu's fade (1.2 s before the chapter's own start).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,12 +25,12 @@ std::string OutcomeLine(const std::string& out) {
 
 TEST(AutoplayReplay, SeedsPlayTheSameRun) {
     const std::vector<std::pair<int, const char*>> want = {
-        {1, "autoplay: win sim=102.5"},  {2, "autoplay: win sim=147.1"},
-        {3, "autoplay: win sim=125.1"},  {4, "autoplay: win sim=149.5"},
-        {5, "autoplay: win sim=131.7"},  {6, "autoplay: win sim=104.7"},
-        {7, "autoplay: win sim=110.9"},  {8, "autoplay: win sim=97.5"},
-        {9, "autoplay: win sim=143.9"},  {10, "autoplay: win sim=149.9"},
-        {11, "autoplay: win sim=115.7"},  {12, "autoplay: win sim=128.7"},
+        {1, "autoplay: win sim=103.7"},  {2, "autoplay: win sim=148.3"},
+        {3, "autoplay: win sim=126.4"},  {4, "autoplay: win sim=150.7"},
+        {5, "autoplay: win sim=133.0"},  {6, "autoplay: win sim=105.9"},
+        {7, "autoplay: win sim=112.1"},  {8, "autoplay: win sim=98.7"},
+        {9, "autoplay: win sim=145.1"},  {10, "autoplay: win sim=151.1"},
+        {11, "autoplay: win sim=116.9"},  {12, "autoplay: win sim=129.9"},
     };
     for (const auto& [seed, line] : want) {
         const std::string dir = testing::TempDir() + "qv_replay_" + std::to_string(seed);

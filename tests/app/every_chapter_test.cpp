@@ -1,6 +1,7 @@
 // Every chapter of both modes starts with the starting hero and its first
 // level is fought, with no error on the way: its layout, scene, monsters,
-// their units and skills all load.
+// their units and skills all load. The chapter is unlocked by a profile that
+// quivra-profile writes with the chapters before it cleared.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,11 @@ TEST(EveryChapter, EachModeEntersItsFirstLevel) {
             SCOPED_TRACE(arg);
             const std::string dir = testing::TempDir() + "qv_every_chapter";
             std::filesystem::remove_all(dir);
+            const int normalCleared = mode ? 14 : chapter - 1, hardCleared = mode ? chapter - 1 : 0;
+            CommandResult p = RunCommand(std::string(QV_BIN_DIR) + "/quivra-profile --data-dir " +
+                                         dir + " --cleared " + std::to_string(normalCleared) +
+                                         " --hard-cleared " + std::to_string(hardCleared));
+            ASSERT_EQ(p.status, 0) << p.out;
             CommandResult r =
                 RunGame("--headless --autoplay " + arg + " --seed 3 --data-dir " + dir);
             std::filesystem::remove_all(dir);

@@ -89,6 +89,17 @@ class Window : public ::testing::Test {
             }
         return all ? double(hit) / all : 0;
     }
+    // Mean brightness (0..255) of [x0, x1) x [y0, y1).
+    static double Brightness(const Picture& p, int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                const unsigned char* c = p.at(x, y);
+                sum += (c[0] + c[1] + c[2]) / 3.0;
+            }
+        return n ? sum / n : 0;
+    }
     fs::path bin_ = fs::path(QV_BIN_DIR) / "quivra";
     fs::path shots_ = fs::path(QV_BIN_DIR).parent_path() / "screenshots";
 };
@@ -157,6 +168,91 @@ TEST_F(Window, BootShowsTheLoadingBackground) {
     EXPECT_GT(1 - Share(p, 150, 780, 390, 840, 0x1c, 0x2a, 0x44), 0.05);
     EXPECT_GT(Colours(p), 5u);
     fs::remove_all(dir);
+}
+
+TEST_F(Window, UnitShadowDarkensTheFloorUnderIt) {
+    // A capsule 2 units tall on a grey floor, seen from straight above, the
+    // sun 60 degrees up shining toward +z (up the screen). The shadow map
+    // throws its shadow up the screen from its foot; the blob lies round it.
+    struct Case {
+        const char* scene;
+        int y0, y1;  // rows of floor the shadow covers
+    } cases[] = {{"rendershadow_soft", 385, 435}, {"rendershadow_blob", 518, 530}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        fs::path png = shots_ / (std::string(c.scene) + ".png");
+        ASSERT_EQ(Run(std::string("--scene ") + c.scene + " --frames 5", png), 0);
+        Picture p;
+        ASSERT_TRUE(LoadPng(png, p));
+        double shade = Brightness(p, 262, c.y0, 278, c.y1);
+        double open = Brightness(p, 262, 640, 278, 700);
+        EXPECT_GT(open, 150) << "the lit floor";
+        EXPECT_LT(shade, open * 0.85) << "the floor in the shadow is darker";
+    }
+}
+
+TEST_F(Window, MaskedStripShowsOnlyInsideItsWindow) {
+    // A 300-unit window (150 pixels: columns 195..345, rows 405..555) masks a
+    // strip of coloured icons 1400 units tall over a blue background.
+    fs::path png = shots_ / "rendermask.png";
+    ASSERT_EQ(Run("--scene rendermask --frames 5", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 220, 60, 320, 400, 0x20, 0x40, 0x60), 0.99) << "above the window";
+    EXPECT_GT(Share(p, 220, 560, 320, 900, 0x20, 0x40, 0x60), 0.99) << "below the window";
+    EXPECT_LT(Share(p, 220, 410, 320, 550, 0x20, 0x40, 0x60), 0.01) << "icons inside it";
+}
+
+TEST_F(Window, BattleRowsAreNeverTheClearColour) {
+    // The sky colour of each chapter's theme is the clear colour; the ground
+    // and the land around the rooms leave no row of it in view.
+    struct Case {
+        int chapter;
+        int r, g, b;
+    } cases[] = {{1, 0x9f, 0xc8, 0xe8}, {2, 0xf0, 0xd8, 0xa8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        fs::path png = shots_ / ("battle_c" + std::to_string(c.chapter) + ".png");
+        ASSERT_EQ(Run("--chapter " + std::to_string(c.chapter) + " --seconds 4", png), 0);
+        Picture p;
+        ASSERT_TRUE(LoadPng(png, p));
+        int worst = -1;
+        double most = 0;
+        for (int y = 0; y < p.h; ++y) {
+            double share = Share(p, 0, y, p.w, y + 1, c.r, c.g, c.b);
+            if (share > most) most = share, worst = y;
+        }
+        EXPECT_LT(most, 0.5) << "row " << worst << " is mostly the clear colour";
+        EXPECT_GT(Colours(p), 500u);
+    }
+}
+
+TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
+    // The menu: the top bar's stamina icon, the easy map, the chapter tab on.
+    fs::path png = shots_ / "menu.png";
+    ASSERT_EQ(Run("--dev --frames 100", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    // Icons are the icon font's white glyphs on tiles of their colour.
+    EXPECT_GT(Share(p, 15, 28, 40, 52, 36, 197, 49), 0.3) << "stamina icon's tile";
+    EXPECT_GT(Share(p, 15, 28, 40, 52, 255, 255, 255), 0.05) << "stamina icon's glyph";
+    EXPECT_GT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.9) << "the easy map under the chapters";
+    EXPECT_GT(Share(p, 250, 880, 290, 910, 96, 192, 112), 0.3) << "the chapter tab's icon tile";
+    EXPECT_GT(Share(p, 250, 880, 290, 910, 255, 255, 255), 0.05) << "the chapter tab's glyph";
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "chapter 1's button";
+    // The chapter panel: its begin button where the map was.
+    png = shots_ / "menu_panel.png";
+    ASSERT_EQ(Run("--dev --frames 150 --tap Chapters/c1", png), 0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 150, 600, 300, 650, 58, 138, 58), 0.9) << "the begin button";
+    // The shop: diamond bundles on the shop's page.
+    png = shots_ / "menu_shop.png";
+    ASSERT_EQ(Run("--dev --frames 150 --tap tab4", png), 0);
+    ASSERT_TRUE(LoadPng(png, p));
+    // A diamond bundle's icon: the icon font's white diamond on a blue tile.
+    EXPECT_GT(Share(p, 120, 195, 155, 225, 28, 157, 255), 0.4) << "a diamond bundle's tile";
+    EXPECT_GT(Share(p, 120, 195, 155, 225, 255, 255, 255), 0.08) << "the diamond on it";
+    EXPECT_LT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.01) << "the map is gone";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "combat/attri/amodifier.h"
 #include "combat/attri/modifier_targets.h"
 #include "hud_fixture.h"
+#include "combat/actions/act_iced.h"
+#include "combat/actions/act_scroll.h"
 
 namespace qv::hud_test {
 namespace {

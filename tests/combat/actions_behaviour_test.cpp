@@ -13,6 +13,7 @@
 #include "combat/actions/act_walk.h"
 #include "combat/attri/amodifier.h"
 #include "combat/attri/modifier_targets.h"
+#include "combat/actions/act_scroll.h"
 
 namespace qv {
 namespace {

@@ -14,6 +14,7 @@
 #include "combat/actions/act_hit_back.h"
 #include "platform/core/resources.h"
 #include "shell/tables/csv_reader.h"
+#include "combat/actions/act_iced.h"
 
 namespace qv {
 namespace {

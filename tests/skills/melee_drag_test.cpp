@@ -4,6 +4,7 @@
 
 #include "melee_fixture.h"
 #include "skills/melee/drag_skill.h"
+#include "combat/actions/act_iced.h"
 
 namespace qv {
 namespace {

@@ -6,7 +6,8 @@ For each chapter and mode, each profile and each seed it runs
 in parallel over the machine's cores, the profile written first by
 build/bin/quivra-profile (the game's own profile code). Profiles:
 
-  new       the starting hero, a new profile
+  new       the starting hero, a new profile with only the chapters before
+            the one played cleared (so that it is open)
   reached   what the earlier chapters' rewards give: the account level of the
             experience of every earlier chapter cleared once (normal; hard
             also counts all fourteen normal chapters), those chapters cleared
@@ -68,7 +69,8 @@ def best_gear(equip):
 
 def profile_args(name, chapter, mode, chapters, levels, equip):
     if name == "new":
-        return None
+        return ["--cleared", str(14 if mode == 1 else chapter - 1),
+                "--hard-cleared", str(chapter - 1 if mode == 1 else 0)]
     if name == "strong":
         return ["--account-level", levels[-1]["id"], "--cleared", "14", "--hard-cleared", "14",
                 "--wear", ",".join(map(str, best_gear(equip)))]
@@ -190,7 +192,8 @@ def main():
               "", "which ran %d autoplay runs (%d chapters x 2 modes x %d profiles x %d seeds) "
               "in %.0f s of wall time on %d workers." % (len(jobs), hi - lo + 1, len(PROFILES),
                                                          a.seeds, took, a.jobs), "",
-              "Profiles: `new` is the starting hero; `reached` has the account level and the "
+              "Profiles: `new` is the starting hero (a new profile, only the chapters before "
+              "opened); `reached` has the account level and the "
               "cleared chapters the earlier chapters' rewards give; `strong` the top account "
               "level, every chapter cleared and the best piece of each kind worn. "
               "A run that falls has used its revives. "

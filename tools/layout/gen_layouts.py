@@ -14,12 +14,18 @@ at +10) fill its levels by a rising count, and each room takes one of the
 hand-written room pieces below for its obstacles. A hard layout (the
 "monsters" cell of "chapters_h", ending in "h") is the same chapter with more
 and stronger packs and escorts beside the boss. The theme of each chapter
-(the "theme" column of "chapters") colours its rooms and names its look.
+(the "theme" column of "chapters") picks its look.
+
+The look comes from the chapter's theme in Resources/Settings/themes.json:
+floors in the generated-tile material, walls with lighter caps, a wide
+ground and scenery outside the walls so no void shows, the gate and the
+arrow glowing. The scene names the theme, which lights it at run time.
 
 Run from the repository root:  python3 tools/layout/gen_layouts.py
 """
 import csv
 import json
+import math
 import os
 import random
 import re
@@ -41,8 +47,14 @@ def game_layer(name):
 WALL, OBST = game_layer("Wall"), game_layer("Obstacle")
 
 
-def box(name, pos, scale, color, layer=WALL, solid=True, rot=None, mesh="box"):
-    comps = [{"type": "MeshRenderer", "mesh": mesh, "color": color}]
+def box(name, pos, scale, color, layer=WALL, solid=True, rot=None, mesh="box", material=None,
+        shadow=True):
+    mr = {"type": "MeshRenderer", "mesh": mesh, "color": color}
+    if material:
+        mr["material"] = material
+    if not shadow:
+        mr["castShadow"] = False
+    comps = [mr]
     if solid:
         shape = 0 if mesh == "box" else 1
         c = {"type": "Collider", "shape": shape}
@@ -96,14 +108,97 @@ def place_piece(piece, color, rng):
     return out
 
 
+def floor(name, pos, scale, color):
+    return {"name": name, "pos": pos, "scale": scale,
+            "components": [{"type": "MeshRenderer", "mesh": "box", "color": color,
+                            "material": "floor", "castShadow": False}, {"type": "LvlFloor"}]}
+
+
+def capped(walls, cap_c):
+    """Each wall gets a lighter cap slab on top, a little wider than the wall."""
+    out = []
+    for w in walls:
+        out.append(w)
+        x, y, z = w["pos"]
+        sx, sy, sz = w["scale"]
+        out.append(box(w["name"] + "_cap", [x, y + sy / 2 + 0.06, z], [sx + 0.14, 0.12, sz + 0.14],
+                       cap_c, solid=False, shadow=False))
+    return out
+
+
+def prop(kind, colors, name, x, z, rng):
+    """One piece of scenery outside the walls, built from primitives."""
+    a, b, c = colors
+    s = rng.uniform(0.8, 1.4)
+    parts = []
+    if kind == "trees":
+        parts.append(box("trunk", [0, 0.6 * s, 0], [0.35 * s, 0.6 * s, 0.35 * s], c, solid=False,
+                         mesh="cylinder"))
+        parts.append(box("crown", [0, 1.7 * s, 0], [1.6 * s, 1.8 * s, 1.6 * s],
+                         a if rng.random() < 0.6 else b, solid=False, mesh="cone"))
+        parts.append(box("crown2", [0, 2.4 * s, 0], [1.1 * s, 1.2 * s, 1.1 * s], b, solid=False,
+                         mesh="cone"))
+    elif kind == "rocks":
+        if rng.random() < 0.35:
+            parts.append(box("cactus", [0, 0.9 * s, 0], [0.4 * s, 0.9 * s, 0.4 * s], b, solid=False,
+                             mesh="capsule"))
+            parts.append(box("arm", [0.3 * s, 1.1 * s, 0], [0.22 * s, 0.35 * s, 0.22 * s], b,
+                             solid=False, mesh="capsule"))
+        else:
+            parts.append(box("rock", [0, 0.3 * s, 0], [1.6 * s, 0.8 * s, 1.2 * s], a, solid=False,
+                             mesh="sphere"))
+            parts.append(box("pebble", [0.8 * s, 0.15 * s, 0.5 * s], [0.6 * s, 0.35 * s, 0.5 * s],
+                             c, solid=False, mesh="sphere"))
+    elif kind == "crystals":
+        for k in range(3):
+            h = rng.uniform(1.0, 2.4) * s
+            parts.append(box("shard%d" % k, [rng.uniform(-0.5, 0.5), h / 2, rng.uniform(-0.5, 0.5)],
+                             [0.5 * s, h, 0.5 * s], (a, b, c)[k], solid=False, mesh="cone",
+                             rot=[rng.uniform(-12, 12), 0, rng.uniform(-12, 12)]))
+    elif kind == "vents":
+        parts.append(box("rock", [0, 0.35 * s, 0], [1.5 * s, 0.9 * s, 1.3 * s], a, solid=False,
+                         mesh="sphere"))
+        parts.append(box("ember", [0, 0.05, 0], [0.9 * s, 0.1, 0.9 * s], b, solid=False,
+                         mesh="cylinder", material="glow"))
+    else:  # graves
+        parts.append(box("stone", [0, 0.5 * s, 0], [0.8 * s, 1.0 * s, 0.25 * s], a, solid=False))
+        parts.append(box("top", [0, 1.0 * s, 0], [0.8 * s, 0.25 * s, 0.25 * s], a, solid=False,
+                         mesh="cylinder", rot=[90, 0, 0]))
+        if rng.random() < 0.3:
+            parts.append(box("wisp", [0, 1.6 * s, 0], [0.25, 0.25, 0.25], c, solid=False,
+                             mesh="sphere", material="glow"))
+    for p in parts:  # outside the walls nothing needs the sun's shadow pass
+        p["components"][0]["castShadow"] = False
+    return {"name": name, "pos": [round(x, 2), 0, round(z, 2)],
+            "rot": [0, rng.choice([0, 40, 90, 130, 200, 290]), 0], "children": parts}
+
+
+def scenery(room_c, z0, z1, rng):
+    """Props on both sides of the walls between z0 and z1 (room-local)."""
+    kind, colors = room_c["scenery"], room_c["sceneryColors"]
+    out = []
+    z = z0
+    i = 0
+    while z < z1:
+        for side in (-1, 1):
+            x = side * rng.uniform(ROOM_W / 2 + 1.2, ROOM_W / 2 + 4.5)
+            out.append(prop(kind, colors, "prop%d" % i, x, z + rng.uniform(-0.8, 0.8), rng))
+            i += 1
+            if rng.random() < 0.45:
+                x = side * rng.uniform(ROOM_W / 2 + 5.0, ROOM_W / 2 + 10.0)
+                out.append(prop(kind, colors, "prop%d" % i, x, z + rng.uniform(-1.5, 1.5), rng))
+                i += 1
+        z += rng.uniform(2.8, 4.0)
+    return {"name": "scenery", "children": out}
+
+
 def room(n, last, monsters, theme, rng, piece=None):
     hw, hl = ROOM_W / 2, ROOM_L / 2
     seg = (ROOM_W - DOOR_W) / 2
-    wall_c, floor_c, obst_c, gate_c = theme
+    wall_c, floor_c, obst_c, gate_c = (theme["wall"], theme["floor"], theme["prop"],
+                                       theme["gate"])
     ch = []
-    ch.append({"name": "floor", "pos": [0, -0.05, 0], "scale": [ROOM_W, 0.1, ROOM_L],
-               "components": [{"type": "MeshRenderer", "mesh": "box", "color": floor_c},
-                              {"type": "LvlFloor"}]})
+    ch.append(floor("floor", [0, -0.05, 0], [ROOM_W, 0.1, ROOM_L], floor_c))
     ch.append(box("wall_w", [-hw - 0.25, 1, 0], [0.5, 2, ROOM_L + 1], wall_c))
     ch.append(box("wall_e", [hw + 0.25, 1, 0], [0.5, 2, ROOM_L + 1], wall_c))
     for side, z in (("s", -hl - 0.25), ("n", hl + 0.25)):
@@ -117,17 +212,26 @@ def room(n, last, monsters, theme, rng, piece=None):
     if not last:
         # corridor to the next room, and the gate across this room's north door
         zc = hl + CORR_L / 2
-        ch.append({"name": "corridor", "pos": [0, -0.05, zc], "scale": [DOOR_W + 0.5, 0.1, CORR_L],
-                   "components": [{"type": "MeshRenderer", "mesh": "box", "color": floor_c},
-                                  {"type": "LvlFloor"}]})
+        ch.append(floor("corridor", [0, -0.05, zc], [DOOR_W + 0.5, 0.1, CORR_L], floor_c))
         ch.append(box("corr_w", [-DOOR_W / 2 - 0.25, 1, zc], [0.5, 2, CORR_L], wall_c))
         ch.append(box("corr_e", [DOOR_W / 2 + 0.25, 1, zc], [0.5, 2, CORR_L], wall_c))
         g = box("gate", [0, 1, hl + 0.25], [DOOR_W, 2, 0.4], gate_c)
         g["components"].append({"type": "LvlGate"})
         ch.append(g)
-        ch.append({"name": "path_arrow", "pos": [0, 0.05, hl - 1.5], "scale": [0.8, 0.05, 1.6],
-                   "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#ffe040ff",
-                                   "material": "unlit"}]})
+        # shown when the gate opens: the arrow on and a glowing doorway
+        ch.append({"name": "path_arrow", "children": [
+            {"name": "arrow", "pos": [0, 0.05, hl - 1.5], "scale": [0.8, 0.05, 1.6],
+             "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#ffe040ff",
+                             "material": "glow", "castShadow": False}]},
+            {"name": "door_glow", "pos": [0, 0.03, hl + 0.25], "scale": [DOOR_W, 0.04, 0.7],
+             "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#ffd870c0",
+                             "material": "glow", "castShadow": False}]},
+            {"name": "post_l", "pos": [-DOOR_W / 2, 1.1, hl + 0.25], "scale": [0.16, 1.1, 0.16],
+             "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#ffe890ff",
+                             "material": "glow", "castShadow": False}]},
+            {"name": "post_r", "pos": [DOOR_W / 2, 1.1, hl + 0.25], "scale": [0.16, 1.1, 0.16],
+             "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#ffe890ff",
+                             "material": "glow", "castShadow": False}]}]})
     if piece is not None:
         ch.extend(place_piece(piece, obst_c, rng))
     # obstacles: pillars and crates left and right of the middle lane
@@ -140,6 +244,12 @@ def room(n, last, monsters, theme, rng, piece=None):
         else:
             ch.append(box("crate%d" % i, [round(x, 2), 0.6, round(z, 2)], [1.4, 1.2, 1.4], obst_c,
                           layer=OBST, rot=[0, rng.choice([0, 15, 30, 45]), 0]))
+    # caps on every wall, then the land around the room
+    walls = [c for c in ch if c["name"].startswith(("wall_", "corr_"))]
+    rest = [c for c in ch if not c["name"].startswith(("wall_", "corr_"))]
+    ch = rest + capped(walls, theme["cap"])
+    # scenery draws from its own generator, so the playing field stays the same
+    ch.append(scenery(theme, -hl - 2, hl + (CORR_L if not last else 4), random.Random(7919 * n + 17)))
     holders = []
     for i, mid in enumerate(monsters):
         k = len(monsters)
@@ -164,15 +274,22 @@ def chapter(name, levels, theme, seed, pieces=False):
     for i, m in enumerate(levels):
         piece = rng.choice(PIECES) if pieces else None
         kids.append(room(i + 1, i + 1 == len(levels), m, theme, rng, piece))
+    # one wide ground under the whole chapter, below the room floors
+    length = len(levels) * PITCH
+    kids.append({"name": "land", "pos": [0, -0.12, length / 2 - ROOM_L], "scale": [90, 0.1, length + 60],
+                 "components": [{"type": "MeshRenderer", "mesh": "box", "color": theme["outer"],
+                                 "material": "ground", "castShadow": False}]})
     return {"name": name, "components": [{"type": "LvlsConfig"}, {"type": "LvlWalkMesh"}],
             "children": kids}
 
 
-def scene(bg):
+def scene(theme_name, themes):
+    bg = themes["themes"][theme_name]["camera"]["background"]
     return {"objects": [
         {"name": "MainCamera", "tag": "MainCamera", "pos": [0, 9, -14], "rot": [60, 0, 0],
-         "components": [{"type": "Camera", "fieldOfView": 45, "background": bg}]},
-        {"name": "Sun", "rot": [50, 30, 0], "components": [{"type": "DirectionalLight", "intensity": 1.0}]},
+         "components": [{"type": "Camera", "fieldOfView": 40, "far": 220, "background": bg}]},
+        {"name": "Sun", "rot": [55, 25, 0], "components": [{"type": "DirectionalLight", "intensity": 1.0}]},
+        {"name": "Theme", "components": [{"type": "SceneTheme", "theme": theme_name}]},
     ]}
 
 
@@ -186,16 +303,6 @@ def c02():
     a, b, c, d, e, boss = 1201, 1202, 1203, 1204, 1205, 1210
     return [[a, a], [a, b], [b, c], [a, a, b], [e, a], [c, b, b], [d, a], [e, e, b],
             [c, d, a], [b, b, c, a], [d, e, b], [c, c, d], [e, d, b, a], [d, d, c, e], [boss, b]]
-
-
-# Room colours (wall, floor, obstacle, gate) and sky of each theme.
-THEMES = {
-    "woods": (("#4a5a3aff", "#6f8f4fff", "#5a4630ff", "#8a3a2aff"), "#2a3a2aff"),
-    "desert": (("#7a5a3aff", "#c8a46aff", "#6a3a22ff", "#9a2a1aff"), "#3a2a1aff"),
-    "ice": (("#6a86a8ff", "#c4d8e8ff", "#5a7898ff", "#3a5ab0ff"), "#1e2a3aff"),
-    "lava": (("#4a3432ff", "#5e4a44ff", "#34241eff", "#e0581cff"), "#2a1410ff"),
-    "crypt": (("#504c62ff", "#66647aff", "#3e3a4eff", "#7a36b0ff"), "#16141eff"),
-}
 
 
 def db_rows(name):
@@ -233,25 +340,32 @@ def levels_of(ch, lvls, hard, monster_ids, rng):
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Assets", "Game",
                         "Resources")
+    with open(os.path.join(root, "Settings", "themes.json"), encoding="utf-8") as f:
+        themes = json.load(f)
+
+    def room_theme(name):
+        return themes["themes"][name]["room"]
+
     out = {
-        "chapter/config/c01.prefab.json": chapter("c01", c01(), THEMES["woods"][0], 101),
-        "chapter/config/c02.prefab.json": chapter("c02", c02(), THEMES["desert"][0], 202),
+        "chapter/config/c01.prefab.json": chapter("c01", c01(), room_theme("woods"), 101),
+        "chapter/config/c02.prefab.json": chapter("c02", c02(), room_theme("desert"), 202),
     }
     monster_ids = {int(r["id"]) for r in db_rows("monsters")}
     for hard, table in ((False, "chapters"), (True, "chapters_h")):
         for r in db_rows(table):
             ch, layout, scene_name = int(r["id"]), r["monsters"], r["scene"]
             theme = r["theme"]
-            if theme not in THEMES:
-                raise SystemExit("%s chapter %d: unknown theme %r" % (table, ch, theme))
-            out["Scenes/%s.scene.json" % scene_name] = scene(THEMES[theme][1])
+            if theme not in themes["themes"]:
+                raise SystemExit("%s chapter %d: theme %r is not in Settings/themes.json" %
+                                 (table, ch, theme))
+            out["Scenes/%s.scene.json" % scene_name] = scene(theme, themes)
             key = "chapter/config/%s.prefab.json" % layout
             if key in out:
                 continue
             seed = 1000 * ch + (500 if hard else 0) + 7
             rng = random.Random(seed)
             levels = levels_of(ch, int(r["lvls"]), hard, monster_ids, rng)
-            out[key] = chapter(layout, levels, THEMES[theme][0], seed + 1, pieces=True)
+            out[key] = chapter(layout, levels, room_theme(theme), seed + 1, pieces=True)
     for rel, data in out.items():
         path = os.path.join(root, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -7,6 +7,7 @@
 #include "platform/ui/keyboard_stick.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/main.h"
+#include "combat/actions/act_scroll.h"
 
 namespace qv {
 

@@ -60,8 +60,4 @@ void ActHitBack::Return(Actor& a) {
         a.EnterAction<ActAutoAtk>();
 }
 
-void ActIced::enter(Actor& a) {
-    if (Animation* an = a.ani.get()) an->Stop();
-}
-
 }  // namespace qv

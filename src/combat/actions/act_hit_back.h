@@ -2,8 +2,6 @@
 // ActHitBack: a projectile pushes the unit back along its flight; the push
 // slows by Main's HitBackAcceleratedSpeed and the unit then returns to the
 // action named by cmpdo (a template setting; auto-attack by default).
-// ActIced: frozen by an ice buff: no animation, no decisions, until the buff
-// ends (the buff sends the unit back to auto-attack).
 // Lifetime: components on the unit's object. Threading: main thread only.
 #include <string>
 
@@ -30,12 +28,6 @@ class ActHitBack : public AAction {
 
   private:
     void Return(Actor& a);
-};
-
-class ActIced : public AAction {
-  public:
-    QV_COMPONENT(ActIced)
-    void enter(Actor& a) override;
 };
 
 }  // namespace qv

@@ -14,7 +14,6 @@
 namespace qv {
 
 namespace {
-constexpr int kTagRollEnd = 7321;
 constexpr float kMinStepSq = 0.000001f;
 
 Vec3 Flat(Vec3 v) {
@@ -23,9 +22,9 @@ Vec3 Flat(Vec3 v) {
     return l > 0.f ? v / l : Vec3(0);
 }
 
-// Moves the unit by step: through its controller (with one frame of
-// gravity) or by placing it; either way it faces the direction.
-uint8_t Step(Actor& a, CharacterController* cc, const Vec3& step, float dt) {
+}  // namespace
+
+uint8_t StepUnit(Actor& a, CharacterController* cc, const Vec3& step, float dt) {
     a.transform().setForward(step);
     if (!cc) {
         a.transform().setPosition(a.transform().position() + step);
@@ -33,6 +32,8 @@ uint8_t Step(Actor& a, CharacterController* cc, const Vec3& step, float dt) {
     }
     return cc->Move(step + Vec3(0, -dt, 0));
 }
+
+namespace {
 
 // Pass-through: the first point ahead within 0.2 of the walk mesh.
 void PassThrough(Actor& a, const Vec3& dir) {
@@ -87,7 +88,7 @@ void ActWalk::update() {
                 Seam<BattleGuide>::get()->WalkDone();
             }
         }
-        const uint8_t flags = Step(*a, cc.get(), step, dt);
+        const uint8_t flags = StepUnit(*a, cc.get(), step, dt);
         if (cc && (flags & kCollidedSides) && run::Get() && run::Get()->InPassZone())
             PassThrough(*a, dir);
     }
@@ -97,36 +98,6 @@ void ActWalk::update() {
             if (fm->activeSelf() == fight) fm->SetActive(!fight);
         }
     }
-}
-
-void ActScroll::enter(Actor& a) {
-    a.PlayAni("roll");
-    cc = a.GetComponent<CharacterController>();
-    a.CurScrollAngry = 0;
-    a.mCurAttri.shiftv(AAttri::wd, 1.f);
-    raised_ = true;
-    const float keep = Main::inst ? Main::inst->ScrollKeepTime : 2.f;
-    CancelInvoke(kTagRollEnd);
-    Invoke(
-        [this] {
-            if (Actor* u = actor(); u && isCurrent()) u->EnterAction<ActAutoAtk>();
-        },
-        keep, kTagRollEnd);
-}
-
-void ActScroll::leave() {
-    CancelInvoke(kTagRollEnd);
-    if (Actor* a = actor(); a && raised_) a->mCurAttri.shiftv(AAttri::wd, 0.f, 1.f);
-    raised_ = false;
-}
-
-void ActScroll::update() {
-    Actor* a = actor();
-    if (!a || !a->moveEnable) return;
-    const float dt = Engine::Get().clock().deltaTime();
-    const float speed = Main::inst ? Main::inst->ScrollMoveSpeed : 20.f;
-    const Vec3 step = StickToWorld(mdir) * speed * dt;
-    if (glm::dot(step, step) >= kMinStepSq) Step(*a, cc.get(), step, dt);
 }
 
 }  // namespace qv

@@ -1,9 +1,10 @@
 #pragma once
-// Steered movement of the hero: ActWalk follows the joystick direction
+// ActWalk: steered movement of the hero. It follows the joystick direction
 // (mdir, a unit vector in the stick plane: x right, z up) relative to the
-// camera; ActScroll is the dodge roll, a short fast dash in mdir during which
-// the unit takes no damage.
+// camera. The dodge roll (ActScroll) steps the same way.
 // Lifetime: components on the unit's object. Threading: main thread only.
+#include <cstdint>
+
 #include "combat/actor/action.h"
 #include "platform/core/math.h"
 
@@ -27,22 +28,12 @@ class ActWalk : public AAction {
     static constexpr float kGuideDist = 3.f;
 };
 
-class ActScroll : public AAction {
-  public:
-    QV_COMPONENT(ActScroll)
-    Vec3 mdir{0};
-    Ref<CharacterController> cc;
-
-    void enter(Actor& a) override;
-    void leave() override;
-    void update() override;
-
-  private:
-    bool raised_ = false;
-};
-
 // The world direction of stick direction mdir under the main camera
 // (without a camera: x is world x, z is world z); zero for a zero stick.
 Vec3 StickToWorld(const Vec3& mdir);
+// Moves the unit by step: through its controller (with one frame of gravity)
+// or by placing it; either way it faces the direction. Returns the
+// controller's collision flags.
+uint8_t StepUnit(Actor& a, CharacterController* cc, const Vec3& step, float dt);
 
 }  // namespace qv

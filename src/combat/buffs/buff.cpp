@@ -12,6 +12,7 @@
 #include "platform/core/render_components.h"
 #include "platform/physics/physics_components.h"
 #include "shell/main.h"
+#include "combat/actions/act_iced.h"
 
 namespace qv {
 

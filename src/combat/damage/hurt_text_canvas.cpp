@@ -6,6 +6,7 @@
 #include "combat/actor/actor.h"
 #include "combat/actor/hp_slider.h"
 #include "platform/core/engine.h"
+#include "platform/anim/unit_motion.h"
 #include "platform/core/render_components.h"
 
 namespace qv {
@@ -60,6 +61,8 @@ void HurtTextCanvas::Start() {
 void HurtTextCanvas::show(Actor* behit, const damageshow& d, const Vec3& spos) {
     if (Actor::Gone(behit)) return;
     if (d.num == 0 && d.type != damageshow::etype::miss) return;
+    if (d.type != damageshow::etype::miss && d.type != damageshow::etype::addhp)
+        if (auto* m = behit->GetComponent<UnitMotion>()) m->Flash();  // the white hit flash
     int slot = behit->dl.useFreeIdx();
     if (slot < 0) return;  // ring full: dropped
     auto& entry = behit->dl.damages[size_t(slot)];

@@ -1,10 +1,12 @@
 #include "platform/anim/register_anim.h"
 
 #include "platform/anim/animation.h"
+#include "platform/anim/unit_motion.h"
 #include "platform/core/registry.h"
 
 namespace qv {
 void RegisterAnimComponents() {
     ComponentRegistry::Get().Add<Animation>();
+    ComponentRegistry::Get().Add<UnitMotion>();
 }
 }  // namespace qv

@@ -11,7 +11,7 @@ namespace qv {
 
 // The camera; the first enabled one tagged "MainCamera" is Camera::main().
 class Camera : public Component {
-public:
+  public:
     QV_COMPONENT(Camera)
     float fieldOfView = 50;
     float nearClip = 0.3f, farClip = 200;
@@ -29,8 +29,11 @@ public:
 };
 
 // A primitive model part: box, sphere, cylinder, capsule, cone or plane.
+// Materials: "lit", "unlit", "ice", "floor" (lit with generated tiles and
+// noise), "ground" (lit with generated noise, for land around rooms),
+// "glow" (unlit, pulsing brighter: the way on, embers).
 class MeshRenderer : public Component {
-public:
+  public:
     QV_COMPONENT(MeshRenderer)
     std::string mesh = "box";
     Color color;
@@ -40,6 +43,10 @@ public:
     std::string overrideMaterial;
     // Merged into a static batch (drawn with its batch root).
     bool batched = false;
+    // Look state set each frame by animation, not saved: 0..1 toward white
+    // (a hit flash) and a fade multiplied into the colour's alpha.
+    float flash = 0;
+    float fade = 1;
     void Fields(FieldVisitor& v) override {
         v.Field("mesh", mesh);
         v.Field("color", color);
@@ -50,7 +57,7 @@ public:
 
 // A trail left behind by a moving object.
 class TrailRenderer : public Component {
-public:
+  public:
     QV_COMPONENT(TrailRenderer)
     float time = 0.3f;
     float width = 0.2f;

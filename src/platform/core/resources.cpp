@@ -30,7 +30,8 @@ void Resources::SetRoots(std::vector<std::string> roots) {
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> out((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     return out;
 }
 
@@ -110,6 +111,15 @@ std::shared_ptr<const SpriteRes> Resources::Sprite(std::string_view path) {
             res->width = j.value("w", res->width);
             res->height = j.value("h", res->height);
             if (j.contains("color")) res->color = j["color"].get<uint32_t>();
+            if (j.contains("iconColor")) res->iconColor = j["iconColor"].get<uint32_t>();
+            if (j.contains("icon")) {
+                std::string hex = j["icon"].get<std::string>();
+                size_t used = 0;
+                unsigned long cp = std::stoul(hex, &used, 16);
+                if (used != hex.size() || cp == 0 || cp > 0x10FFFF)
+                    throw std::invalid_argument("icon \"" + hex + "\" is not a hex code point");
+                res->icon = char32_t(cp);
+            }
         } catch (const std::exception& e) {
             log::Error("sprite " + meta + ": " + e.what());
             return nullptr;

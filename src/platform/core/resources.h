@@ -14,12 +14,11 @@
 // loader reads through it on the main thread, spread over frames).
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace qv {
 
@@ -38,6 +37,10 @@ struct SpriteRes {
     std::string file;  // image file on disk, empty for a plain coloured sprite
     float width = 64, height = 64;
     uint32_t color = 0xffffffff;  // RGBA tint of a generated sprite
+    // A generated sprite drawn as a glyph of the icon font on a rounded tile
+    // of `color` (0: a plain tile); "icon" in the data is its hex code point.
+    char32_t icon = 0;
+    uint32_t iconColor = 0xffffffff;  // RGBA of the glyph
 };
 
 struct ClipRes {
@@ -46,7 +49,7 @@ struct ClipRes {
 };
 
 class Resources {
-public:
+  public:
     static Resources& Get();
 
     // Folders searched in order; the resource dir and Assets/Game/Resources by default.
@@ -63,7 +66,7 @@ public:
     // Drops cached items that nobody else holds.
     void Unload();
 
-private:
+  private:
     std::string Find(std::string_view path, std::string_view ext) const;
     std::shared_ptr<const TemplateRes> LoadJson(std::string_view path, std::string_view ext,
                                                 bool scene);

@@ -49,9 +49,11 @@ FontPaths FindFontPaths() {
         }
         if (out.latin.empty() && j.contains("latin")) out.latin = FirstExisting(j["latin"]);
         if (out.cjk.empty() && j.contains("cjk")) out.cjk = FirstExisting(j["cjk"]);
+        if (out.icons.empty() && j.contains("icons")) out.icons = FirstExisting(j["icons"]);
     }
     if (out.latin.empty()) out.latin = SearchSystem("DejaVuSans.ttf");
     if (out.cjk.empty()) out.cjk = SearchSystem("wqy-microhei.ttc");
+    if (out.icons.empty()) out.icons = SearchSystem("materialdesignicons-webfont.ttf");
     if (out.latin.empty()) out.latin = out.cjk;
     return out;
 }
@@ -63,7 +65,7 @@ constexpr int kMeasurePx = 64;
 
 struct GlyphAtlas::Impl {
     FontPaths paths;
-    std::map<int, TTF_Font*> latin, cjk;
+    std::map<int, TTF_Font*> latin, cjk, icons;
     std::unordered_map<uint64_t, Glyph> glyphs;
     std::unordered_map<char32_t, float> advance64;
     std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(kAtlas) * kAtlas * 4, 0);
@@ -82,6 +84,10 @@ struct GlyphAtlas::Impl {
         return f;
     }
     TTF_Font* For(char32_t cp, int px) {
+        if (IsIconCodePoint(cp)) {
+            TTF_Font* i = Font(icons, paths.icons, px);
+            if (i && TTF_GlyphIsProvided32(i, Uint32(cp))) return i;
+        }
         TTF_Font* l = Font(latin, paths.latin, px);
         if (l && TTF_GlyphIsProvided32(l, Uint32(cp))) return l;
         TTF_Font* c = Font(cjk, paths.cjk, px);
@@ -107,7 +113,7 @@ struct GlyphAtlas::Impl {
 GlyphAtlas::GlyphAtlas() : m_(std::make_unique<Impl>()) {}
 
 GlyphAtlas::~GlyphAtlas() {
-    for (auto* cache : {&m_->latin, &m_->cjk})
+    for (auto* cache : {&m_->latin, &m_->cjk, &m_->icons})
         for (auto& [px, f] : *cache)
             if (f) TTF_CloseFont(f);
     if (m_->tex) glDeleteTextures(1, &m_->tex);
@@ -133,7 +139,8 @@ bool GlyphAtlas::Init() {
         log::Error("fonts: no font found; text is not drawn");
         return false;
     }
-    log::Info("fonts: " + m_->paths.latin + (m_->paths.cjk.empty() ? "" : ", " + m_->paths.cjk));
+    log::Info("fonts: " + m_->paths.latin + (m_->paths.cjk.empty() ? "" : ", " + m_->paths.cjk) +
+              (m_->paths.icons.empty() ? "" : ", " + m_->paths.icons));
     return true;
 }
 

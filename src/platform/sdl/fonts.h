@@ -1,8 +1,9 @@
 #pragma once
-// Fonts and the glyph atlas: a Latin font and a CJK fallback (SDL2_ttf),
-// their paths from the settings file Settings/fonts.json in the resource
-// folders ({"latin": [paths], "cjk": [paths]}, first existing wins) with a
-// search of the system font folders as the fallback. Glyphs are rasterised
+// Fonts and the glyph atlas: a Latin font, a CJK fallback and an icon font
+// for the private-use code points (SDL2_ttf), their paths from the settings
+// file Settings/fonts.json in the resource folders ({"latin": [paths],
+// "cjk": [paths], "icons": [paths]}, first existing wins) with a search of
+// the system font folders as the fallback. Glyphs are rasterised
 // white into one RGBA atlas texture that also holds a white block for plain
 // quads, so text and untextured widgets share one texture.
 // Lifetime: owned by the renderer; needs a live GL context. Threading: main
@@ -23,8 +24,12 @@ struct Glyph {
 };
 
 struct FontPaths {
-    std::string latin, cjk;
+    std::string latin, cjk, icons;
 };
+// Icons live in the private-use area (U+E000..U+F8FF).
+inline bool IsIconCodePoint(char32_t cp) {
+    return cp >= 0xE000 && cp <= 0xF8FF;
+}
 FontPaths FindFontPaths();
 
 class GlyphAtlas {

@@ -97,13 +97,14 @@ bool PrimFromName(std::string_view n, Prim& out) {
 
 MeshData BuildMesh(Prim p) {
     Builder b;
-    const int seg = 20;
+    // Low-poly on purpose: the toy look, and a light vertex load.
+    const int seg = 14;
     switch (p) {
         case Prim::Box:
             Box(b);
             break;
         case Prim::Sphere:
-            Lathe(b, SphereProfile(0.5f, 0, 0, kPi, 12), seg);
+            Lathe(b, SphereProfile(0.5f, 0, 0, kPi, 8), seg);
             break;
         case Prim::Cylinder:
             Lathe(b, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, seg);
@@ -111,8 +112,8 @@ MeshData BuildMesh(Prim p) {
             Cap(b, -1, 0.5f, false, seg);
             break;
         case Prim::Capsule: {
-            auto lo = SphereProfile(0.5f, -0.5f, 0, kPi / 2, 6);
-            auto hi = SphereProfile(0.5f, 0.5f, kPi / 2, kPi, 6);
+            auto lo = SphereProfile(0.5f, -0.5f, 0, kPi / 2, 4);
+            auto hi = SphereProfile(0.5f, 0.5f, kPi / 2, kPi, 4);
             lo.insert(lo.end(), hi.begin(), hi.end());
             Lathe(b, lo, seg);
             break;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <set>
 #include <string>
@@ -41,42 +42,89 @@ layout(location = 4) in vec4 a_m2;
 layout(location = 5) in vec4 a_m3;
 layout(location = 6) in vec4 a_col;
 uniform mat4 u_vp;
+uniform mat4 u_lightVP;
 out vec3 v_nrm;
 out vec3 v_wpos;
 out vec4 v_col;
+out vec4 v_lpos;
 void main() {
     mat4 m = mat4(a_m0, a_m1, a_m2, a_m3);
     vec4 w = m * vec4(a_pos, 1.0);
     v_wpos = w.xyz;
     v_nrm = mat3(m) * a_nrm;
     v_col = a_col;
+    v_lpos = u_lightVP * w;
     gl_Position = u_vp * w;
 }
 )";
+// Lit shading: sky/ground ambient, the sun with its shadow, darker wall feet
+// and a rim; "floor" adds generated tiles, "glow" pulses unlit.
 const char* kMeshFs = R"(#version 330 core
 in vec3 v_nrm;
 in vec3 v_wpos;
 in vec4 v_col;
-uniform int u_mode;  // 0 lit, 1 unlit, 2 ice
+in vec4 v_lpos;
+uniform int u_mode;  // 0 lit, 1 unlit, 2 ice, 3 floor, 4 glow, 5 ground
 uniform vec3 u_lightDir;
 uniform vec3 u_lightCol;
 uniform vec3 u_ambient;
+uniform vec3 u_groundAmb;
+uniform vec3 u_rim;
 uniform vec3 u_eye;
+uniform float u_time;
+uniform int u_shadowOn;
+uniform float u_shadowTexel;
+uniform float u_shadowStrength;
+uniform sampler2DShadow u_shadow;
+uniform sampler2D u_pattern;  // r: floor tiles, g: ground noise; 16 world units a repeat
 out vec4 o_col;
+float Sun() {
+    if (u_shadowOn == 0) return 1.0;
+    vec3 p = v_lpos.xyz / v_lpos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // One filtered look-up: the sampler compares the four nearest texels and
+    // blends them, which softens the edge over a texel.
+    float s = texture(u_shadow, vec3(p.xy, p.z - 0.002)) * 4.0;
+    return 1.0 - u_shadowStrength * (1.0 - s * 0.25);
+}
 void main() {
     if (u_mode == 1) { o_col = v_col; return; }
+    if (u_mode == 4) {
+        o_col = vec4(v_col.rgb * (1.1 + 0.25 * sin(u_time * 4.0)), v_col.a);
+        return;
+    }
     vec3 n = normalize(v_nrm);
+    vec3 v = normalize(u_eye - v_wpos);
+    vec3 base = v_col.rgb;
+    if (u_mode == 3 || u_mode == 5) {
+        vec4 k = texture(u_pattern, v_wpos.xz / 16.0);
+        base *= 2.0 * (u_mode == 3 ? k.r : k.g);
+    }
     float d = max(dot(n, -u_lightDir), 0.0);
-    vec3 lit = v_col.rgb * (u_ambient + u_lightCol * d);
+    vec3 amb = mix(u_groundAmb, u_ambient, n.y * 0.5 + 0.5);
+    float foot = mix(mix(0.62, 1.0, clamp(v_wpos.y / 1.2, 0.0, 1.0)), 1.0, abs(n.y));
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    vec3 lit = base * (amb * foot + u_lightCol * d * Sun()) + rim * u_rim;
     if (u_mode == 2) {
-        vec3 v = normalize(u_eye - v_wpos);
-        float rim = pow(1.0 - abs(dot(n, v)), 2.0);
         vec3 ice = mix(lit, vec3(0.70, 0.86, 1.0) * (0.55 + 0.5 * d), 0.75);
         o_col = vec4(ice + rim * vec3(0.45, 0.65, 0.85), 0.72 * v_col.a);
         return;
     }
     o_col = vec4(lit, v_col.a);
 }
+)";
+// Depth only, from the sun.
+const char* kShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 2) in vec4 a_m0;
+layout(location = 3) in vec4 a_m1;
+layout(location = 4) in vec4 a_m2;
+layout(location = 5) in vec4 a_m3;
+uniform mat4 u_lightVP;
+void main() { gl_Position = u_lightVP * mat4(a_m0, a_m1, a_m2, a_m3) * vec4(a_pos, 1.0); }
+)";
+const char* kShadowFs = R"(#version 330 core
+void main() {}
 )";
 const char* kFxVs = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
@@ -111,7 +159,8 @@ out vec4 o_col;
 void main() { o_col = texture(u_tex, v_uv) * v_col; }
 )";
 
-enum Mode { kLit = 0, kUnlit = 1, kIce = 2 };
+enum Mode { kLit = 0, kUnlit = 1, kIce = 2, kFloor = 3, kGlow = 4, kGround = 5 };
+constexpr int kShadowSize = 1024;
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -128,16 +177,108 @@ struct UiBatch {
     GLuint tex;
     GLint first;
     GLsizei count;
+    bool clipped;
+    Rect2 clip;  // screen pixels
+};
+
+// Group key of instanced meshes: opaque before translucent, then material,
+// whether the group goes into the sun's pass, whether the camera sees it,
+// then the primitive.
+int GroupKey(bool translucent, int mode, bool casts, bool seen, gfx::Prim p) {
+    return (((int(translucent) * 8 + mode) * 2 + int(casts)) * 2 + int(seen)) * 16 + int(p);
+}
+int KeyPrim(int k) {
+    return k % 16;
+}
+bool KeySeen(int k) {
+    return (k / 16) & 1;
+}
+bool KeyCasts(int k) {
+    return (k / 32) & 1;
+}
+int KeyMode(int k) {
+    return (k / 64) % 8;
+}
+bool KeyTranslucent(int k) {
+    return k / 512 > 0;
+}
+
+// The six planes of a view-projection's clip volume, for culling spheres.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        Vec4 r[4];
+        for (int i = 0; i < 4; ++i) r[i] = Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = r[3] + r[i];
+            planes[2 * i + 1] = r[3] - r[i];
+        }
+    }
+    bool Sees(Vec3 c, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -radius * glm::length(Vec3(p))) return false;
+        return true;
+    }
 };
 
 Color Mul(Color c, float a) {
     return {c.r, c.g, c.b, c.a * a};
 }
 
+// The generated pattern of floors and land, 16 x 16 world units that tile:
+// red holds tiles of one unit with a grout line, each a little lighter or
+// darker, over soft noise; green holds the noise alone. Values are half the
+// brightness factor (the shader doubles them).
+constexpr int kPatternSize = 256;
+float PatternHash(int x, int y) {
+    uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u;
+    h = (h ^ (h >> 13)) * 0x85ebca6bu;
+    return float((h ^ (h >> 16)) & 0xffff) / 65535.f;
+}
+// Value noise with a period of `cells` cells across the pattern.
+float PatternNoise(float u, float v, int cells) {
+    float x = u * float(cells), y = v * float(cells);
+    int ix = int(std::floor(x)), iy = int(std::floor(y));
+    float fx = x - float(ix), fy = y - float(iy);
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    auto at = [&](int i, int j) {
+        return PatternHash((i % cells + cells) % cells, (j % cells + cells) % cells);
+    };
+    float a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * fx;
+    float b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * fx;
+    return a + (b - a) * fy;
+}
+std::vector<uint8_t> MakePattern() {
+    std::vector<uint8_t> px(size_t(kPatternSize) * kPatternSize * 4);
+    const float perUnit = kPatternSize / 16.f;
+    for (int y = 0; y < kPatternSize; ++y)
+        for (int x = 0; x < kPatternSize; ++x) {
+            float u = (float(x) + 0.5f) / kPatternSize, v = (float(y) + 0.5f) / kPatternSize;
+            float n = PatternNoise(u, v, 7) * 0.7f + PatternNoise(u, v, 29) * 0.3f;
+            float wx = (float(x) + 0.5f) / perUnit, wy = (float(y) + 0.5f) / perUnit;
+            float fx = wx - std::floor(wx), fy = wy - std::floor(wy);
+            float edge = std::min({fx, 1 - fx, fy, 1 - fy});
+            float tile = 0.9f + 0.14f * PatternHash(int(wx) + 1000, int(wy)) + 0.16f * (n - 0.5f);
+            tile *= edge < 0.06f ? 0.8f + 0.2f * edge / 0.06f : 1.f;
+            float ground = 0.84f + 0.28f * n;
+            uint8_t* p = &px[(size_t(y) * kPatternSize + size_t(x)) * 4];
+            p[0] = uint8_t(std::clamp(tile * 0.5f, 0.f, 1.f) * 255.f + 0.5f);
+            p[1] = uint8_t(std::clamp(ground * 0.5f, 0.f, 1.f) * 255.f + 0.5f);
+            p[2] = 128;
+            p[3] = 255;
+        }
+    return px;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint meshProg = 0, fxProg = 0, uiProg = 0;
+    GLuint meshProg = 0, fxProg = 0, uiProg = 0, shadowProg = 0;
+    GLuint shadowTex = 0, shadowFbo = 0, patternTex = 0;
+    glm::mat4 lightVP{1.f};
+    bool clipOn = false;  // the clip of the widgets drawn now (screen pixels)
+    Rect2 clipPx;
     GpuMesh meshes[int(gfx::Prim::Count)];
     GLuint instVbo = 0;
     GLuint fxVao = 0, fxVbo = 0, uiVao = 0, uiVbo = 0;
@@ -156,8 +297,10 @@ struct Renderer::Impl {
 
     // ---- canvas geometry
     void Tri(GLuint tex, const UiVert& a, const UiVert& b, const UiVert& c) {
-        if (batches.empty() || batches.back().tex != tex)
-            batches.push_back({tex, GLint(ui.size()), 0});
+        if (batches.empty() || batches.back().tex != tex || batches.back().clipped != clipOn ||
+            (clipOn &&
+             (batches.back().clip.min != clipPx.min || batches.back().clip.max != clipPx.max)))
+            batches.push_back({tex, GLint(ui.size()), 0, clipOn, clipPx});
         ui.insert(ui.end(), {a, b, c});
         batches.back().count += 3;
     }
@@ -206,12 +349,64 @@ struct Renderer::Impl {
         return t;
     }
 
+    // A rounded rectangle in the node's local units (corner radius `rad`),
+    // as a fan of triangles; `grow` widens it on every side.
+    void RoundRect(const UiNode& n, Rect2 r, float rad, Color c, Color edge, float grow) {
+        r.min -= Vec2(grow);
+        r.max += Vec2(grow);
+        rad = std::min({rad + grow, r.size().x * 0.5f, r.size().y * 0.5f});
+        Vec2 w = atlas.whiteUv();
+        auto V = [&](Vec2 local, Color k) {
+            Vec2 p = n.toCanvas.Apply(local) / n.scale;
+            return UiVert{p.x, p.y, w.x, w.y, k.r, k.g, k.b, k.a};
+        };
+        constexpr int kSteps = 5;
+        std::vector<Vec2> ring;
+        const Vec2 centres[4] = {{r.max.x - rad, r.max.y - rad},
+                                 {r.min.x + rad, r.max.y - rad},
+                                 {r.min.x + rad, r.min.y + rad},
+                                 {r.max.x - rad, r.min.y + rad}};
+        for (int q = 0; q < 4; ++q)
+            for (int i = 0; i <= kSteps; ++i) {
+                float a = (float(q) + float(i) / kSteps) * 1.5707963f;
+                ring.push_back(centres[q] + Vec2(std::cos(a), std::sin(a)) * rad);
+            }
+        UiVert mid = V(r.center(), c);
+        for (size_t i = 0; i < ring.size(); ++i)
+            Tri(atlas.texture(), mid, V(ring[i], edge), V(ring[(i + 1) % ring.size()], edge));
+        ++st->widgets;
+    }
+
+    // An icon sprite: a rounded tile of its colour with the icon font's
+    // glyph centred on it, three quarters of the tile's height.
+    void DrawIcon(const UiNode& n, char32_t cp, Color tile, Color glyph) {
+        const Rect2& r = n.rect;
+        float side = std::min(r.size().x, r.size().y);
+        RoundRect(n, r, side * 0.2f, tile, tile, 0);
+        Vec2 a = n.toCanvas.Apply(r.min) / n.scale, b = n.toCanvas.Apply(r.max) / n.scale;
+        float px = std::fabs(std::min(b.x - a.x, b.y - a.y)) * 0.72f;
+        gfx::Glyph g = atlas.Get(cp, std::clamp(int(px), 4, 256));
+        if (!g.ok) return;
+        Vec2 mid = (a + b) * 0.5f, half(g.w * 0.5f, g.h * 0.5f);
+        Vec2 p[4] = {mid - half,
+                     {mid.x - half.x, mid.y + half.y},
+                     mid + half,
+                     {mid.x + half.x, mid.y - half.y}};
+        Quad(atlas.texture(), p, g.uv0, g.uv1, {glyph.r, glyph.g, glyph.b, glyph.a * tile.a});
+    }
+
     void DrawImage(const UiNode& n, Image& img) {
         Color c = img.color;
-        if (auto* s = n.go->GetComponent<Selectable>(); s && s->pressed())
+        bool pressed = false;
+        if (auto* s = n.go->GetComponent<Selectable>(); s && s->pressed()) {
+            pressed = true;
             c = {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a};
+        }
         GLuint tex = atlas.texture();
         Vec2 uv0 = atlas.whiteUv(), uv1 = uv0;
+        bool textured = false;
+        char32_t icon = 0;
+        Color glyphColor{1, 1, 1, 1};
         if (!img.sprite.empty()) {
             auto sp = Resources::Get().Sprite(img.sprite);
             if (!sp) {
@@ -221,18 +416,44 @@ struct Renderer::Impl {
                     tex = t;
                     uv0 = Vec2(0);
                     uv1 = Vec2(1);
+                    textured = true;
                 }
             } else {
                 uint32_t k = sp->color;
                 c = {c.r * float(k >> 24) / 255.f, c.g * float((k >> 16) & 255) / 255.f,
                      c.b * float((k >> 8) & 255) / 255.f, c.a * float(k & 255) / 255.f};
+                icon = fonts ? sp->icon : 0;
+                uint32_t g = sp->iconColor;
+                glyphColor = {float(g >> 24) / 255.f, float((g >> 16) & 255) / 255.f,
+                              float((g >> 8) & 255) / 255.f, float(g & 255) / 255.f};
             }
         }
         c.a *= n.alpha;
         if (c.a <= 0.002f) return;
+        const Rect2& r = n.rect;
+        if (icon && img.fill() == FillMethod::None) {
+            DrawIcon(n, icon, c, glyphColor);
+            return;
+        }
+        // Plain panels and buttons: a soft shadow, then a rounded face that
+        // sinks onto the shadow while pressed.
+        if (!textured && img.fill() == FillMethod::None &&
+            (img.cornerRadius > 0 || img.shadow > 0)) {
+            Rect2 face = r;
+            if (img.shadow > 0) {
+                Rect2 sh{r.min - Vec2(0, img.shadow), r.max - Vec2(0, img.shadow)};
+                float k = 0.35f * c.a;
+                RoundRect(n, sh, img.cornerRadius, {0, 0, 0, k}, {0, 0, 0, 0}, img.shadow * 0.6f);
+                if (pressed) {
+                    face.min.y -= img.shadow * 0.6f;
+                    face.max.y -= img.shadow * 0.6f;
+                }
+            }
+            RoundRect(n, face, img.cornerRadius, c, c, 0);
+            return;
+        }
         std::vector<Vec2> tris;
         img.FillTriangles(tris);
-        const Rect2& r = n.rect;
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
             UiVert v[3];
             for (int k = 0; k < 3; ++k) {
@@ -332,10 +553,19 @@ struct Renderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.size() * sizeof(UiVert)), ui.data(),
                      GL_STREAM_DRAW);
         for (auto& b : batches) {
+            if (b.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                int x0 = int(std::floor(b.clip.min.x)), y0 = int(std::floor(b.clip.min.y));
+                int x1 = int(std::ceil(b.clip.max.x)), y1 = int(std::ceil(b.clip.max.y));
+                glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
             glBindTexture(GL_TEXTURE_2D, b.tex);
             glDrawArrays(GL_TRIANGLES, b.first, b.count);
             ++st->drawCalls;
         }
+        glDisable(GL_SCISSOR_TEST);
         ui.clear();
         batches.clear();
     }
@@ -402,9 +632,92 @@ struct Renderer::Impl {
         fx.clear();
     }
 
-    void Meshes(const CameraView& cv, const std::vector<GameObject*>& roots) {
-        // Group key: translucent, mode, primitive; opaque groups first.
+    // The sun's view fitted around what the camera sees of the ground (the
+    // room in view), padded so casters just outside still throw shadows in.
+    glm::mat4 FitSun(const CameraView& cv, Vec3 ld) {
+        glm::mat4 inv = glm::inverse(cv.viewProj);
+        std::vector<Vec3> pts;
+        for (float x : {-1.f, 1.f})
+            for (float y : {-1.f, 1.f}) {
+                Vec4 a = inv * Vec4(x, y, -1, 1), b = inv * Vec4(x, y, 1, 1);
+                Vec3 o = Vec3(a) / a.w, e = Vec3(b) / b.w;
+                Vec3 d = glm::normalize(e - o);
+                float t = 40;
+                if (d.y < -1e-3f) t = std::min(t, -o.y / d.y);
+                pts.push_back(o + d * std::max(t, 0.f));
+            }
+        Vec3 centre(0);
+        for (Vec3 p : pts) centre += p * 0.25f;
+        Vec3 up = std::fabs(ld.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        glm::mat4 view = glm::lookAt(centre - ld * 50.f, centre, up);
+        Vec2 mn(1e9f), mx(-1e9f);
+        for (Vec3 p : pts)
+            for (float h : {0.f, 2.5f}) {
+                Vec4 l = view * Vec4(p + Vec3(0, h, 0), 1);
+                mn = glm::min(mn, Vec2(l));
+                mx = glm::max(mx, Vec2(l));
+            }
+        mn -= Vec2(2);
+        mx += Vec2(2);
+        // Whole texels, so the shadow does not crawl as the camera moves.
+        Vec2 texel = (mx - mn) / float(kShadowSize);
+        mn = glm::floor(mn / texel) * texel;
+        mx = mn + texel * float(kShadowSize);
+        return glm::ortho(mn.x, mx.x, mn.y, mx.y, 1.f, 100.f) * view;
+    }
+
+    // A soft dark disc on the ground under an object (the cheap shadow):
+    // even inside, fading out over its outer half.
+    void Blob(Vec3 at, float radius, float alpha) {
+        constexpr int kSides = 14;
+        auto P = [&](float ang, float r, float a) {
+            return FxVert{at.x + std::cos(ang) * r, 0.02f, at.z + std::sin(ang) * r, 0, 0, 0, a};
+        };
+        FxVert mid{at.x, 0.02f, at.z, 0, 0, 0, alpha};
+        for (int i = 0; i < kSides; ++i) {
+            float a0 = float(i) * 6.2831853f / kSides, a1 = float(i + 1) * 6.2831853f / kSides;
+            FxVert i0 = P(a0, radius * 0.5f, alpha), i1 = P(a1, radius * 0.5f, alpha);
+            FxVert o0 = P(a0, radius, 0), o1 = P(a1, radius, 0);
+            fx.insert(fx.end(), {mid, i0, i1, i0, o0, o1, i0, o1, i1});
+        }
+    }
+
+    void BindInstances(const GpuMesh& gm, size_t firstFloat) {
+        glBindVertexArray(gm.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instVbo);
+        size_t base = firstFloat * sizeof(float);
+        for (int c = 0; c < 5; ++c) {
+            glVertexAttribPointer(
+                GLuint(2 + c), 4, GL_FLOAT, GL_FALSE, 20 * sizeof(float),
+                reinterpret_cast<const void*>(base + size_t(c) * 4 * sizeof(float)));
+        }
+    }
+
+    void Meshes(const CameraView& cv, const std::vector<GameObject*>& roots, int w, int h,
+                double now) {
+        Vec3 ld = glm::normalize(Vec3(0.3f, -1.f, 0.5f));
+        Color lc{1, 0.97f, 0.9f, 1}, amb{0.35f, 0.38f, 0.45f, 1}, gamb{0.24f, 0.22f, 0.2f, 1},
+            rim{0.35f, 0.38f, 0.45f, 1};
+        float li = 1, strength = 0.6f;
+        std::string shadows = "soft";
+        if (auto* l = DirectionalLight::main()) {
+            Vec3 f = l->transform().forward();
+            if (glm::length(f) > 1e-6f) ld = glm::normalize(f);
+            lc = l->color;
+            amb = l->ambient;
+            gamb = l->groundAmbient;
+            rim = l->rimColor;
+            li = l->intensity;
+            strength = std::clamp(l->shadowStrength, 0.f, 1.f);
+            shadows = l->shadows;
+        }
+        bool mapped = shadows != "blob" && shadows != "off" && shadowFbo;
+        bool blobs = shadows == "blob";
+        if (mapped) lightVP = FitSun(cv, ld);
+        const Frustum view(cv.viewProj), sun(lightVP);
+
         std::map<int, std::vector<float>> groups;
+        std::map<GameObject*, std::pair<Vec3, float>> blobAt;  // per model: place, radius
         std::vector<MeshRenderer*> mrs;
         for (auto* r : roots) r->GetComponentsInChildren(mrs);
         for (auto* mr : mrs) {
@@ -416,20 +729,56 @@ struct Renderer::Impl {
                 mode = kUnlit;
             else if (mat == "ice")
                 mode = kIce;
+            else if (mat == "floor")
+                mode = kFloor;
+            else if (mat == "glow")
+                mode = kGlow;
+            else if (mat == "ground")
+                mode = kGround;
             else if (mat != "lit" && !mat.empty())
                 Warn("renderer: unknown material " + mat + ", drawn lit");
             gfx::Prim prim;
             if (!gfx::PrimFromName(mr->mesh, prim))
                 Warn("renderer: unknown mesh " + mr->mesh + ", drawn as a box");
-            bool translucent = mode == kIce || mr->color.a < 0.999f;
-            if (mr->color.a <= 0.002f) continue;
-            int key = (translucent ? 1000 : 0) + mode * 100 + int(prim);
+            Color col = mr->color;
+            float fl = std::isfinite(mr->flash) ? std::clamp(mr->flash, 0.f, 1.f) : 0.f;
+            col = {col.r + (1 - col.r) * fl, col.g + (1 - col.g) * fl, col.b + (1 - col.b) * fl,
+                   col.a * (std::isfinite(mr->fade) ? std::clamp(mr->fade, 0.f, 1.f) : 1.f)};
+            if (col.a <= 0.002f) continue;
+            bool translucent = mode == kIce || col.a < 0.999f;
+            bool casts = mr->castShadow && !translucent && mode != kFloor && mode != kGround &&
+                         mode != kUnlit && prim != gfx::Prim::Plane;
             glm::mat4 m = mr->transform().localToWorld();
-            auto& g = groups[key];
+            // Things smaller than a hand (shots, sparks) throw no shadow worth its cost.
+            float extent = std::max(
+                {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+            if (extent < 0.3f) casts = false;
+            // Unit primitives reach one unit from their centre (a plane five).
+            float reach = extent * (prim == gfx::Prim::Plane ? 7.1f : 1.75f);
+            Vec3 centre(m[3]);
+            bool seen = view.Sees(centre, reach);
+            const bool throws = casts;  // a shadow of some kind
+            casts = casts && mapped && sun.Sees(centre, reach);
+            if (!seen && !casts) continue;
+            auto& g = groups[GroupKey(translucent, mode, casts, seen, prim)];
             const float* f = &m[0][0];
             g.insert(g.end(), f, f + 16);
-            g.insert(g.end(), {mr->color.r, mr->color.g, mr->color.b, mr->color.a});
+            g.insert(g.end(), {col.r, col.g, col.b, col.a});
             ++st->meshes;
+            if (blobs && throws && seen) {
+                float rad = std::max(glm::length(Vec3(m[0])), glm::length(Vec3(m[2])));
+                Vec3 p(m[3]);
+                if (rad > 1.6f || p.y < 0.05f) continue;  // walls and flat things
+                GameObject* model = mr->gameObject()->parent();
+                if (!model) model = mr->gameObject();
+                auto [it, fresh] =
+                    blobAt.emplace(model, std::make_pair(model->transform().position(), rad));
+                if (!fresh) it->second.second = std::max(it->second.second, rad);
+            }
+        }
+        for (auto& [go, pr] : blobAt) {
+            float a = strength * 0.8f * std::clamp(1 - pr.first.y / 4, 0.f, 1.f);
+            if (a > 0.01f) Blob(pr.first, std::max(pr.second, 0.5f), a);
         }
         if (groups.empty()) return;
         std::vector<float> all;
@@ -441,28 +790,61 @@ struct Renderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, instVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(float)), all.data(),
                      GL_STREAM_DRAW);
+
+        // Sun pass: depth of every casting group into the shadow map.
+        if (mapped) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glViewport(0, 0, kShadowSize, kShadowSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.f);
+            glUseProgram(shadowProg);
+            glUniformMatrix4fv(glGetUniformLocation(shadowProg, "u_lightVP"), 1, GL_FALSE,
+                               &lightVP[0][0]);
+            for (auto& [key, span] : spans) {
+                if (!KeyCasts(key)) continue;
+                const GpuMesh& gm = meshes[KeyPrim(key)];
+                BindInstances(gm, span.first);
+                glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_SHORT, nullptr,
+                                        GLsizei(span.second));
+                ++st->drawCalls;
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, w, h);
+        }
+
         glUseProgram(meshProg);
         glUniformMatrix4fv(glGetUniformLocation(meshProg, "u_vp"), 1, GL_FALSE, &cv.viewProj[0][0]);
-        Vec3 ld = glm::normalize(Vec3(0.3f, -1.f, 0.5f));
-        Color lc{1, 0.97f, 0.9f, 1}, amb{0.35f, 0.38f, 0.45f, 1};
-        float li = 1;
-        if (auto* l = DirectionalLight::main()) {
-            Vec3 f = l->transform().forward();
-            if (glm::length(f) > 1e-6f) ld = glm::normalize(f);
-            lc = l->color;
-            amb = l->ambient;
-            li = l->intensity;
-        }
+        glUniformMatrix4fv(glGetUniformLocation(meshProg, "u_lightVP"), 1, GL_FALSE,
+                           &lightVP[0][0]);
         glUniform3f(glGetUniformLocation(meshProg, "u_lightDir"), ld.x, ld.y, ld.z);
         glUniform3f(glGetUniformLocation(meshProg, "u_lightCol"), lc.r * li, lc.g * li, lc.b * li);
         glUniform3f(glGetUniformLocation(meshProg, "u_ambient"), amb.r, amb.g, amb.b);
+        glUniform3f(glGetUniformLocation(meshProg, "u_groundAmb"), gamb.r, gamb.g, gamb.b);
+        glUniform3f(glGetUniformLocation(meshProg, "u_rim"), rim.r * rim.a, rim.g * rim.a,
+                    rim.b * rim.a);
         glUniform3f(glGetUniformLocation(meshProg, "u_eye"), cv.position.x, cv.position.y,
                     cv.position.z);
+        glUniform1f(glGetUniformLocation(meshProg, "u_time"), float(std::fmod(now, 1000.0)));
+        glUniform1i(glGetUniformLocation(meshProg, "u_shadowOn"), mapped ? 1 : 0);
+        glUniform1f(glGetUniformLocation(meshProg, "u_shadowTexel"), 1.f / kShadowSize);
+        glUniform1f(glGetUniformLocation(meshProg, "u_shadowStrength"), strength);
+        glUniform1i(glGetUniformLocation(meshProg, "u_shadow"), 1);
+        glUniform1i(glGetUniformLocation(meshProg, "u_pattern"), 2);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, patternTex);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glActiveTexture(GL_TEXTURE0);
         GLint modeLoc = glGetUniformLocation(meshProg, "u_mode");
         for (auto& [key, span] : spans) {
-            bool translucent = key >= 1000;
-            int mode = (key % 1000) / 100;
-            const GpuMesh& gm = meshes[key % 100];
+            if (!KeySeen(key)) continue;
+            bool translucent = KeyTranslucent(key);
+            int mode = KeyMode(key);
+            const GpuMesh& gm = meshes[KeyPrim(key)];
             if (translucent) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -472,14 +854,7 @@ struct Renderer::Impl {
                 glDepthMask(GL_TRUE);
             }
             glUniform1i(modeLoc, mode);
-            glBindVertexArray(gm.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instVbo);
-            size_t base = span.first * sizeof(float);
-            for (int c = 0; c < 5; ++c) {
-                glVertexAttribPointer(
-                    GLuint(2 + c), 4, GL_FLOAT, GL_FALSE, 20 * sizeof(float),
-                    reinterpret_cast<const void*>(base + size_t(c) * 4 * sizeof(float)));
-            }
+            BindInstances(gm, span.first);
             glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_SHORT, nullptr,
                                     GLsizei(span.second));
             ++st->drawCalls;
@@ -501,7 +876,10 @@ Renderer::~Renderer() {
     for (GLuint a : {m_->fxVao, m_->uiVao}) glDeleteVertexArrays(1, &a);
     for (auto& [f, t] : m_->textures)
         if (t) glDeleteTextures(1, &t);
-    for (GLuint p : {m_->meshProg, m_->fxProg, m_->uiProg})
+    if (m_->shadowFbo) glDeleteFramebuffers(1, &m_->shadowFbo);
+    if (m_->shadowTex) glDeleteTextures(1, &m_->shadowTex);
+    if (m_->patternTex) glDeleteTextures(1, &m_->patternTex);
+    for (GLuint p : {m_->meshProg, m_->fxProg, m_->uiProg, m_->shadowProg})
         if (p) glDeleteProgram(p);
     ui::SetTextMeasure(nullptr);
 }
@@ -518,7 +896,42 @@ bool Renderer::Init() {
     m.meshProg = gfx::BuildProgram("mesh", kMeshVs, kMeshFs);
     m.fxProg = gfx::BuildProgram("fx", kFxVs, kFxFs);
     m.uiProg = gfx::BuildProgram("canvas", kUiVs, kUiFs);
-    if (!m.meshProg || !m.fxProg || !m.uiProg) return false;
+    m.shadowProg = gfx::BuildProgram("shadow", kShadowVs, kShadowFs);
+    if (!m.meshProg || !m.fxProg || !m.uiProg || !m.shadowProg) return false;
+    {
+        std::vector<uint8_t> px = MakePattern();
+        glGenTextures(1, &m.patternTex);
+        glBindTexture(GL_TEXTURE_2D, m.patternTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, px.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    // The sun's depth map; without a complete framebuffer shadows fall back to none.
+    glGenTextures(1, &m.shadowTex);
+    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log::Error("renderer: no shadow map framebuffer; drawing without shadows");
+        glDeleteFramebuffers(1, &m.shadowFbo);
+        m.shadowFbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGenBuffers(1, &m.instVbo);
     for (int p = 0; p < int(gfx::Prim::Count); ++p) {
         gfx::MeshData d = gfx::BuildMesh(gfx::Prim(p));
@@ -595,14 +1008,19 @@ void Renderer::Render(int w, int h) {
         cv = MakeCameraView(*cam, float(w), float(h));
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        m.Meshes(cv, roots);
-        m.Trails(cv, roots, Engine::Get().clock().time());
+        double now = Engine::Get().clock().time();
+        m.Meshes(cv, roots, w, h, now);
+        m.Trails(cv, roots, now);
     }
     // Canvas pass: world overlays, then the widgets in draw order.
     m.WorldOverlays(cam ? &cv : nullptr, roots);
     std::vector<UiNode> nodes;
     ui::BuildDrawList(nodes);
     for (const UiNode& n : nodes) {
+        m.clipOn = n.clipped;
+        m.clipPx = {n.clip.min / n.scale, n.clip.max / n.scale};
+        if (n.clipped && (m.clipPx.max.x <= m.clipPx.min.x || m.clipPx.max.y <= m.clipPx.min.y))
+            continue;  // masked away entirely
         for (auto& c : n.go->components()) {
             if (!c->enabled()) continue;
             if (auto* img = dynamic_cast<Image*>(c.get()))
@@ -611,6 +1029,7 @@ void Renderer::Render(int w, int h) {
                 m.DrawText(n, *t);
         }
     }
+    m.clipOn = false;
     m.FlushUi(w, h);
     glBindVertexArray(0);
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The window renderer: draws the live engine's objects each frame. The 3D
-// pass draws every MeshRenderer through the main camera (primitives, lit /
-// unlit / named materials such as "ice", instanced and batched by mesh and
-// material), then trails and particle bursts; the canvas pass draws world
-// texts and bars over their objects and then every canvas's Images and Texts
-// in draw order with their CanvasGroup alpha.
+// pass culls every MeshRenderer against the main camera and the sun, draws
+// the sun's depth map of the shadow casters (fitted to the ground in view),
+// then the meshes through the main camera (primitives; lit / unlit / named
+// materials such as "ice", "floor", "ground" and "glow"; sky/ground ambient,
+// rim light and soft shadow; instanced and batched by mesh, material and
+// pass), then blob shadows, trails and particle bursts in one batch; the
+// canvas pass draws world texts and bars over their objects and then every
+// canvas's Images and Texts in draw order with their CanvasGroup alpha,
+// clipped to their RectMask by the scissor.
 // Lifetime: created after the GL context, destroyed before it.
 // Threading: main thread only (the GL context's thread).
 #include <memory>

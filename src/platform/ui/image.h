@@ -22,6 +22,11 @@ class Image : public Graphic {
     // the bottom, 1 from the top. Radial: starts at the top.
     int fillOrigin = 0;
     bool fillClockwise = true;
+    // Look of a plain (unfilled) image: rounded corners of this radius and a
+    // soft drop shadow this far below it, both in canvas units (0: none).
+    // A pressed button's image sinks onto its shadow.
+    float cornerRadius = 0;
+    float shadow = 0;
 
     void SetSprite(std::string path) { sprite = std::move(path); }
     FillMethod fill() const;
@@ -38,6 +43,8 @@ class Image : public Graphic {
         v.Field("fillAmount", fillAmount);
         v.Field("fillOrigin", fillOrigin);
         v.Field("fillClockwise", fillClockwise);
+        v.Field("cornerRadius", cornerRadius);
+        v.Field("shadow", shadow);
     }
 };
 

@@ -5,7 +5,9 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scene_theme.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
@@ -27,6 +29,8 @@ void RegisterUiComponents() {
     r.Add<Slider>();
     r.Add<ScrollBar>();
     r.Add<ScrollView>();
+    r.Add<RectMask>();
+    r.Add<SceneTheme>();
     r.Add<PointerListener>();
     r.Add<WorldText>();
     r.Add<WorldBar>();

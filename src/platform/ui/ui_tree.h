@@ -2,7 +2,8 @@
 // The widget trees as the event system and the renderer see them: every
 // active widget of every canvas in draw order (canvases by sortingOrder, then
 // scene order; inside a canvas depth-first in sibling order), with its
-// placement on the canvas, its effective alpha and whether it takes hits.
+// placement on the canvas, its effective alpha, whether it takes hits and
+// the mask rectangle that clips it.
 // Lifetime: a list is valid until objects change. Threading: main thread only.
 #include <vector>
 
@@ -23,6 +24,10 @@ struct UiNode {
     bool interactable = true;
     float scale = 1;  // canvas units per screen pixel
     int canvas = 0;   // index of its canvas in draw order
+    // Inside a RectMask: only `clip` (canvas units, axis-aligned) shows and
+    // takes hits.
+    bool clipped = false;
+    Rect2 clip;
 };
 
 namespace ui {

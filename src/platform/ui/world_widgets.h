@@ -46,18 +46,31 @@ class WorldBar : public Component {
 };
 
 // The one directional light of the lit material (the first enabled one);
-// it shines along its transform's forward axis.
+// it shines along its transform's forward axis. Ambient light blends from
+// `groundAmbient` on faces looking down to `ambient` (the sky) on faces
+// looking up; a rim of `rimColor` outlines shapes against any floor.
+// `shadows` picks how things cast: "soft" (a shadow map fitted to the view,
+// filtered edges), "blob" (round dark spots under objects, the cheap way) or
+// "off"; anything else reads as "soft".
 class DirectionalLight : public Component {
   public:
     QV_COMPONENT(DirectionalLight)
     Color color{1, 0.97f, 0.9f, 1};
     float intensity = 1;
     Color ambient{0.35f, 0.38f, 0.45f, 1};
+    Color groundAmbient{0.24f, 0.22f, 0.2f, 1};
+    Color rimColor{0.35f, 0.38f, 0.45f, 1};
+    std::string shadows = "soft";
+    float shadowStrength = 0.6f;  // share of the direct light a shadow takes away
     static DirectionalLight* main();
     void Fields(FieldVisitor& v) override {
         v.Field("color", color);
         v.Field("intensity", intensity);
         v.Field("ambient", ambient);
+        v.Field("groundAmbient", groundAmbient);
+        v.Field("rimColor", rimColor);
+        v.Field("shadows", shadows);
+        v.Field("shadowStrength", shadowStrength);
     }
 };
 

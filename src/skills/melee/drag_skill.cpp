@@ -15,6 +15,7 @@
 #include "shell/main.h"
 #include "shell/util_objects.h"
 #include "skills/skill_effects.h"
+#include "combat/actions/act_iced.h"
 
 namespace qv {
 

@@ -1,0 +1,186 @@
+// The front door: the main menu and chapter map, stamina, the store and the
+// shop, bound into start-up and into the screens below them. Everything the
+// menu feature wires between subsystems is here.
+#include "app/wire_menu.h"
+
+#include "battle/run/menu_and_store.h"
+#include "economy/stamina/register_stamina.h"
+#include "economy/stamina/tili_add_timer.h"
+#include "economy/stamina/ui_buy_tili.h"
+#include "persist/profile/role.h"
+#include "platform/core/signal.h"
+#include "platform/ui/image.h"
+#include "progression/menu/main_view.h"
+#include "progression/menu/map_sel_view.h"
+#include "progression/menu/map_view.h"
+#include "progression/menu/menu_seams.h"
+#include "progression/menu/register_menu.h"
+#include "shell/static_data_mgr.h"
+#include "store/activity/ui_activity_pay.h"
+#include "store/firstpay/ui_first_pay.h"
+#include "store/iap/channel.h"
+#include "store/register_store.h"
+#include "store/shop/shop_util.h"
+#include "store/shop/store_rows.h"
+#include "store/shop/tbox_libao_yueka.h"
+#include "ui/notices/item_icons.h"
+#include "ui/notices/menu_links.h"
+#include "ui/settings/ui_setting_screen.h"
+#include "ui/touch/register_touch.h"
+
+namespace qv {
+
+namespace {
+
+class MenuOffers : public IMenuOffers {
+  public:
+    int StaminaCost() override { return TiliAddTimer::DeductPerBattle(); }
+    void OpenBuyStamina() override {
+        if (UIBuyTiLi* b = UIBuyTiLi::inst) b->gameObject()->SetActive(true);
+    }
+    void OpenFirstPay() override {
+        if (UIFirstPay* f = UIFirstPay::inst) f->gameObject()->SetActive(true);
+    }
+    void ActivityTimeUpdate() override { UIActivityPay::TimeUpdate(); }
+};
+
+class StaminaRules : public StaminaCap {
+  public:
+    int32_t TiliMax() override { return int32_t(UIBuyTiLi::TiliMax()); }
+};
+
+class MainMenuLinks : public MenuLinks {
+  public:
+    bool MainMenuVisible() override { return MainView::Visible(); }
+    void OpenBuyDiamonds() override {
+        if (MainView* m = MainView::inst) m->OnBuyDiamond();
+    }
+};
+
+// Item slots of the received-items panel and the packs: the icons of the
+// equipment and items tables in the slot's "item" image.
+class TableItemIcons : public ItemIcons {
+  public:
+    void DrawEquip(GameObject* slot, int id) override { Draw(slot, shop::EquipIcon(id)); }
+    void DrawMaterial(GameObject* slot, int id) override { Draw(slot, shop::MaterialIcon(id)); }
+    std::string MaterialIcon(int id) override { return shop::MaterialIcon(id); }
+
+  private:
+    static void Draw(GameObject* slot, const std::string& sprite) {
+        GameObject* item = slot ? slot->Find("item") : nullptr;
+        if (auto* img = item ? item->GetComponent<Image>() : nullptr)
+            if (!sprite.empty()) img->SetSprite(sprite);
+    }
+};
+
+// The run's way back to the menu, and the monthly card's bonuses.
+class MenuForRun : public MenuAndStore {
+  public:
+    void ShowMenu(bool passedAll) override {
+        MainView::Show(true);
+        MainView* v = MainView::inst;
+        if (v && v->CurrentTab() != MainView::kTabMap) v->SelectTab(MainView::kTabMap);
+        MapView* map = MapView::inst;
+        // The map after a full clear, the chapter's panel otherwise.
+        if (map) shop::Show(map->gameObject(), passedAll);
+        if (MapSelView* sel = MapSelView::inst) shop::Show(sel->gameObject(), !passedAll);
+        if (map) map->UpdateUI();
+    }
+    bool MonthCardActive() override { return TBoxLiBaoYueKa::IfChargedMonthCard(); }
+    // Experience is not raised by the card (its "a4" and "a5" are read and
+    // not used); coins are.
+    float MonthCardExpTimes() override { return 1.f; }
+    float MonthCardCoinTimes() override { return TBoxLiBaoYueKa::CoinTimes(); }
+};
+
+// The side buttons' screens that are in the game so far (the settings), and
+// its red point; the events, bounty, idle-reward and sign-in screens and the
+// other red points come with their subsystems.
+class MenuScreens : public IMenuScreens {
+  public:
+    // Events, bounties, idle rewards and sign-in come with the daily economy.
+    bool Has(Screen s) override { return s == Screen::Settings; }
+    bool Open(Screen s) override {
+        if (s != Screen::Settings) return false;
+        UISettingScreen::Open();
+        return true;
+    }
+    bool Shown(Mark m) override {
+        return m == Mark::SettingsMark && UISettingScreen::HasRedPoint();
+    }
+};
+
+struct MenuProviders {
+    MenuOffers offers;
+    StaminaRules stamina;
+    MainMenuLinks links;
+    TableItemIcons icons;
+    MenuForRun run;
+    MenuScreens screens;
+    Connection shown;
+};
+
+MenuProviders& P() {
+    static MenuProviders p;
+    return p;
+}
+
+}  // namespace
+
+void WireMenu() {
+    RegisterMenuComponents();
+    RegisterStaminaComponents();
+    RegisterStoreComponents();
+    RegisterTouchComponents();
+    MenuProviders& p = P();
+    Seam<IMenuOffers>::provide(&p.offers);
+    Seam<StaminaCap>::provide(&p.stamina);
+    Seam<MenuLinks>::provide(&p.links);
+    Seam<ItemIcons>::provide(&p.icons);
+    Seam<MenuAndStore>::provide(&p.run);
+    Seam<IMenuScreens>::provide(&p.screens);
+
+    // One table, two owners: the stamina settings and the shop's rows.
+    StaticDataMgr::SetReceiver("tboxes", [](const SdTable& t) {
+        UIBuyTiLi::Load(t);
+        StoreRows::Load(t);
+    });
+    // The top bar follows the profile's currencies.
+    p.shown = Role::changed.Scoped([](Role::Shown what) {
+        if (what != Role::Shown::HeroExp)
+            if (MainView* m = MainView::inst) m->RefreshTop();
+    });
+}
+
+void MenuStartup::HideMainView() {
+    MainView::Show(false);
+}
+
+void MenuStartup::AddChannel(GameObject* root) {
+    if (!root) return;
+    Channel* c = root->GetComponent<Channel>();
+    if (!c) c = root->AddComponent<Channel>();
+    c->AdInit();
+}
+
+void MenuStartup::StoreInit() {
+    if (Channel* c = Channel::inst) c->IPAInit();
+}
+
+void MenuStartup::ActivityPayInit() {
+    UIActivityPay::Init();
+}
+
+void MenuStartup::ShowMenus() {
+    MainView::Show(true);
+    if (MapView* m = MapView::inst) {
+        shop::Show(m->gameObject(), true);
+        m->UpdateUI();
+    }
+}
+
+void MenuStartup::StaminaInit() {
+    TiliAddTimer::Init();
+}
+
+}  // namespace qv

@@ -1,0 +1,5 @@
+#pragma once
+// Registers the stamina timer and the buy-stamina screen.
+namespace qv {
+void RegisterStaminaComponents();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// MapSelView: the chapter detail panel and its begin routine. Begin checks
+// the chapter and the stamina (one entry's cost, also for a boosted entry),
+// loads the chapter scene with the loading bar, starts the chapter run,
+// fades the menu out and takes the stamina through the clamping setter:
+// twice the cost for the boosted entry (which the "ad" button earns
+// through the ad controller), so a boosted entry with one cost in stock
+// leaves 0.
+// Lifetime: one panel of the main menu (`inst` set in the constructor); the
+// begin routine belongs to it. Threading: main thread only.
+#include <string>
+
+#include "platform/core/fields.h"
+#include "platform/core/routine.h"
+
+namespace qv {
+
+class MapSelView : public Component {
+  public:
+    QV_COMPONENT(MapSelView)
+    static MapSelView* inst;
+    static bool AdFire;
+    static bool mbCurChpaterHasPassed;
+    static float SceneCamRotXAxis;
+
+    Ref<GameObject> FadeCG, map, Desc, Lvls, MapName, lvlLoader, beginBtn, Home, UiEventSender;
+
+    MapSelView();
+    ~MapSelView() override;
+    void Fields(FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Shows the panel for chapter `key`.
+    void Open(int key, const std::string& name, const std::string& sprite);
+    void OnAd();
+    void OnHome();
+    // The begin button; false when the routine refused at once.
+    bool OnBegin();
+    bool Loading() const { return loading_; }
+    void FadeOut();
+    static int Cost();
+
+  private:
+    Routine OnEnter(int chapter);
+    void Wire();
+    bool wired_ = false;
+    bool loading_ = false;
+};
+
+}  // namespace qv

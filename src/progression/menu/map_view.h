@@ -1,0 +1,43 @@
+#pragma once
+// MapView: the chapter map tab. Lists the chapters of the chosen mode (easy
+// 0, hard 1) on its buttons in table order, with a lock on every chapter
+// that cannot be played yet; buttons beyond the table are hidden. Choosing
+// a chapter opens the detail panel.
+// Lifetime: one page of the main menu (`inst` set in the constructor).
+// Threading: main thread only.
+#include <vector>
+
+#include "platform/core/fields.h"
+
+namespace qv {
+
+class MapView : public Component {
+  public:
+    QV_COMPONENT(MapView)
+    static MapView* inst;
+    static int ChapterSelected;
+
+    std::vector<Ref<GameObject>> mapbtns, names, locks;
+    Ref<GameObject> selView, EasyMode, HardMode, EasyMap, HardMap, HardMap2, eventsBox;
+    Color ModeNotSelectedColor{0.55f, 0.6f, 0.7f, 1};
+
+    MapView();
+    ~MapView() override;
+    void Fields(FieldVisitor& v) override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void SelectMode(int m);
+    void UpdateUI();
+    static bool CanFire(int c);
+    // A chapter row chosen on the map (button i): false when it cannot open.
+    bool SelectChapter(int key, int button);
+
+  private:
+    void Tint(int mode);
+    void Maps(int mode, bool fade);
+    bool started_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+#pragma once
+// What the main menu asks of the layers above it. Each is provided once by
+// the composition root; nobody there means the documented nothing-there
+// behaviour (stated per interface).
+// Lifetime: see seam.h. Threading: main thread only.
+#include "platform/core/seam.h"
+
+namespace qv {
+
+class GameObject;
+
+// The stamina and store side of the menu. Unprovided: an entry costs 5,
+// the stamina, first-purchase and activity screens do not open.
+class IMenuOffers {
+  public:
+    virtual ~IMenuOffers() = default;
+    virtual int StaminaCost() = 0;
+    virtual void OpenBuyStamina() = 0;
+    virtual void OpenFirstPay() = 0;
+    virtual void ActivityTimeUpdate() = 0;
+};
+QV_SEAM(IMenuOffers, "the stamina cost and the stamina, first-purchase and activity screens");
+
+// The pages of the bottom tabs that other screens own (treasure boxes, bag,
+// talents). Open fills `page` (the tab's page object) when it is shown and
+// returns false when it has nothing for that tab; the page then keeps its
+// placeholder title. Unprovided: every such page shows its placeholder.
+class IMenuTabPages {
+  public:
+    virtual ~IMenuTabPages() = default;
+    virtual bool Open(int tab, GameObject* page) = 0;
+};
+QV_SEAM(IMenuTabPages, "the pages of the treasure-box, bag and talent tabs");
+
+// The screens behind the menu's side buttons and the red-point queries.
+// A side button shows only while its screen exists (Has), so the menu never
+// offers a button that can only do nothing. Unprovided: no side button and
+// no red point is shown.
+class IMenuScreens {
+  public:
+    enum class Screen { Events, Bounties, IdleRewards, DaySign, Settings };
+    virtual ~IMenuScreens() = default;
+    virtual bool Has(Screen s) = 0;
+    virtual bool Open(Screen s) = 0;
+    enum class Mark { BoxTab, TalentTab, BountyReward, SettingsMark, BagTab, IdleReward };
+    virtual bool Shown(Mark m) = 0;
+};
+QV_SEAM(IMenuScreens,
+        "the events, bounty, idle-reward, sign-in and settings screens and red points");
+
+inline bool MenuHasScreen(IMenuScreens::Screen s) {
+    IMenuScreens* screens = Seam<IMenuScreens>::get();
+    return screens && screens->Has(s);
+}
+
+}  // namespace qv

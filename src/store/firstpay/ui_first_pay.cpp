@@ -1,0 +1,69 @@
+#include "store/firstpay/ui_first_pay.h"
+
+#include "persist/bag/baggage_pd.h"
+#include "persist/profile/ssd_pd.h"
+#include "platform/ui/image.h"
+#include "progression/menu/main_view.h"
+#include "services/analytics/data_report.h"
+#include "shell/text/ctt.h"
+#include "store/iap/ipa_manager.h"
+#include "store/shop/shop_util.h"
+#include "store/shop/store_rows.h"
+#include "ui/notices/ui_error_tip.h"
+#include "ui/notices/ui_msg_box.h"
+
+namespace qv {
+
+UIFirstPay* UIFirstPay::inst = nullptr;
+
+UIFirstPay::UIFirstPay() {
+    inst = this;
+}
+UIFirstPay::~UIFirstPay() {
+    if (inst == this) inst = nullptr;
+}
+
+void UIFirstPay::Fields(FieldVisitor& v) {
+    v.Field("diamondNum", diamondNum);
+    v.Field("coinNum", coinNum);
+    v.Field("equipSlot", equipSlot);
+    v.Field("btnPay", btnPay);
+    v.Field("btnClose", btnClose);
+}
+
+void UIFirstPay::Start() {
+    shop::OnTap(btnClose.get(), [this] { gameObject()->SetActive(false); });
+    shop::OnTap(btnPay.get(), [this] { OnPay(); });
+    const FirstPaySD* p = StoreRows::firstPay.get();
+    if (!p) return;
+    shop::SetText(diamondNum.get(), "X" + std::to_string(p->gd));
+    shop::SetText(coinNum.get(), "X" + std::to_string(p->coin));
+    if (auto* img = equipSlot.get() ? equipSlot->GetComponent<Image>() : nullptr)
+        img->SetSprite(shop::EquipIcon(p->equip));
+}
+
+void UIFirstPay::OnPay() {
+    FirstPaySD* p = StoreRows::firstPay.get();
+    if (!IPAManager::Ready()) {
+        UIErrorTip::onErrTip(ctt::ProductsRequesting());
+        return;
+    }
+    if (p && Role::ssd && Role::ssd->mFirstPayed == 0) IPAManager::inst->buy(p, 0);
+}
+
+void UIFirstPay::OnBuyResult(bool succ) {
+    const FirstPaySD* p = StoreRows::firstPay.get();
+    if (!succ || !p || !Role::ssd || !Role::bag) return;
+    auto& s = *Role::ssd;
+    if (s.mFirstPayed != 0) return;  // bought once: a repeated result grants nothing
+    s.SetDiamond(s.mDiamond + p->gd);
+    s.SetCurCoin(s.mCurCoin + p->coin);
+    Role::bag->Add2bag(std::make_shared<dbEquip>(p->equip, 0));
+    s.SetFirstPayed(1);
+    UIMsgBox::ShowGetItemsBox({{"d", 0, p->gd}, {"c", 0, p->coin}, {"e", p->equip, 1}});
+    if (inst) inst->gameObject()->SetActive(false);
+    DataReport::RbFirstPay(true);
+    if (MainView* m = MainView::inst) shop::Show(m->firstPay.get(), false);
+}
+
+}  // namespace qv

@@ -1,0 +1,28 @@
+#pragma once
+// UIShop: the shop page. Opening it asks a store that is not ready for its
+// products and shows the loader panel with animated dots until the store is
+// ready, then redraws every product widget. It also runs the material
+// pack's availability check every second while open.
+// Lifetime: one page of the main menu (`inst` while it exists).
+// Threading: main thread only.
+#include "platform/core/fields.h"
+#include "store/iap/shop_sku.h"
+
+namespace qv {
+
+class UIShop : public Component {
+  public:
+    QV_COMPONENT(UIShop)
+    using shopsku = ShopSku;
+    static UIShop* inst;
+    Ref<GameObject> ProductsLoader, ScrollbarVertical;
+    int points = 0;
+    UIShop();
+    ~UIShop() override;
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LoaderTick();
+};
+
+}  // namespace qv

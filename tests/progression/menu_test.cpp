@@ -1,0 +1,256 @@
+// The main menu on the shipped screen: the chapter map's locks and buttons,
+// the mode switch, the chapter panel's begin routine with its stamina rule
+// (one entry's cost, twice for the boosted entry, through the clamping
+// setter) and the boosted entry through the ad controller.
+#include <gtest/gtest.h>
+
+#include "battle/level/register_level.h"
+#include "battle/perks/battle_ads.h"
+#include "battle/run/battle_run.h"
+#include "battle/run/chapter_sd.h"
+#include "battle/run/lvls_config.h"
+#include "combat/game_layers.h"
+#include "combat/register_combat.h"
+#include "platform/core/registry.h"
+#include "platform/core/render_components.h"
+#include "platform/nav/nav_components.h"
+#include "platform/physics/physics_components.h"
+#include "progression/menu/main_view.h"
+#include "progression/menu/map_sel_view.h"
+#include "progression/menu/map_view.h"
+#include "progression/menu/menu_seams.h"
+#include "progression/menu/register_menu.h"
+#include "support/menu_world.h"
+#include "ui/touch/register_touch.h"
+
+namespace qv {
+namespace {
+
+using test_support::MakeTable;
+
+struct Offers : IMenuOffers {
+    int cost = 5;
+    int buyStamina = 0, firstPay = 0, activity = 0;
+    int StaminaCost() override { return cost; }
+    void OpenBuyStamina() override { ++buyStamina; }
+    void OpenFirstPay() override { ++firstPay; }
+    void ActivityTimeUpdate() override { ++activity; }
+};
+
+SdTable Chapters(const char* suffix) {
+    SdTable t;
+    for (int c = 1; c <= 14; ++c) {
+        SdRecord r;
+        r.Set("name", std::string("Ch") + std::to_string(c) + suffix);
+        r.Set("lvls", "10");
+        r.Set("desc", "d");
+        if (c <= 2) {
+            r.Set("scene", c == 1 ? "chapter01" : "chapter02");
+            r.Set("monsters", c == 1 ? "c01" : "c02");
+        }
+        t.Set(c, r);
+    }
+    return t;
+}
+
+class Menu : public test_support::MenuWorld {
+  protected:
+    void SetUp() override {
+        MenuWorld::SetUp();
+        RegisterEngineComponents();
+        RegisterPhysicsComponents();
+        RegisterNavComponents();
+        RegisterCombatComponents();
+        RegisterLevelComponents();
+        ComponentRegistry::Get().Add<LvlsConfig>();
+        RegisterMenuComponents();
+        RegisterTouchComponents();
+        BattleRun::Reset();
+        Seam<IMenuOffers>::provide(&offers);
+        Seam<StaminaCap>::provide(&cap);
+        Seam<RewardedAds>::provide(&ads);
+        Role::LvlProgress->e[1] = 1;
+        Role::CurMode = 0;
+        Role::CurLevel = 1;
+        ChapterSD::table = Chapters("");
+        root = engine.Instantiate("UI/MainView", canvas);
+        ASSERT_NE(root, nullptr);
+        engine.Frame(kDt);
+        map = MapView::inst;
+        sel = MapSelView::inst;
+        ASSERT_TRUE(map && sel);
+    }
+    void TearDown() override {
+        Seam<IMenuOffers>::provide(nullptr);
+        Seam<StaminaCap>::provide(nullptr);
+        Seam<RewardedAds>::provide(nullptr);
+        BattleRun::Reset();
+        ChapterSD::table = {};
+        MenuWorld::TearDown();
+    }
+    bool Locked(int i) { return map->locks[size_t(i)]->activeSelf(); }
+    // Opens chapter c's panel and presses begin; runs until the run is on.
+    bool Enter(int c) {
+        CloseMessages();
+        ClearTip();
+        if (!sel->gameObject()->activeSelf()) Click(map->mapbtns[size_t(c - 1)].get());
+        if (!sel->OnBegin()) return false;
+        for (int i = 0; i < 300 && sel->Loading(); ++i) engine.Frame(kDt);
+        EXPECT_FALSE(sel->Loading());
+        return BattleRun::state() != RunState::Idle;
+    }
+    PhysicsSystem phys{engine, GameLayerMatrix()};
+    NavSystem nav{engine};
+    Offers offers;
+    struct Cap : StaminaCap {
+        int32_t TiliMax() override { return 30; }
+    } cap;
+    // The ad controller: counts looks and answers with `verdict`.
+    struct Ads : RewardedAds {
+        int looks = 0, lastWhere = -1, verdict = 0;
+        void AdLook(std::function<void()> cb, int where) override {
+            ++looks;
+            lastWhere = where;
+            cb();
+        }
+        int ChkResult() override { return verdict; }
+    } ads;
+    GameObject* root = nullptr;
+    MapView* map = nullptr;
+    MapSelView* sel = nullptr;
+};
+
+TEST_F(Menu, MapShowsTheTableWithLocksAndHidesButtonsBeyondIt) {
+    EXPECT_FALSE(Locked(0));
+    for (int i = 1; i < 14; ++i) EXPECT_TRUE(Locked(i)) << i;
+    EXPECT_TRUE(map->mapbtns[13]->activeSelf());
+    EXPECT_FALSE(map->mapbtns[14]->activeSelf()) << "15 buttons, 14 chapters";
+    EXPECT_EQ(map->names[0]->GetComponent<Text>()->text, "Ch1");
+    // A shorter table hides more buttons; a refresh binds one click each.
+    ChapterSD::table = MakeTable({{1, {{"name", "Only"}, {"scene", "chapter01"}}}});
+    map->UpdateUI();
+    map->UpdateUI();
+    EXPECT_FALSE(map->mapbtns[1]->activeSelf());
+    Click(map->mapbtns[0].get());
+    EXPECT_TRUE(sel->gameObject()->activeSelf());
+    EXPECT_FALSE(map->gameObject()->activeSelf());
+    EXPECT_EQ(sel->MapName->GetComponent<Text>()->text, "Only");
+}
+
+TEST_F(Menu, AChapterWithoutASceneGivesTip2) {
+    Role::LvlProgress->e[3] = 1;
+    map->UpdateUI();
+    EXPECT_FALSE(map->SelectChapter(3, 2));
+    EXPECT_EQ(Tip(), "Not open");
+    EXPECT_FALSE(sel->gameObject()->activeSelf());
+}
+
+TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
+    // Boosted entries earn their boost through the ad controller.
+    struct Case {
+        int tili;
+        bool boosted;
+        bool starts;
+        int after;
+    } cases[] = {
+        {5, false, true, 0},   // exactly the cost
+        {4, false, false, 4},  // too little: tip 14
+        {5, true, true, 0},    // boosted with one cost in stock: starts, leaves 0
+        {12, true, true, 2},
+        {45, false, true, 30},  // 40 after the cost, above the cap of 30: the clamp cuts it
+        {4, true, false, 4},    // the refusal uses the single cost in both modes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tili << (c.boosted ? " boosted" : ""));
+        ssd().mTili = c.tili;
+        Click(map->mapbtns[0].get());
+        ASSERT_TRUE(sel->gameObject()->activeSelf());
+        EXPECT_FALSE(MapSelView::AdFire);
+        EXPECT_EQ(sel->beginBtn->Find("reward")->GetComponent<Text>()->text, "X5");
+        if (c.boosted) {
+            Click(sel->beginBtn->Find("ad"));
+            EXPECT_TRUE(MapSelView::AdFire);
+            EXPECT_EQ(sel->beginBtn->Find("reward")->GetComponent<Text>()->text, "X10");
+        }
+        EXPECT_EQ(Enter(1), c.starts);
+        EXPECT_EQ(ssd().mTili, c.after);
+        EXPECT_EQ(Tip(), c.starts ? "" : "No stamina");
+        if (c.starts) {
+            EXPECT_EQ(BattleRun::adBoosted, c.boosted);
+            Run(1.2f);  // the fade
+            EXPECT_FALSE(MainView::Visible());
+            BattleRun::OnPassLvl(ExitBattleType::breaked);
+            Run(0.1f);
+            MainView::Show(true);
+        } else {
+            sel->OnHome();
+        }
+        sel->gameObject()->SetActive(false);
+        map->gameObject()->SetActive(true);
+    }
+    EXPECT_EQ(ads.looks, 3);
+    EXPECT_EQ(ads.lastWhere, AdWhere::reLvl);
+}
+
+TEST_F(Menu, AFailedAdLeavesTheEntryNormal) {
+    ads.verdict = 1;
+    Click(map->mapbtns[0].get());
+    Click(sel->beginBtn->Find("ad"));
+    EXPECT_FALSE(MapSelView::AdFire);
+    EXPECT_EQ(sel->beginBtn->Find("reward")->GetComponent<Text>()->text, "X5");
+    EXPECT_TRUE(sel->beginBtn->Find("ad")->activeSelf());
+}
+
+TEST_F(Menu, HardModeRedrawsWithItsOwnLocks) {
+    // Switching modes loads the hard table; here it is given directly.
+    Role::CurMode = 1;
+    ChapterSD::table = Chapters(" (Hard)");
+    map->UpdateUI();
+    for (int i = 0; i < 14; ++i) EXPECT_TRUE(Locked(i)) << "nothing cleared in easy mode";
+    EXPECT_EQ(map->names[0]->GetComponent<Text>()->text, "Ch1 (Hard)");
+    Role::LvlProgress->h[1] = 1;
+    map->UpdateUI();
+    EXPECT_FALSE(Locked(0));
+}
+
+TEST_F(Menu, TopBarAndTabsAndTheIdleRewardButton) {
+    ssd().mTili = 12;
+    ssd().mCurCoin = 345;
+    MainView* v = MainView::inst;
+    v->RefreshTop();
+    EXPECT_EQ(v->strength->GetComponent<Text>()->text, "12/30");
+    EXPECT_EQ(v->CoinNum->GetComponent<Text>()->text, "345");
+    EXPECT_FALSE(v->offliGift->activeSelf());
+    ssd().mInbornLvls.native()[7] = 1;
+    v->CheckOfflRewardBtnVH();
+    EXPECT_FALSE(v->offliGift->activeSelf()) << "no idle-reward screen: no button";
+    struct WithIdleRewards : IMenuScreens {
+        bool Has(Screen s) override { return s == Screen::IdleRewards; }
+        bool Open(Screen) override { return true; }
+        bool Shown(Mark) override { return false; }
+    } screens;
+    ScopedSeam<IMenuScreens> provided(&screens);
+    v->CheckOfflRewardBtnVH();
+    EXPECT_TRUE(v->offliGift->activeSelf());
+    // Tabs: one page at a time, and the chapter panel goes with a tab change.
+    Click(map->mapbtns[0].get());
+    v->SelectTab(MainView::kTabShop);
+    EXPECT_TRUE(v->views[MainView::kTabShop]->activeSelf());
+    EXPECT_FALSE(v->views[MainView::kTabMap]->activeSelf());
+    EXPECT_FALSE(sel->gameObject()->activeSelf());
+    EXPECT_TRUE(v->toggles[4]->Find("selbg")->activeSelf());
+    EXPECT_FALSE(v->toggles[2]->Find("selbg")->activeSelf());
+    Click(v->onBuyTiLi.get());
+    EXPECT_EQ(offers.buyStamina, 1);
+    // The scroll target of the coin and diamond presses cannot divide by 0.
+    EXPECT_EQ(MainView::ScrollValue(0.5f, 1.f), 0.f);
+    EXPECT_EQ(MainView::ScrollValue(0.5f, 0.f), 0.f);
+    EXPECT_FLOAT_EQ(MainView::ScrollValue(0.5f, 0.5f), 0.5f);
+    // The activity update runs every 2 s while the menu shows.
+    const int before = offers.activity;
+    Run(4.1f);
+    EXPECT_EQ(offers.activity - before, 2);
+}
+
+}  // namespace
+}  // namespace qv
