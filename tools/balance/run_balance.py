@@ -130,24 +130,26 @@ def chart(rows, path):
         sys.exit("the chart needs Debian's python3-matplotlib (scripts/setup.sh): run with /usr/bin/python3")
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
-    fig, ax = plt.subplots(figsize=(9, 4.8))
+    fig, axes = plt.subplots(2, 1, figsize=(9, 8), sharex=True)
     styles = {"normal": "-", "hard": "--"}
     colours = {"new": "#c0392b", "reached": "#2e86c1", "strong": "#27ae60"}
-    for mode in MODES:
-        for prof in PROFILES:
-            pts = sorted((c, w) for (c, m, p), (w, _, _, _) in rows.items() if m == mode and p == prof)
-            if pts:
-                ax.plot([c for c, _ in pts], [100 * w for _, w in pts], styles[mode], marker="o",
-                        color=colours[prof], label="%s, %s profile" % (mode, prof))
-    ax.set_xlabel("chapter")
-    ax.set_ylabel("autoplay win rate (%)")
-    ax.set_xticks(range(1, 15))
-    ax.set_ylim(-5, 105)
-    ax.grid(alpha=0.3)
-    ax.legend(fontsize=8, ncol=2)
-    ax.set_title("Quivra: chapter win rate by mode and profile")
+    panels = ((0, "autoplay win rate (%)"), (2, "furthest level reached (% of the chapter)"))
+    for ax, (k, label) in zip(axes, panels):
+        for mode in MODES:
+            for prof in PROFILES:
+                pts = sorted((c, v[k]) for (c, m, p), v in rows.items() if m == mode and p == prof)
+                if pts:
+                    ax.plot([c for c, _ in pts], [100 * v for _, v in pts], styles[mode],
+                            marker="o", color=colours[prof], label="%s, %s profile" % (mode, prof))
+        ax.set_ylabel(label)
+        ax.set_ylim(-5, 105)
+        ax.grid(alpha=0.3)
+    axes[0].legend(fontsize=8, ncol=2)
+    axes[0].set_title("Quivra: the chapter curve by mode and profile")
+    axes[1].set_xlabel("chapter")
+    axes[1].set_xticks(range(1, 15))
     fig.tight_layout()
-    fig.savefig(path, format="svg", metadata={"Date": None})
+    fig.savefig(path, format=os.path.splitext(path)[1][1:], metadata={"Date": None} if path.endswith(".svg") else None)
     plt.close(fig)
 
 
@@ -178,6 +180,13 @@ def main():
     with ThreadPoolExecutor(max_workers=a.jobs) as pool:
         results = list(pool.map(play, jobs))
     took = time.time() - t0
+    # The speed pass: one run of each chapter and mode alone (seed 1, new
+    # profile), so that the figure is not the parallel runs' contention.
+    alone = {}
+    for chapter in range(lo, hi + 1):
+        for mode in (0, 1):
+            pargs = profile_args("new", chapter, mode, (normal, hard), levels, equip)
+            alone[(chapter, MODES[mode])] = play((chapter, mode, "new", 1, pargs, work))
     shutil.rmtree(work, ignore_errors=True)
 
     groups = {}
@@ -198,12 +207,12 @@ def main():
               "level, every chapter cleared and the best piece of each kind worn. "
               "A run that falls has used its revives. "
               "`falls by level` lists the levels the fallen runs ended in (level x count). "
-              "`speed` is the slowest of the runs against real time: simulated seconds per second "
-              "of the game's processor time from the chapter's first frame to its end, as the "
-              "game reports it (processor time, so the parallel runs do not slow the figure).", "",
+              "`speed alone` is one run of the chapter (seed 1, new profile) played by itself after the "
+              "parallel runs: simulated seconds per second of the game's processor time from the "
+              "chapter's first frame to its end, as the game reports it.", "",
               "![win rate by chapter](balance.svg)", "",
               "| chapter | mode | profile | levels | win rate | avg clear (sim s) | "
-              "avg furthest level | falls by level | speed |",
+              "avg furthest level | falls by level | speed alone |",
               "|---|---|---|---|---|---|---|---|---|"]
     speeds = []
     for c in range(lo, hi + 1):
@@ -223,15 +232,19 @@ def main():
                         falls[r["fell"]] = falls.get(r["fell"], 0) + 1
                 fall_s = ", ".join("%dx%d" % (l, n) for l, n in sorted(falls.items())) or "-"
                 sp = [r["speed"] for r in rs if r.get("speed")]
-                speed = min(sp) if sp else 0
                 speeds += sp
-                rows[(c, mode, prof)] = (wr, clear, furthest, speed)
+                speed = alone[(c, mode)].get("speed", 0)
+                rows[(c, mode, prof)] = (wr, clear, furthest / lvls[(c, MODES.index(mode))], speed)
                 note = " (%d broke off)" % len(broken) if broken else ""
                 lines.append("| %d | %s | %s | %d | %.0f%%%s | %s | %.1f | %s | %s |" % (
                     c, mode, prof, lvls[(c, MODES.index(mode))], 100 * wr, note,
-                    "%.1f" % clear if wins else "-", furthest, fall_s, "%dx" % speed))
-    lines += ["", "Speed: slowest run %.0fx real time, fastest %.0fx." % (
-        min(speeds) if speeds else 0, max(speeds) if speeds else 0), ""]
+                    "%.1f" % clear if wins else "-", furthest, fall_s,
+                    "%dx" % speed if prof == "new" else ""))
+    lines += ["", "Speed alone: slowest chapter %.0fx real time. Under the parallel runs (sharing the "
+              "machine's cores with each other and with other work) the slowest run played at "
+              "%.0fx, the fastest at %.0fx." % (
+        min(r.get("speed", 0) for r in alone.values()), min(speeds) if speeds else 0,
+        max(speeds) if speeds else 0), ""]
     os.makedirs(os.path.dirname(a.out), exist_ok=True)
     with open(a.out, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
