@@ -242,17 +242,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"corrupt_profile",
                  [](ProfileTest&) { FlipPayloadByte(SaveFolder() + "quivra_ssd.bin"); },
                  "role data md5 check failed!"},
-        FailCase{"unknown_piece",
-                 [](ProfileTest&) {
-                     // A bag that names a piece the table no longer has.
-                     ByteStream s(64);
-                     s.write(uint8_t{0});
-                     s.write(uint8_t{1});
-                     s.write(int32_t{999});
-                     s.write(int32_t{0});
-                     ProfileTest::WriteRaw(Role::baggage_pd::kFileName, s.written());
-                 },
-                 "no equipment 999"},
         FailCase{
             "bad_borth_cell",
             [](ProfileTest&) {

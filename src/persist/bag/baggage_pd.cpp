@@ -40,7 +40,7 @@ bool Role::baggage_pd::Add2bag(Piece db) {
 }
 
 int Role::baggage_pd::Add2Equip(Piece db) {
-    if (!db) return 0;
+    if (!db) return -1;
     int slot;
     switch (db->etype) {
         case 0:
@@ -56,7 +56,7 @@ int Role::baggage_pd::Add2Equip(Piece db) {
             slot = equipSlots.get(stype_pet1) ? stype_pet2 : stype_pet1;
             break;
         default:
-            return 0;
+            return -1;
     }
     equipSlots[slot] = std::move(db);
     return slot;

@@ -45,7 +45,7 @@ class Role::baggage_pd : public Storage::fobj {
     bool Add2bag(Piece db);
     // Places a piece by its type (gun 0, cloth 1, ring 2 or 3, pet 4 or 5,
     // the first free of a pair, else the second) and returns the slot; another
-    // type is not placed and gives 0.
+    // type is not placed and gives -1.
     int Add2Equip(Piece db);
     // Adds `num` of material `matid` to its stack, or starts a stack in the
     // first empty place. Nothing for an id or count of 0; false (logged) when
