@@ -8,6 +8,7 @@
 // Threading: main thread, after Role::LoadDatas succeeded.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -16,7 +17,10 @@ struct ProfileBuild {
     int32_t accountExp = 0;   // cumulative account experience (0: a new account)
     int chaptersCleared = 0;  // normal chapters 1..n cleared
     int hardChaptersCleared = 0;
-    std::vector<int32_t> wear;           // equipment ids put on (level 0)
+    struct Piece {
+        int32_t id = 0, level = 0;
+    };
+    std::vector<Piece> wear;             // equipment put on, at its strengthening level
     std::vector<uint32_t> talentLevels;  // one per talent, in table order
 };
 

@@ -1,7 +1,7 @@
 // quivra-profile: writes a balance profile into a data folder.
 //
 //   quivra-profile --data-dir DIR [--db DIR] [--account-level N]
-//                  [--cleared N] [--hard-cleared N] [--wear ID,ID...]
+//                  [--cleared N] [--hard-cleared N] [--wear ID[@LEVEL],...]
 //                  [--talents L,L,...]
 //
 // The profile is made as the game makes a new one (the "borth" row of the
@@ -69,6 +69,21 @@ bool NumList(const std::string& s, std::vector<T>& out) {
     return true;
 }
 
+// "ID" or "ID@LEVEL", comma separated.
+bool Pieces(const std::string& s, std::vector<ProfileBuild::Piece>& out) {
+    std::stringstream in(s);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        ProfileBuild::Piece p;
+        const auto at = part.find('@');
+        if (!Num(part.substr(0, at), p.id)) return false;
+        if (at != std::string::npos && (!Num(part.substr(at + 1), p.level) || p.level < 0))
+            return false;
+        out.push_back(p);
+    }
+    return !out.empty();
+}
+
 // A stamina cap for the profile load, as the "tboxes" table would give.
 struct FixedCap : StaminaCap {
     int32_t TiliMax() override { return 20; }
@@ -76,7 +91,7 @@ struct FixedCap : StaminaCap {
 
 int Usage() {
     std::cerr << "usage: quivra-profile --data-dir DIR [--db DIR] [--account-level N]\n"
-                 "                      [--cleared N] [--hard-cleared N] [--wear ID,ID...]\n"
+                 "                      [--cleared N] [--hard-cleared N] [--wear ID[@LEVEL],...]\n"
                  "                      [--talents L,L,...]\n";
     return 2;
 }
@@ -104,7 +119,7 @@ int main(int argc, char** argv) {
         else if (a == "--hard-cleared")
             ok = Num(v, b.hardChaptersCleared) && b.hardChaptersCleared >= 0;
         else if (a == "--wear")
-            ok = NumList(v, b.wear);
+            ok = Pieces(v, b.wear);
         else if (a == "--talents")
             ok = NumList(v, b.talentLevels);
         else

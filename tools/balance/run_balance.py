@@ -10,9 +10,14 @@ build/bin/quivra-profile (the game's own profile code). Profiles:
             the one played cleared (so that it is open)
   reached   what the earlier chapters' rewards give: the account level of the
             experience of every earlier chapter cleared once (normal; hard
-            also counts all fourteen normal chapters), those chapters cleared
-  strong    the top account level, every chapter cleared, and the best piece
-            of each kind worn
+            also counts all fourteen normal chapters), those chapters cleared,
+            the talent points of that level ("levelup_a" "lvl") spread over
+            the talents it opens ("inborn" "openlvl"), and a piece of each
+            kind of the quality tier the chapter's drops reach (one tier every
+            three chapters, one more in hard) strengthened 3 levels a chapter
+  strong    the top account level, every chapter cleared, every talent at its
+            top level and the best piece of each kind at the top strengthening
+            level ("strength")
 
 It writes docs/balance.md (win rate, average clear time, where the runs fell,
 the speed against real time, the command at the top) and docs/balance.svg.
@@ -54,35 +59,59 @@ def account_level(exp, levels):
     return min(lvl, int(levels[-1]["id"]))
 
 
-def best_gear(equip):
-    """The highest-quality piece of each kind (gun, cloth, ring, ring, pet)."""
+def best_gear(equip, tier=99, level=0):
+    """The best piece of each kind (gun, cloth, two rings, pet) of quality at
+    most `tier`, as "ID@LEVEL"."""
     best = {}
     for r in equip:
         t, q = int(r["etype"]), int(r["quality"])
-        if t not in best or q > best[t][0]:
+        if q <= tier and (t not in best or q > best[t][0]):
             best[t] = (q, int(r["id"]))
     wear = [best[t][1] for t in sorted(best)]
     if 2 in best:
         wear.append(best[2][1])  # two rings
-    return wear
+    return ",".join("%d@%d" % (w, level) for w in wear)
 
 
-def profile_args(name, chapter, mode, chapters, levels, equip):
+def talents(level, levels, inborn):
+    """Talent levels at account level `level`: its points spread in turn over
+    the talents, each up to the highest level that account level opens."""
+    points = int(levels[level - 2]["lvl"]) if level > 1 else 0
+    kinds = sorted({int(r["type"]) for r in inborn})
+    cap = {k: sum(1 for r in inborn if int(r["type"]) == k and int(r["openlvl"]) <= level)
+           for k in kinds}
+    got = {k: 0 for k in kinds}
+    while points > 0 and any(got[k] < cap[k] for k in kinds):
+        for k in kinds:
+            if points > 0 and got[k] < cap[k]:
+                got[k] += 1
+                points -= 1
+    return ",".join(str(got[k]) for k in kinds)
+
+
+def profile_args(name, chapter, mode, chapters, levels, equip, inborn, strength):
     if name == "new":
         return ["--cleared", str(14 if mode == 1 else chapter - 1),
                 "--hard-cleared", str(chapter - 1 if mode == 1 else 0)]
     if name == "strong":
-        return ["--account-level", levels[-1]["id"], "--cleared", "14", "--hard-cleared", "14",
-                "--wear", ",".join(map(str, best_gear(equip)))]
+        top = int(levels[-1]["id"])
+        return ["--account-level", str(top), "--cleared", "14", "--hard-cleared", "14",
+                "--wear", best_gear(equip, level=len(strength)),
+                "--talents", talents(top, levels, inborn)]
     exp = 0
     normal, hard = chapters
     before = list(normal) if mode == 1 else []
     before += (hard if mode == 1 else normal)[:chapter - 1]
     for r in before:
         exp += int(r["aexp"]) * int(r["lvls"])
-    return ["--account-level", str(account_level(exp, levels)),
+    lvl = account_level(exp, levels)
+    tier = min(5, 1 + (chapter - 1) // 3 + mode)
+    strengthened = min(len(strength), 3 * (chapter - 1) + 12 * mode)
+    return ["--account-level", str(lvl),
             "--cleared", str(14 if mode == 1 else chapter - 1),
-            "--hard-cleared", str(chapter - 1 if mode == 1 else 0)]
+            "--hard-cleared", str(chapter - 1 if mode == 1 else 0),
+            "--wear", best_gear(equip, tier, strengthened),
+            "--talents", talents(lvl, levels, inborn)]
 
 
 LEVEL = re.compile(r"^level (\d+): (cleared|fallen)")
@@ -166,6 +195,7 @@ def main():
             sys.exit("build first: %s is missing" % b)
     normal, hard = table("chapters"), table("chapters_h")
     levels, equip = table("levelup_a"), table("equip")
+    inborn, strength = table("inborn"), table("strength")
     lvls = {(int(r["id"]), 0): int(r["lvls"]) for r in normal}
     lvls.update({(int(r["id"]), 1): int(r["lvls"]) for r in hard})
     work = tempfile.mkdtemp(prefix="qv_balance_")
@@ -173,7 +203,8 @@ def main():
     for chapter in range(lo, hi + 1):
         for mode in (0, 1):
             for prof in PROFILES:
-                pargs = profile_args(prof, chapter, mode, (normal, hard), levels, equip)
+                pargs = profile_args(prof, chapter, mode, (normal, hard), levels, equip, inborn,
+                                     strength)
                 for seed in range(1, a.seeds + 1):
                     jobs.append((chapter, mode, prof, seed, pargs, work))
     t0 = time.time()
@@ -185,7 +216,8 @@ def main():
     alone = {}
     for chapter in range(lo, hi + 1):
         for mode in (0, 1):
-            pargs = profile_args("new", chapter, mode, (normal, hard), levels, equip)
+            pargs = profile_args("new", chapter, mode, (normal, hard), levels, equip, inborn,
+                                 strength)
             alone[(chapter, MODES[mode])] = play((chapter, mode, "new", 1, pargs, work))
     shutil.rmtree(work, ignore_errors=True)
 
@@ -202,9 +234,11 @@ def main():
               "in %.0f s of wall time on %d workers." % (len(jobs), hi - lo + 1, len(PROFILES),
                                                          a.seeds, took, a.jobs), "",
               "Profiles: `new` is the starting hero (a new profile, only the chapters before "
-              "opened); `reached` has the account level and the "
-              "cleared chapters the earlier chapters' rewards give; `strong` the top account "
-              "level, every chapter cleared and the best piece of each kind worn. "
+              "opened); `reached` has the account level, talents and cleared chapters the "
+              "earlier chapters' rewards give, and gear of the quality tier their drops reach "
+              "(one tier every three chapters, one more in hard, strengthened three levels a "
+              "chapter); `strong` the top account level, every talent at its top and the best "
+              "piece of each kind at the top strengthening level. "
               "A run that falls has used its revives. "
               "`falls by level` lists the levels the fallen runs ended in (level x count). "
               "`speed alone` is one run of the chapter (seed 1, new profile) played by itself after the "
