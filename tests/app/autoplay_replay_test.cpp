@@ -34,7 +34,7 @@ TEST(AutoplayReplay, SeedsPlayTheSameRun) {
         {11, "autoplay: win sim=88.4"},  {12, "autoplay: fall sim=134.2"},
     };
     for (const auto& [seed, line] : want) {
-        const std::string dir = testing::TempDir() + "qv_replay_" + std::to_string(seed);
+        const std::string dir = TestDir("qv_replay_") + std::to_string(seed);
         std::filesystem::remove_all(dir);
         CommandResult r = RunGame("--headless --autoplay 1 --seed " + std::to_string(seed) +
                                   " --data-dir " + dir);

@@ -18,7 +18,7 @@ int Cleared(const std::string& out) {
 
 TEST(OutfitAutoplay, DressedHeroClearsChapterTwo) {
     for (int seed : {1, 2}) {
-        const std::string base = testing::TempDir() + "qv_outfit_" + std::to_string(seed);
+        const std::string base = TestDir("qv_outfit_") + std::to_string(seed);
         const std::string plain = base + "_plain", dressed = base + "_dressed";
         std::filesystem::remove_all(plain);
         std::filesystem::remove_all(dressed);

@@ -69,14 +69,8 @@ void dbEquip::chgLvl(int32_t curL) {
     if (known_) attriAdd = EquipSD::getAttrAdd(sdId, level);
 }
 
-void dbEquip::write(ByteStream& s) const {
-    s.write(sdId);
-    s.write(level);
-}
-
 void dbEquip::read(ByteStream& s) {
-    s.read(sdId);
-    s.read(level);
+    ReadFields(*this, s);
     if (!EquipSD::table.Contains(sdId)) {
         log::Error("bag: equipment " + std::to_string(sdId) +
                    " is no longer in the table; the piece is kept in the save but not used");

@@ -1,7 +1,7 @@
 #pragma once
 // dbEquip: one piece of equipment, saved as (equipment id, strengthening
 // level); its type, quality and main stat value come from the "equip" table.
-// Saved layout: sdId signed, level signed.
+// Saved layout: Fields (the pair only).
 // A piece read back whose id is no longer in the table is kept exactly as
 // saved (known() false, etype -1): it is written back unchanged, but never
 // shown, worn or composed.
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "persist/bytestream/byte_stream.h"
+#include "persist/storage/record_fields.h"
 
 namespace qv {
 
@@ -50,7 +51,12 @@ class dbEquip : public ByteStream::wrobj {
     // Marks the bag record dirty and recomputes attriAdd.
     void chgLvl(int32_t curL);
 
-    void write(ByteStream& s) const override;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.sint("sdId", r.sdId);
+        f.sint("level", r.level);
+    }
+    void write(ByteStream& s) const override { WriteFields(*this, s); }
     // Reads the pair and runs init(); an id missing from the table is logged
     // and kept (known() false) instead of failing the read.
     void read(ByteStream& s) override;
