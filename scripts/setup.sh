@@ -19,6 +19,8 @@ PACKAGES=(
   fonts-materialdesignicons-webfont
   # real-window checks: a virtual display with software GL
   xvfb xauth libgl1-mesa-dri libegl-mesa0 imagemagick
+  # the balance chart (tools/balance)
+  python3-matplotlib
 )
 
 missing=()

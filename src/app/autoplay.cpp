@@ -131,7 +131,7 @@ void Autoplay::Finish(const char* outcome, int code) {
     StickDriver::Release();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
-    char line[160];
+    char line[200];
     if (phase_ == Phase::Running && stop_.empty()) {
         int revives = 0;
         if (Actor* h = Actor::Hero())
@@ -139,7 +139,14 @@ void Autoplay::Finish(const char* outcome, int code) {
         std::snprintf(line, sizeof line, "autoplay: revives used %d", revives);
         std::cout << line << std::endl;
     }
-    std::snprintf(line, sizeof line, "autoplay: %s sim=%.1f wall=%.2f", outcome, Sim(), wall);
+    int n =
+        std::snprintf(line, sizeof line, "autoplay: %s sim=%.1f wall=%.2f", outcome, Sim(), wall);
+    if (playSim_ >= 0 && n > 0 && size_t(n) < sizeof line) {
+        const double play = double(std::clock() - playCpu_) / CLOCKS_PER_SEC;
+        if (play > 0)
+            std::snprintf(line + n, sizeof line - size_t(n), " speed=%.0fx",
+                          (Sim() - playSim_) / play);
+    }
     std::cout << line << std::endl;
     if (code == 0) Role::FlushSaves();
     exit_ = code;
@@ -403,6 +410,8 @@ bool Autoplay::Step() {
         if (st != RunState::Idle && !MainView::Visible()) {
             phase_ = Phase::Running;
             levelStart_ = Sim();
+            playSim_ = Sim();
+            playCpu_ = std::clock();
             lastLevel_ = Role::CurLevel;
         } else if (Sim() - lastAdvance_ > kWatchdog) {
             std::cout << "autoplay: the chapter never started" << std::endl;

@@ -22,6 +22,7 @@
 // Lifetime: one object for the whole run, owned by the frame loop.
 // Threading: main thread only.
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "battle/run/battle_run.h"
@@ -78,6 +79,12 @@ class Autoplay {
     Phase phase_ = Phase::Boot;
     int exit_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
+    // When the chapter's first frame ran: the play speed leaves out the
+    // start-up and the chapter load.
+    // The speed counts the process's processor time, so that it reads the
+    // same on a busy machine as on a free one.
+    std::clock_t playCpu_ = 0;
+    double playSim_ = -1;
     double lastProgress_ = 0;
     std::string sig_;
     int lastLevel_ = 0;
