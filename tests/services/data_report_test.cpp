@@ -158,7 +158,7 @@ TEST_F(Analytics, EveryOperationReportsItsEvent) {
           {"stock", {{"key", "1"}, {"cuont", "12345"}}}}},
         {"ads",
          [] {
-             DR::RpLookAdStat(DR::AdWhere::signIn, DR::AdEvent::playSucc);
+             DR::RpLookAdStat(AdWhere::signIn, AdEvent::playSucc);
              DR::RpLookAdStat(0, 0);
              DR::RpLookAdStat(9, 5);
              DR::RpLookAdStat(10, 0);

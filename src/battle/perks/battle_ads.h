@@ -10,25 +10,9 @@
 #include <functional>
 
 #include "platform/core/seam.h"
+#include "services/analytics/ad_places.h"
 
 namespace qv {
-
-// Ad places (the analytics numbering).
-struct AdWhere {
-    enum : int {
-        lvl_relife = 0,
-        get_tili = 1,
-        signIn = 2,
-        box = 3,
-        wanted = 4,
-        refreshSkill = 5,
-        doubleSkill = 6,
-        npcGetSkill = 7,
-        reLvl = 8,
-        reLvl2 = 9,
-        num = 10
-    };
-};
 
 struct RewardedAds {
     virtual ~RewardedAds() = default;

@@ -19,6 +19,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/seam.h"
+#include "services/analytics/ad_places.h"
 #include "services/analytics/analytics_sink.h"
 
 namespace qv {
@@ -37,28 +38,8 @@ class DataReport : public Component {
     QV_COMPONENT(DataReport)
     static DataReport* inst;
 
-    enum class AdWhere {
-        lvl_relife = 0,
-        get_tili = 1,
-        signIn = 2,
-        box = 3,
-        wanted = 4,
-        refreshSkill = 5,
-        doubleSkill = 6,
-        npcGetSkill = 7,
-        reLvl = 8,
-        reLvl2 = 9,
-    };
-    enum class AdEvent {
-        loadFailed = 0,
-        loadSucc = 1,
-        breaked = 2,
-        playSucc = 3,
-        adJump2Other = 4,
-        adShow = 5
-    };
-    static constexpr int kAdWhereCount = 10;
-    static constexpr int kAdEventCount = 6;
+    static constexpr int kAdWhereCount = AdWhere::num;
+    static constexpr int kAdEventCount = AdEvent::num;
 
     struct JieShuanData {
         int levelkey = 0;
@@ -142,7 +123,6 @@ class DataReport : public Component {
     static void RbCurDiamond(int64_t diamond);
     static void RbCurCoin(int64_t c);
     static void RpLookAdStat(int w, int e);
-    static void RpLookAdStat(AdWhere w, AdEvent e) { RpLookAdStat(int(w), int(e)); }
 
   private:
     static void Send(const std::string& event, const AnalyticsParams& params = {});

@@ -18,21 +18,9 @@
 #include <string>
 
 #include "platform/core/fields.h"
+#include "services/analytics/ad_places.h"
 
 namespace qv {
-
-// Ad outcomes reported to analytics.
-struct AdEvent {
-    enum : int {
-        loadFailed = 0,
-        loadSucc = 1,
-        breaked = 2,
-        playSucc = 3,
-        adJump2Other = 4,
-        adShow = 5,
-        num = 6
-    };
-};
 
 class HeroFullVideoAd : public Component {
   public:
