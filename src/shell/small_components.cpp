@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/render_components.h"
 #include "platform/core/screen.h"
@@ -70,6 +72,18 @@ float UICanvas::uiscale() const {
 Vec2 UICanvas::transpos(Vec2 pos) const {
     Vec2 half(float(screen::Width()) / 2, float(screen::Height()) / 2);
     return (pos - half) * uiscale();
+}
+
+bool MakeScreen(const char* path, GameObject* parent, const char* what,
+                const std::function<bool()>& made) {
+    if (!Engine::Exists()) return false;
+    if (!parent) parent = UICanvas::inst ? UICanvas::inst->gameObject()
+                                         : Engine::Get().Find("Launcher/Canvas");
+    GameObject* go = Engine::Get().Instantiate(path, parent);
+    if (go && made()) return true;
+    log::Error(std::string(what) + " could not be made from " + path);
+    if (go) Engine::Get().DestroyImmediate(go);
+    return false;
 }
 
 }  // namespace qv

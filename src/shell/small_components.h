@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Small components that adjust scale, trails, batching and the interface
 // layout.
 #include <vector>
@@ -66,5 +67,12 @@ class UICanvas : public Component {
     // Screen pixels to canvas units about the screen centre.
     Vec2 transpos(Vec2 pos) const;
 };
+
+// Makes the screen template `path` under `parent` (nullptr: the interface
+// canvas, else the launcher's canvas). `made` says whether the screen came
+// up (its component registered itself); when the template fails or it did
+// not, the error names `what` and nothing is left behind. False then.
+bool MakeScreen(const char* path, GameObject* parent, const char* what,
+                const std::function<bool()>& made);
 
 }  // namespace qv

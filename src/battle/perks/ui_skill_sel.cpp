@@ -59,15 +59,7 @@ std::vector<std::string> UISkillSel::HeroPerkIcons() {
 
 UISkillSel* UISkillSel::Ensure(GameObject* parent) {
     if (inst) return inst;
-    if (!Engine::Exists()) return nullptr;
-    if (!parent && UICanvas::inst) parent = UICanvas::inst->gameObject();
-    if (!parent) parent = Engine::Get().Find("Launcher/Canvas");
-    GameObject* go = Engine::Get().Instantiate(kTemplate, parent);
-    if (!go || !inst) {
-        log::Error("skill choice panel could not be made from " + std::string(kTemplate));
-        if (go) Engine::Get().DestroyImmediate(go);
-        return nullptr;
-    }
+    MakeScreen(kTemplate, parent, "skill choice panel", [] { return inst != nullptr; });
     return inst;
 }
 

@@ -87,17 +87,8 @@ bool UICompose::HasComposeEnable() {
 }
 
 void UICompose::Show(GameObject* src) {
-    if (!inst) {
-        if (!Engine::Exists()) return;
-        GameObject* parent =
-            UICanvas::inst ? UICanvas::inst->gameObject() : Engine::Get().Find("Launcher/Canvas");
-        GameObject* go = Engine::Get().Instantiate(kTemplate, parent);
-        if (!go || !inst) {
-            log::Error(std::string("compose screen could not be made from ") + kTemplate);
-            if (go) Engine::Get().DestroyImmediate(go);
-            return;
-        }
-    }
+    if (!inst && !MakeScreen(kTemplate, nullptr, "compose screen", [] { return inst != nullptr; }))
+        return;
     if (inst->gameObject()->activeSelf()) return;
     inst->fromSrc = src;
     inst->gameObject()->SetActive(true);

@@ -64,18 +64,8 @@ void UIInborn::Awake() {
 }
 
 UIInborn* UIInborn::Open(GameObject* parent) {
-    if (!inst) {
-        if (!Engine::Exists()) return nullptr;
-        if (!parent)
-            parent = UICanvas::inst ? UICanvas::inst->gameObject()
-                                    : Engine::Get().Find("Launcher/Canvas");
-        GameObject* go = Engine::Get().Instantiate(kTemplate, parent);
-        if (!go || !inst) {
-            log::Error(std::string("talent screen could not be made from ") + kTemplate);
-            if (go) Engine::Get().DestroyImmediate(go);
-            return nullptr;
-        }
-    }
+    if (!inst && !MakeScreen(kTemplate, parent, "talent screen", [] { return inst != nullptr; }))
+        return nullptr;
     // In a menu page (not the canvas), the screen fits the page.
     if (GameObject* p = inst->gameObject()->parent(); p && !p->GetComponent<UICanvas>())
         wid::FitScreenInto(inst->gameObject(), p);
