@@ -17,6 +17,7 @@
 #include "shell/util_objects.h"
 #include "skills/effect_components.h"
 #include "skills/skill_cast_obj.h"
+#include "skills/skill_cells.h"
 #include "skills/skill_effects.h"
 #include "skills/skill_list.h"
 
@@ -24,27 +25,6 @@ namespace qv {
 
 namespace {
 
-std::string Template(const SdRecord& r, std::string_view col, std::string_view prefix) {
-    std::optional<std::string> out;
-    Util::parser(out, col, r, prefix,
-                 [](const std::string& p) { return LoadSkillTemplate(p) != nullptr; });
-    return out.value_or(std::string());
-}
-int Int(const SdRecord& r, std::string_view col) {
-    int32_t v = 0;
-    Util::parser(v, col, r);
-    return v;
-}
-float Float(const SdRecord& r, std::string_view col) {
-    float v = 0;
-    Util::parser(v, col, r);
-    return v;
-}
-Vec2 Pair(const SdRecord& r, std::string_view col) {
-    Vec2 v(0);
-    Util::parser(v, col, r);
-    return v;
-}
 
 // Yaw and pitch (degrees) of a direction.
 Vec2 YawPitch(const Vec3& d) {
@@ -105,10 +85,10 @@ std::vector<GameObject*> MultiShootPoints(const HeroFirePointConfig& c, const AA
 // ---- shoot ----
 
 void SkillShoot::sdata::read(const SdRecord& r) {
-    bulletEff = Template(r, "arg1", MSkillSD::effpath);
-    startpos = Int(r, "arg2");
-    fcast = Float(r, "arg3");
-    mspeed = Float(r, "arg4");
+    bulletEff = skillcell::Template(r, "arg1", MSkillSD::effpath);
+    startpos = skillcell::Int(r, "arg2");
+    fcast = skillcell::Float(r, "arg3");
+    mspeed = skillcell::Float(r, "arg4");
 }
 Skill* SkillShoot::sdata::create(Actor& a) const {
     return Add<SkillShoot>(a);
@@ -127,11 +107,11 @@ void SkillShoot::Fire() {
 // ---- fanshoot ----
 
 void SkillFanShoot::sdata::read(const SdRecord& r) {
-    bulletEff = Template(r, "arg1", MSkillSD::effpath);
-    startpos = Int(r, "arg2");
-    angle = Float(r, "arg3");
-    count = Int(r, "arg4");
-    flyspeed = Float(r, "arg5");
+    bulletEff = skillcell::Template(r, "arg1", MSkillSD::effpath);
+    startpos = skillcell::Int(r, "arg2");
+    angle = skillcell::Float(r, "arg3");
+    count = skillcell::Int(r, "arg4");
+    flyspeed = skillcell::Float(r, "arg5");
 }
 Skill* SkillFanShoot::sdata::create(Actor& a) const {
     return Add<SkillFanShoot>(a);
@@ -157,7 +137,7 @@ void SkillFanShoot::Fire() {
 // ---- mshoot ----
 
 void SkillMultiShoot::sdata::read(const SdRecord& r) {
-    bulletEff = Template(r, "arg1", "");
+    bulletEff = skillcell::Template(r, "arg1", "");
 }
 Skill* SkillMultiShoot::sdata::create(Actor& a) const {
     return Add<SkillMultiShoot>(a);
@@ -213,16 +193,16 @@ void SkillMultiShoot::shootOne(const std::vector<GameObject*>& points) {
 // ---- rfs ----
 
 void SkillRichFanShoot::sdata::read(const SdRecord& r) {
-    bulletEff = Template(r, "arg1", MSkillSD::effpath);
-    startpos = Int(r, "arg2");
-    angle = Pair(r, "arg3");
+    bulletEff = skillcell::Template(r, "arg1", MSkillSD::effpath);
+    startpos = skillcell::Int(r, "arg2");
+    angle = skillcell::Pair(r, "arg3");
     Vec2i c(0);
     Util::parser(c, "arg4", r);
     count = c;
-    flyspeed = Pair(r, "arg5");
-    delay = Pair(r, "arg6");
-    aio = Pair(r, "arg7");
-    rounds = Pair(r, "arg8");
+    flyspeed = skillcell::Pair(r, "arg5");
+    delay = skillcell::Pair(r, "arg6");
+    aio = skillcell::Pair(r, "arg7");
+    rounds = skillcell::Pair(r, "arg8");
 }
 Skill* SkillRichFanShoot::sdata::create(Actor& a) const {
     return Add<SkillRichFanShoot>(a);
@@ -274,10 +254,10 @@ Routine SkillRichFanShoot::RichFire(Vec3 aimAt) {
 // ---- laser ----
 
 void SkillLaser::sdata::read(const SdRecord& r) {
-    laserEff = Template(r, "arg1", MSkillSD::effpath);
-    startpos = Int(r, "arg2");
-    width = Float(r, "arg3");
-    len = Float(r, "arg4");
+    laserEff = skillcell::Template(r, "arg1", MSkillSD::effpath);
+    startpos = skillcell::Int(r, "arg2");
+    width = skillcell::Float(r, "arg3");
+    len = skillcell::Float(r, "arg4");
 }
 Skill* SkillLaser::sdata::create(Actor& a) const {
     return Add<SkillLaser>(a);

@@ -1,5 +1,7 @@
 #include "skills/skill_tables.h"
 
+#include "skills/skill_cells.h"
+
 #include <map>
 
 #include "combat/actor/actor.h"
@@ -27,29 +29,6 @@ namespace {
 std::map<std::string, MSkillSD::KindFactory>& Kinds() {
     static std::map<std::string, MSkillSD::KindFactory> k;
     return k;
-}
-
-bool IsTemplate(const std::string& path) {
-    return LoadSkillTemplate(path) != nullptr;
-}
-
-// An effect cell below the skill effect folder: its path, or empty.
-std::string EffCell(const SdRecord& r, std::string_view column) {
-    std::optional<std::string> out;
-    Util::parser(out, column, r, MSkillSD::effpath, IsTemplate);
-    return out.value_or(std::string());
-}
-
-int IntCell(const SdRecord& r, std::string_view column) {
-    int32_t v = 0;
-    Util::parser(v, column, r);
-    return v;
-}
-
-float FloatCell(const SdRecord& r, std::string_view column) {
-    float v = 0;
-    Util::parser(v, column, r);
-    return v;
 }
 
 bool HasSelfDestruct(const TemplateRes& t) {
@@ -89,22 +68,22 @@ void SkillHitAffectSD::read(const SdTable& table) {
         auto sd = std::make_shared<SkillHitAffectSD>();
         sd->sid = id;
         sd->name = r.Get("name");
-        sd->hurt_eff = EffCell(r, "hurt_eff");
-        sd->hurt_epos = IntCell(r, "hurt_epos");
-        sd->atype = IntCell(r, "atype");
-        sd->arg1 = FloatCell(r, "arg1");
-        sd->arg2 = FloatCell(r, "arg2");
-        sd->eff = EffCell(r, "eff");
-        sd->effpos = IntCell(r, "effpos");
-        sd->buff = IntCell(r, "buff");
+        sd->hurt_eff = skillcell::Template(r, "hurt_eff");
+        sd->hurt_epos = skillcell::Int(r, "hurt_epos");
+        sd->atype = skillcell::Int(r, "atype");
+        sd->arg1 = skillcell::Float(r, "arg1");
+        sd->arg2 = skillcell::Float(r, "arg2");
+        sd->eff = skillcell::Template(r, "eff");
+        sd->effpos = skillcell::Int(r, "effpos");
+        sd->buff = skillcell::Int(r, "buff");
         if (sd->buff != 0 && !BuffSD::safeget(sd->buff)) {
             log::Error("buff id error id=" + std::to_string(sd->buff));
             sd->buff = 0;
         }
-        sd->gb = IntCell(r, "gb");
-        sd->cfly_eff = EffCell(r, "cfly_eff");
-        sd->cfly_speed = FloatCell(r, "cfly_speed");
-        sd->cfly_c = IntCell(r, "cfly_c");
+        sd->gb = skillcell::Int(r, "gb");
+        sd->cfly_eff = skillcell::Template(r, "cfly_eff");
+        sd->cfly_speed = skillcell::Float(r, "cfly_speed");
+        sd->cfly_c = skillcell::Int(r, "cfly_c");
         rows[id] = std::move(sd);
     }
     alls = std::move(rows);
@@ -141,21 +120,21 @@ void MSkillSD::read(const SdTable& table) {
             throw TableError("mskills", "row " + std::to_string(id) + ": no \"ctype\" column");
         sd->ctype = *ctype;
         sd->playani = r.Get("playani");
-        sd->cdt = FloatCell(r, "cdt");
-        sd->dt = FloatCell(r, "dt");
-        sd->atks_add = FloatCell(r, "atks_add");
+        sd->cdt = skillcell::Float(r, "cdt");
+        sd->dt = skillcell::Float(r, "dt");
+        sd->atks_add = skillcell::Float(r, "atks_add");
         try {
             Util::parser(sd->ttype, "ttype", r, ttypes);
         } catch (const TableError& e) {
             throw TableError("mskills", "row " + std::to_string(id) + ": " + e.reason());
         }
-        sd->ttype_arg1 = FloatCell(r, "ttype_arg1");
-        sd->atk_target = IntCell(r, "atk_target");
-        sd->yj_time = FloatCell(r, "yj_time");
-        sd->yj_tx = EffCell(r, "yj_tx");
-        sd->atk_time = FloatCell(r, "atk_time");
-        sd->atk_d = FloatCell(r, "atk_d");
-        sd->atk_n = FloatCell(r, "atk_n");
+        sd->ttype_arg1 = skillcell::Float(r, "ttype_arg1");
+        sd->atk_target = skillcell::Int(r, "atk_target");
+        sd->yj_time = skillcell::Float(r, "yj_time");
+        sd->yj_tx = skillcell::Template(r, "yj_tx");
+        sd->atk_time = skillcell::Float(r, "atk_time");
+        sd->atk_d = skillcell::Float(r, "atk_d");
+        sd->atk_n = skillcell::Float(r, "atk_n");
         sd->HitAffect = AffectColumns(r, "ha_");
         sd->AtkDieAffect = AffectColumns(r, "hda_");
         for (const auto& [col, cell] : r) {
@@ -164,7 +143,7 @@ void MSkillSD::read(const SdTable& table) {
             // The anchor and facing columns of an effect column are not effects.
             if ((c.ends_with("p") || c.ends_with("f")) && r.Has(c.substr(0, c.size() - 1)))
                 continue;
-            std::string path = EffCell(r, c);
+            std::string path = skillcell::Template(r, c);
             if (path.empty()) continue;
             AtkEff e;
             e.eff = path;
@@ -173,7 +152,7 @@ void MSkillSD::read(const SdTable& table) {
                 throw TableError("mskills", "row " + std::to_string(id) + ": effect column " + col +
                                                 " has no \"" + col + "p\" column");
             e.pos = Util::ParseInt32(*p).value_or(0);
-            e.forwardTarget = IntCell(r, col + "f") > 0;
+            e.forwardTarget = skillcell::Int(r, col + "f") > 0;
             auto tpl = LoadSkillTemplate(path);
             e.manualDel = tpl && !HasSelfDestruct(*tpl);
             sd->atkEffs.push_back(std::move(e));
@@ -234,13 +213,13 @@ void SkillSD::read(const SdTable& table) {
         auto sd = std::make_shared<SkillSD>();
         sd->sid = id;
         sd->name = r.Get("name");
-        sd->spos = IntCell(r, "spos");
+        sd->spos = skillcell::Int(r, "spos");
         sd->icon = r.Get("icon");
-        sd->pollmax = IntCell(r, "pollmax");
+        sd->pollmax = skillcell::Int(r, "pollmax");
         Modifiers(r, "am", sd->ams);
         Modifiers(r, "ad", sd->ads);
-        sd->showeff = EffCell(r, "showeff");
-        sd->epos = IntCell(r, "epos");
+        sd->showeff = skillcell::Template(r, "showeff");
+        sd->epos = skillcell::Int(r, "epos");
         sd->desc = r.Get("desc");
         sd->dad = r.Get("dad");
         rows[id] = sd;

@@ -15,7 +15,7 @@ std::string Tool(const std::string& args) {
 }
 
 TEST(BalanceProfile, WritesTheLevelTheClearedChaptersAndTheGear) {
-    const std::string dir = testing::TempDir() + "qv_balance_profile";
+    const std::string dir = TestDir("qv_balance_profile");
     std::filesystem::remove_all(dir);
     CommandResult p =
         RunCommand(Tool("--data-dir " + dir + " --account-level 10 --cleared 3 --wear 1015,2015"));
@@ -36,7 +36,7 @@ TEST(BalanceProfile, WritesTheLevelTheClearedChaptersAndTheGear) {
 }
 
 TEST(BalanceProfile, BadValuesWriteNothing) {
-    const std::string dir = testing::TempDir() + "qv_balance_profile_bad";
+    const std::string dir = TestDir("qv_balance_profile_bad");
     struct {
         const char* args;
         int status;

@@ -16,7 +16,7 @@ TEST(EveryChapter, EachModeEntersItsFirstLevel) {
         for (int chapter = 1; chapter <= 14; ++chapter) {
             const std::string arg = std::to_string(chapter) + (mode ? ":hard" : ":normal");
             SCOPED_TRACE(arg);
-            const std::string dir = testing::TempDir() + "qv_every_chapter";
+            const std::string dir = TestDir("qv_every_chapter");
             std::filesystem::remove_all(dir);
             const int normalCleared = mode ? 14 : chapter - 1, hardCleared = mode ? chapter - 1 : 0;
             CommandResult p = RunCommand(std::string(QV_BIN_DIR) + "/quivra-profile --data-dir " +

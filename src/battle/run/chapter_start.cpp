@@ -1,5 +1,7 @@
 #include "battle/run/chapter_start.h"
 
+#include "battle/run/hero_skills.h"
+
 #include <memory>
 
 #include "battle/hud/battle_screens.h"
@@ -27,12 +29,6 @@ bool Fail(std::string* err, const std::string& why) {
     return false;
 }
 
-// The hero's bars follow barsShown (his bar anchor shows them, also those
-// made later); the "me" marker is a child of his own.
-void HeroMarks(Actor& h, bool on) {
-    h.barsShown = on;
-    if (GameObject* me = h.gameObject()->Find("me")) me->SetActive(on);
-}
 }  // namespace
 
 bool ChapterRun::CanStart(int chapter, std::string* err) {
@@ -95,7 +91,7 @@ LvlsConfig* ChapterRun::Start(int chapter) {
         plane = f->GetComponent<LvlPlaneTrigger>();
     if (hero) {
         if (ActDeath* d = hero->GetComponent<ActDeath>()) d->RelifeCountUseCoin = 0;
-        HeroMarks(*hero, false);
+        heroskills::ShowMarks(*hero, false);
     }
     Role::SetCurExp(0);
     BattleRun::Begin(plane != nullptr);

@@ -36,4 +36,9 @@ void ForceTarget(Actor* target) {
     if (Skill* s = list ? list->GetDefSkill() : nullptr) s->ForceActor = target;
 }
 
+void ShowMarks(Actor& hero, bool on) {
+    hero.barsShown = on;
+    if (GameObject* me = hero.gameObject()->Find("me")) me->SetActive(on);
+}
+
 }  // namespace qv::heroskills

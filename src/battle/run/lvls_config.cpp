@@ -42,12 +42,6 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-// The hero's bars follow barsShown (his bar anchor shows them, also those
-// made later); the "me" marker is a child of his own.
-void ShowHeroMarks(Actor& h, bool on) {
-    h.barsShown = on;
-    if (GameObject* me = h.gameObject()->Find("me")) me->SetActive(on);
-}
 }  // namespace
 
 LvlsConfig::LvlsConfig() {
@@ -123,7 +117,7 @@ void LvlsConfig::DoEnterLvl(int id) {
             heroskills::Attach(3001, 0);
         if (hero) {
             hero->mCurAttri.setv(AAttri::hp, hero->mCurAttri.getv(AAttri::hpmax));
-            ShowHeroMarks(*hero, true);
+            heroskills::ShowMarks(*hero, true);
         }
         if (Role::LvlProgress) Role::LvlProgress->AddFireTimes(Role::CurChapter);
         DataReport::jd.Reset();

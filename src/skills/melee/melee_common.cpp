@@ -14,31 +14,6 @@
 namespace qv {
 namespace melee {
 
-float Float(const SdRecord& r, std::string_view col) {
-    float v = 0;
-    if (!Util::parser(v, col, r) || !std::isfinite(v)) v = 0;
-    return v;
-}
-
-int Int(const SdRecord& r, std::string_view col) {
-    int32_t v = 0;
-    Util::parser(v, col, r);
-    return v;
-}
-
-std::string Template(const SdRecord& r, std::string_view col) {
-    std::optional<std::string> out;
-    Util::parser(out, col, r, MSkillSD::effpath,
-                 [](const std::string& p) { return LoadSkillTemplate(p) != nullptr; });
-    if (!out) {
-        const std::string cell = r.Get(col);
-        if (!cell.empty())
-            log::Error("mskills column " + std::string(col) + ": no effect template " +
-                       MSkillSD::effpath + cell);
-    }
-    return out.value_or(std::string());
-}
-
 Vec3 FlatForward(const Transform& t) {
     Vec3 f = Flat(t.forward());
     const float l = glm::length(f);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "skills/skill_cells.h"
 #include "combat/actor/actor.h"
 #include "platform/core/math.h"
 #include "skills/skill.h"
@@ -17,9 +18,10 @@ namespace melee {
 
 // Cell readers: a missing or bad float reads 0, a whole number keeps 0, a
 // template path that does not load reads empty (logged by the reader).
-float Float(const SdRecord& r, std::string_view col);
-int Int(const SdRecord& r, std::string_view col);
-std::string Template(const SdRecord& r, std::string_view col);
+// Table cells, read as every skill table reads them.
+using skillcell::Float;
+using skillcell::Int;
+using skillcell::Template;
 
 // Moves unit a by delta. The horizontal part goes through the unit's
 // character controller when it has one, else it is swept against walls and
