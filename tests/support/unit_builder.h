@@ -22,6 +22,8 @@ inline void SetBoth(Actor* a, int id, float v) {
 }
 
 struct UnitSpec {
+    UnitSpec(std::string n, Vec3 p, int t, float h = 100, float a = 10)
+        : name(std::move(n)), pos(p), team(t), hp(h), atk(a) {}
     std::string name;
     Vec3 pos{0};
     int team = -1;  // -1: on no team list

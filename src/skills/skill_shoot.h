@@ -1,0 +1,29 @@
+#pragma once
+// SkillShoot: an aimed shot ("shoot"), a projectile kind with its data object read from the kind's
+// "arg" columns.
+// Lifetime: a component owned by the unit's object; its data object is owned
+// by its table row, which the skill keeps alive. Threading: main thread only.
+#include <string>
+#include <vector>
+
+#include "combat/actor/anchor.h"
+#include "platform/core/routine.h"
+#include "skills/skill.h"
+
+namespace qv {
+
+class SkillShoot : public Skill {
+  public:
+    QV_COMPONENT(SkillShoot)
+    struct sdata : MSkillSD::sdata {
+        std::string bulletEff;
+        int startpos = 0;
+        float fcast = 0, mspeed = 0;
+        void read(const SdRecord& r) override;
+        Skill* create(Actor& a) const override;
+    };
+    const sdata* pdata() const { return sd ? dynamic_cast<const sdata*>(sd->data.get()) : nullptr; }
+    void Fire() override;
+};
+
+}  // namespace qv
