@@ -4,6 +4,8 @@
 #include "app/wire_menu.h"
 
 #include "battle/run/menu_and_store.h"
+#include "economy/daysign/register_day_sign.h"
+#include "economy/daysign/ui_day_sign.h"
 #include "economy/stamina/register_stamina.h"
 #include "economy/stamina/tili_add_timer.h"
 #include "economy/stamina/ui_buy_tili.h"
@@ -93,19 +95,25 @@ class MenuForRun : public MenuAndStore {
     float MonthCardCoinTimes() override { return TBoxLiBaoYueKa::CoinTimes(); }
 };
 
-// The side buttons' screens that are in the game so far (the settings), and
-// its red point; the events, bounty, idle-reward and sign-in screens and the
-// other red points come with their subsystems.
+// The side buttons' screens that are in the game so far (the settings and
+// the sign-in calendar), and their red points; the events, bounty and
+// idle-reward screens and the other red points come with their subsystems.
 class MenuScreens : public IMenuScreens {
   public:
-    // Events, bounties, idle rewards and sign-in come with the daily economy.
-    bool Has(Screen s) override { return s == Screen::Settings; }
+    bool Has(Screen s) override {
+        if (s == Screen::DaySign) return UIDaySign::inst != nullptr;
+        return s == Screen::Settings;
+    }
     bool Open(Screen s) override {
-        if (s != Screen::Settings) return false;
-        UISettingScreen::Open();
+        if (!Has(s)) return false;
+        if (s == Screen::DaySign)
+            UIDaySign::Open();
+        else
+            UISettingScreen::Open();
         return true;
     }
     bool Shown(Mark m) override {
+        if (m == Mark::DaySign) return UIDaySign::Claimable();
         return m == Mark::SettingsMark && UISettingScreen::HasRedPoint();
     }
 };
@@ -130,6 +138,7 @@ MenuProviders& P() {
 void WireMenu() {
     RegisterMenuComponents();
     RegisterStaminaComponents();
+    RegisterDaySignComponents();
     RegisterStoreComponents();
     RegisterTouchComponents();
     MenuProviders& p = P();
@@ -145,6 +154,7 @@ void WireMenu() {
         UIBuyTiLi::Load(t);
         StoreRows::Load(t);
     });
+    StaticDataMgr::SetReceiver("daysign", [](const SdTable& t) { UIDaySign::Load(t); });
     // The top bar follows the profile's currencies.
     p.shown = Role::changed.Scoped([](Role::Shown what) {
         if (what != Role::Shown::HeroExp)
