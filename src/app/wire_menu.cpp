@@ -9,7 +9,11 @@
 #include "economy/stamina/register_stamina.h"
 #include "economy/stamina/tili_add_timer.h"
 #include "economy/stamina/ui_buy_tili.h"
+#include "economy/tboxes/register_tboxes.h"
+#include "economy/tboxes/tbox_rules.h"
+#include "economy/tboxes/ui_tboxes.h"
 #include "persist/profile/role.h"
+#include "platform/core/engine.h"
 #include "platform/core/signal.h"
 #include "platform/ui/image.h"
 #include "progression/menu/main_view.h"
@@ -114,7 +118,25 @@ class MenuScreens : public IMenuScreens {
     }
     bool Shown(Mark m) override {
         if (m == Mark::DaySign) return UIDaySign::Claimable();
+        if (m == Mark::BoxTab) return UITBoxes::HasRedPoint();
         return m == Mark::SettingsMark && UISettingScreen::HasRedPoint();
+    }
+};
+
+// The chests tab holds the treasure-box page, made on its first showing.
+class TabPages : public IMenuTabPages {
+  public:
+    bool Open(int tab, GameObject* page) override {
+        if (tab != MainView::kTabBox || !page) return false;
+        GameObject* boxes = page->Find("UITBoxes");
+        if (!boxes) {
+            boxes = Engine::Get().Instantiate("UI/UITBoxes", page);
+            if (!boxes) return false;
+            boxes->setName("UITBoxes");
+        }
+        if (GameObject* title = page->Find("title")) title->SetActive(false);
+        if (!boxes->activeSelf()) boxes->SetActive(true);
+        return true;
     }
 };
 
@@ -125,6 +147,7 @@ struct MenuProviders {
     TableItemIcons icons;
     MenuForRun run;
     MenuScreens screens;
+    TabPages pages;
     Connection shown;
 };
 
@@ -139,6 +162,7 @@ void WireMenu() {
     RegisterMenuComponents();
     RegisterStaminaComponents();
     RegisterDaySignComponents();
+    RegisterTBoxesComponents();
     RegisterStoreComponents();
     RegisterTouchComponents();
     MenuProviders& p = P();
@@ -148,9 +172,12 @@ void WireMenu() {
     Seam<ItemIcons>::provide(&p.icons);
     Seam<MenuAndStore>::provide(&p.run);
     Seam<IMenuScreens>::provide(&p.screens);
+    Seam<IMenuTabPages>::provide(&p.pages);
 
-    // One table, two owners: the stamina settings and the shop's rows.
+    // One table, three owners: the treasure boxes' settings (rows that must
+    // be there), the stamina settings and the shop's rows.
     StaticDataMgr::SetReceiver("tboxes", [](const SdTable& t) {
+        TBoxRules::Load(t);
         UIBuyTiLi::Load(t);
         StoreRows::Load(t);
     });
