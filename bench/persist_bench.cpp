@@ -9,72 +9,53 @@
 #include <string>
 #include <vector>
 
+#include "persist/bag/baggage_pd.h"
+#include "persist/equip/equip_sd.h"
 #include "persist/storage/local_save.h"
 #include "persist/storage/save_folder.h"
 #include "persist/storage/storage.h"
 #include "platform/core/paths.h"
 #include "platform/io/files.h"
+#include "shell/tables/csv_reader.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 0.020;
 
-// Stands in for the bag record: 600 equipment pieces in a fixed record array
-// plus the materials, with field sizes like a real piece's.
-struct Piece : qv::ByteStream::wrobj {
-    int32_t id = 0, lvl = 0, quality = 0, exp = 0;
-    uint32_t flags = 0;
-    int32_t attrs[6] = {};
-    std::string note;
-    void write(qv::ByteStream& s) const override {
-        s.write(id);
-        s.write(lvl);
-        s.write(quality);
-        s.write(exp);
-        s.write(flags);
-        for (int32_t a : attrs) s.write(a);
-        s.write16(note);
-    }
-    void read(qv::ByteStream& s) override {
-        s.read(id);
-        s.read(lvl);
-        s.read(quality);
-        s.read(exp);
-        s.read(flags);
-        for (int32_t& a : attrs) s.read(a);
-        s.read(note);
-    }
-};
-
-class SyntheticBag : public qv::Storage::fobj {
+// The largest record: the bag, full. 600 bag places, 6 worn pieces and 5
+// material stacks, the pieces cycling through the shipped "equip" table at
+// strengthening levels up to 40.
+class FullBag {
   public:
-    SyntheticBag() : qv::Storage::fobj("bench_bag.bin"), pieces(600) {
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            auto p = std::make_unique<Piece>();
-            p->id = int32_t(1000000 + i * 37);
-            p->lvl = int32_t(i % 80);
-            p->quality = int32_t(i % 6);
-            p->exp = int32_t(i * 1234);
-            p->flags = uint32_t(i * 2654435761u);
-            for (int k = 0; k < 6; ++k) p->attrs[k] = int32_t((i + 1) * (k + 3) * 97);
-            pieces[i] = std::move(p);
-        }
-        for (size_t i = 0; i < 5; ++i) materials.push_back(uint32_t(i * 5000));
+    FullBag() {
+        qv::paths::SetDevMode(true);
+        qv::paths::SetProjectDir(QV_SOURCE_DIR);
+        qv::EquipSD::Load(qv::CSVReader::LoadExcelFormTxt("db/equip"));
+        std::vector<int32_t> ids;
+        for (const auto& [key, row] : qv::EquipSD::table) ids.push_back(key);
+        auto& b = bag;
+        for (int i = 0; i < qv::Role::BagEquipSlotNum; ++i)
+            b.bagEquipSlots.native()[size_t(i)] =
+                std::make_shared<qv::dbEquip>(ids[size_t(i) % ids.size()], i % 41);
+        for (int i = 0; i < qv::Role::EquipSlotNum; ++i)
+            b.equipSlots.native()[size_t(i)] =
+                std::make_shared<qv::dbEquip>(ids[size_t(i * 7) % ids.size()], 20 + i);
+        for (int i = 0; i < qv::Role::ChaiLiaoSlotNum; ++i)
+            b.chaiLiao.native()[size_t(i)] = std::make_shared<qv::Item>(&b, 901 + i, 1000 * i + 7);
     }
-    void write(qv::ByteStream& s) const override {
-        s.write(uint8_t{1});
-        s.write_farray(pieces);
-        s.write(std::span<const uint32_t>(materials));
-    }
-    std::vector<std::unique_ptr<Piece>> pieces;
-    std::vector<uint32_t> materials;
+    qv::Role::baggage_pd bag;
 };
 
+// A fresh data folder: on the disk, or in memory where only the main
+// thread's share is measured and the save thread should not hold it up.
 struct BenchDir {
-    BenchDir() {
-        char tmpl[] = "/tmp/qv_bench_persist_XXXXXX";
-        if (mkdtemp(tmpl)) dir = tmpl;
+    explicit BenchDir(bool inMemory = false) {
+        char shm[] = "/dev/shm/qv_bench_persist_XXXXXX";
+        char tmp[] = "/tmp/qv_bench_persist_XXXXXX";
+        char* made = inMemory ? mkdtemp(shm) : nullptr;
+        if (!made) made = mkdtemp(tmp);
+        if (made) dir = made;
         qv::paths::SetDataDir(dir);
         qv::io::MakeFolders(qv::SaveFolder());
     }
@@ -88,11 +69,15 @@ void ReportFrameShare(benchmark::State& state, double seconds) {
     state.counters["frame_pct"] = 100.0 * mean / kFrameSeconds;
 }
 
-// Main thread: serializing the bag into the shared buffer and handing it over.
+// Main thread: serializing the full bag into the shared buffer and handing it
+// over (the budget is 20 us per frame). The save folder is in memory so that
+// the save thread's disk writes do not stretch the run; QV_BENCH_DISK=1 puts
+// it on the disk (the step's own figure should not change).
 void BM_StorageStepLargestRecord(benchmark::State& state) {
-    BenchDir dir;
+    BenchDir dir(std::getenv("QV_BENCH_DISK") == nullptr);
     qv::Storage::OpenSaveThread();
-    SyntheticBag bag;
+    FullBag full;
+    qv::Role::baggage_pd& bag = full.bag;
     double total = 0;
     for (auto _ : state) {
         bag.ondirty();
@@ -113,9 +98,15 @@ template <class Record>
 void BM_SaveThreadPerFile(benchmark::State& state) {
     BenchDir dir;
     qv::Storage::OpenSaveThread();
-    Record rec;
+    Record made;
+    auto& rec = [&]() -> qv::Storage::fobj& {
+        if constexpr (std::is_same_v<Record, FullBag>)
+            return made.bag;
+        else
+            return made;
+    }();
     if constexpr (std::is_same_v<Record, qv::LocalSave>)
-        for (int c = 1; c <= 14; ++c) rec.OnEnterChapter(c);
+        for (int c = 1; c <= 14; ++c) made.OnEnterChapter(c);
     double total = 0;
     for (auto _ : state) {
         rec.ondirty();
@@ -128,7 +119,7 @@ void BM_SaveThreadPerFile(benchmark::State& state) {
     }
     ReportFrameShare(state, total);
 }
-BENCHMARK(BM_SaveThreadPerFile<SyntheticBag>)
+BENCHMARK(BM_SaveThreadPerFile<FullBag>)
     ->Name("BM_SaveThreadPerFile/bag_600_pieces")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
@@ -137,4 +128,20 @@ BENCHMARK(BM_SaveThreadPerFile<qv::LocalSave>)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+}  // namespace
+
+namespace {
+// Serializing the full bag alone, warm, into a buffer of the shared one's
+// size: the step's share that is not the hand-over.
+void BM_WriteFullBag(benchmark::State& state) {
+    FullBag full;
+    qv::ByteStream bs(qv::Storage::kSaveBufferSize);
+    for (auto _ : state) {
+        bs.clearData();
+        full.bag.writeto(bs);
+        benchmark::DoNotOptimize(bs.position());
+    }
+    state.counters["bytes"] = double(bs.position());
+}
+BENCHMARK(BM_WriteFullBag)->Unit(benchmark::kMicrosecond);
 }  // namespace

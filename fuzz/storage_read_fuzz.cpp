@@ -2,6 +2,7 @@
 // payload that is sealed and framed like a real save (so that the digest
 // holds and the record reader gets the bytes), placed as the file or as its
 // backup. Any outcome but a clear StorageError / ByteStreamError is a bug.
+// Storage::Read turns every fault of the file itself into a StorageError.
 #include <unistd.h>
 
 #include <cstdint>
@@ -68,12 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::optional<qv::ByteStream> s = qv::Storage::Read(g_path);
         if (!s) std::abort();  // a file or its backup was there
         if (s->capacity() > int32_t(qv::savefile::kMaxBody)) std::abort();
+        // A backup that verified is restored; a damaged one is left alone.
+        if (!qv::io::FileExists(g_path)) std::abort();
         rec->IfFirstEnterChapter.clear();
         rec->readfrom(*s);
         (void)qv::LocalSave::Decode(s->buffer());
     } catch (const qv::StorageError&) {
     } catch (const qv::ByteStreamError&) {
     }
-    if (!qv::io::FileExists(g_path)) std::abort();  // a backup is always restored
     return 0;
 }

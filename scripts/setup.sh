@@ -12,7 +12,7 @@ PACKAGES=(
   libbox2d-dev librecast-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev libssl-dev nlohmann-json3-dev
   libcurl4-openssl-dev libasio-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev unzip
   # fonts: Latin and CJK
   fonts-dejavu-core fonts-wqy-microhei
   # icons for currencies, item types, tabs and settings

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/wire_audio.h"
+#include "app/wire_equip.h"
 #include "app/wire_menu.h"
 #include "app/wire_services.h"
 #include "battle/drops/drop_mgr.h"
@@ -167,8 +168,9 @@ void ProvideSeams() {
     // Not yet in the game, so not provided: NpcTalks (events), AllySummons
     // (bounties). StaminaCap, MenuLinks, MenuAndStore and ItemIcons come
     // with WireMenu(); SoundOut, BattleGuide and the guide's and settings'
-    // seams come with WireAudio(). Weapon sounds and bullet overrides (the skill list's wbm,
-    // wfs, whs) stay unset until worn equipment sets them.
+    // seams come with WireAudio(). The hero's wardrobe, the weapon sounds and
+    // bullet overrides (the skill list's wbm, wfs, whs), the equipment's own
+    // ItemIcons and the bag and talent tab pages come with WireEquip().
 }
 
 }  // namespace
@@ -178,6 +180,9 @@ void BuildCompositionRoot() {
     ProvideSeams();
     // Sound, the first-time guide and the settings screen.
     WireAudio();
+    // The hero's equipment, bag screens and talents (wraps the hero builder
+    // and the menu's screens).
+    WireEquip();
 }
 
 std::vector<std::string> UnprovidedSeams() {

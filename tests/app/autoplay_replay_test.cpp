@@ -24,16 +24,17 @@ std::string OutcomeLine(const std::string& out) {
 }
 
 TEST(AutoplayReplay, SeedsPlayTheSameRun) {
+    // The hero wears his starting bow and jerkin.
     const std::vector<std::pair<int, const char*>> want = {
-        {1, "autoplay: win sim=103.7"},  {2, "autoplay: win sim=148.3"},
-        {3, "autoplay: win sim=126.4"},  {4, "autoplay: win sim=150.7"},
-        {5, "autoplay: win sim=133.0"},  {6, "autoplay: win sim=105.9"},
-        {7, "autoplay: win sim=112.1"},  {8, "autoplay: win sim=98.7"},
-        {9, "autoplay: win sim=145.1"},  {10, "autoplay: win sim=151.1"},
-        {11, "autoplay: win sim=116.9"},  {12, "autoplay: win sim=129.9"},
+        {1, "autoplay: win sim=102.5"},  {2, "autoplay: win sim=94.9"},
+        {3, "autoplay: win sim=113.4"},  {4, "autoplay: win sim=117.7"},
+        {5, "autoplay: win sim=95.2"},   {6, "autoplay: win sim=93.7"},
+        {7, "autoplay: win sim=115.8"},  {8, "autoplay: win sim=120.2"},
+        {9, "autoplay: win sim=107.8"},  {10, "autoplay: win sim=131.6"},
+        {11, "autoplay: win sim=88.4"},  {12, "autoplay: fall sim=134.2"},
     };
     for (const auto& [seed, line] : want) {
-        const std::string dir = testing::TempDir() + "qv_replay_" + std::to_string(seed);
+        const std::string dir = TestDir("qv_replay_") + std::to_string(seed);
         std::filesystem::remove_all(dir);
         CommandResult r = RunGame("--headless --autoplay 1 --seed " + std::to_string(seed) +
                                   " --data-dir " + dir);

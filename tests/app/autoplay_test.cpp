@@ -22,7 +22,7 @@ std::string LastLine(const std::string& out) {
 TEST(Autoplay, WinsNormalChapterOneInSeveralSeeds) {
     for (int seed : {1, 2, 3}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const std::string dir = testing::TempDir() + "qv_autoplay_" + std::to_string(seed);
+        const std::string dir = TestDir("qv_autoplay_") + std::to_string(seed);
         std::filesystem::remove_all(dir);
         CommandResult r = RunGame("--headless --autoplay 1 --seed " + std::to_string(seed) +
                                   " --data-dir " + dir);
@@ -38,7 +38,7 @@ TEST(Autoplay, WinsNormalChapterOneInSeveralSeeds) {
 }
 
 TEST(Autoplay, AChapterThatCannotStartEndsAtOnceWithOne) {
-    const std::string dir = testing::TempDir() + "qv_autoplay_bad";
+    const std::string dir = TestDir("qv_autoplay_bad");
     std::filesystem::remove_all(dir);
     CommandResult r = RunGame("--headless --autoplay 99 --data-dir " + dir);
     EXPECT_EQ(r.status, 1) << r.out;

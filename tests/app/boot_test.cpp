@@ -22,8 +22,9 @@ RunResult Exec(const std::string& args) { return RunGame(args); }
 struct BootFixture : ::testing::Test {
     fs::path tmp;
     void SetUp() override {
-        tmp = fs::temp_directory_path() /
-              ("qv_boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        tmp = fs::path(
+            TestDir("qv_boot_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
         fs::remove_all(tmp);
         fs::create_directories(tmp / "data");
     }

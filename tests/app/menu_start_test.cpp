@@ -12,7 +12,7 @@
 namespace {
 
 TEST(MenuStart, StartUpEndsOnTheMenuAndTheMapOpensTheChapterPanel) {
-    const std::string dir = testing::TempDir() + "qv_menu_start";
+    const std::string dir = TestDir("qv_menu_start");
     std::filesystem::remove_all(dir);
     CommandResult r =
         RunGame("--headless --frames 120 --tap Chapters/c1,Panel/Home --data-dir " + dir);
@@ -32,7 +32,7 @@ TEST(MenuStart, StartUpEndsOnTheMenuAndTheMapOpensTheChapterPanel) {
 }
 
 TEST(MenuStart, EveryRunPaysStaminaUntilThereIsNoneLeft) {
-    const std::string dir = testing::TempDir() + "qv_menu_stamina";
+    const std::string dir = TestDir("qv_menu_stamina");
     std::filesystem::remove_all(dir);
     // A new profile has 30 stamina and an entry costs 5: six runs.
     for (int run = 1; run <= 6; ++run) {

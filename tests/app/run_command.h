@@ -4,11 +4,20 @@
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 struct CommandResult {
     int status = -1;  // exit code, -1 when it did not exit normally
     std::string out;  // standard output and error together
 };
+
+// A scratch folder of this test process: tests of other checkouts running at
+// the same time on the machine never share it.
+inline std::string TestDir(const std::string& name) {
+    return testing::TempDir() + name + "_" + std::to_string(getpid());
+}
 
 inline CommandResult RunCommand(const std::string& cmd) {
     CommandResult r;

@@ -3,6 +3,7 @@
 #include "combat/buffs/buff.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -140,7 +141,7 @@ TEST(Buff, TwoIceBuffsHoldTheUnitUntilTheLastEnds) {
 TEST(Buff, OneGroundBuffPerCellAndKindsThatNeedAUnit) {
     BuffWorld w;
     Errors errors;
-    const auto root = std::filesystem::temp_directory_path() / "qv_buff_test";
+    const auto root = std::filesystem::temp_directory_path() / ("qv_buff_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Prefabs/eff/skill");
     std::ofstream(root / "Prefabs/eff/skill/gb_test.prefab.json") << R"({"name": "gb_test"})";
     Resources::Get().SetRoots({root.string()});

@@ -57,7 +57,7 @@ TEST_F(ProfileTest, PiecesGoToTheirSlotsAndTheFirstFreePlace) {
 
     auto odd = std::make_shared<dbEquip>();
     odd->etype = 7;
-    EXPECT_EQ(b.Add2Equip(odd), 0);
+    EXPECT_EQ(b.Add2Equip(odd), -1);             // distinct from the gun slot
     EXPECT_EQ(b.equipSlots.get(0)->sdId, 1011);  // not replaced
 
     // Bag places fill from the first empty one; a full bag refuses.

@@ -104,12 +104,10 @@ TEST_F(ProfileTest, EveryRecordSurvivesSaveAndReload) {
     // The inspector's decoders read the files as the game wrote them.
     Json ssdFile = DescribeSaveFile(Path("quivra_ssd.bin"));
     ASSERT_TRUE(ssdFile["digest_ok"].get<bool>()) << ssdFile.dump();
-    Json ssdFields = ssdFile["record"]["fields"];
-    ssdFields.erase("version");
-    EXPECT_EQ(ssdFields, ssdBefore);
+    EXPECT_EQ(ssdFile["record"]["fields"], ssdBefore);
     Json bagFields = DescribeSaveFile(Path("quivra_bg.bin"))["record"]["fields"];
     EXPECT_EQ(bagFields["bagEquipSlots"], Json::parse(R"([{"place":1,"sdId":3012,"level":4}])"));
-    EXPECT_EQ(bagFields["equipSlots"][Role::stype_pet1], Json::parse(R"({"sdId":4011,"level":2})"));
+    EXPECT_EQ(bagFields["equipSlots"][1], Json::parse(R"({"place":4,"sdId":4011,"level":2})"));
 
     Role::ResetProfile();
     ASSERT_EQ(Load(), 0) << ::testing::PrintToString(tips);
@@ -242,17 +240,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"corrupt_profile",
                  [](ProfileTest&) { FlipPayloadByte(SaveFolder() + "quivra_ssd.bin"); },
                  "role data md5 check failed!"},
-        FailCase{"unknown_piece",
-                 [](ProfileTest&) {
-                     // A bag that names a piece the table no longer has.
-                     ByteStream s(64);
-                     s.write(uint8_t{0});
-                     s.write(uint8_t{1});
-                     s.write(int32_t{999});
-                     s.write(int32_t{0});
-                     ProfileTest::WriteRaw(Role::baggage_pd::kFileName, s.written());
-                 },
-                 "no equipment 999"},
         FailCase{
             "bad_borth_cell",
             [](ProfileTest&) {

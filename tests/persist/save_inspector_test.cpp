@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "persist/storage/local_save.h"
+#include "profile_fixture.h"
 #include "save_dir.h"
 
 namespace qv {
 namespace {
 
 using testing::BlobRecord;
+using testing::ProfileTest;
 using Bytes = std::vector<uint8_t>;
 
 class SaveInspectorTest : public testing::SaveDirTest {};
@@ -26,29 +28,104 @@ TEST_F(SaveInspectorTest, DescribesAFileWithItsRegisteredDecoder) {
     EXPECT_EQ(j["record"]["fields"]["IfFirstEnterChapter"], Json::array({2}));
 }
 
-TEST_F(SaveInspectorTest, VerifyJudgesEachFileAsALoadWould) {
-    BlobRecord good("good.bin"), flipped("flipped.bin"), pending("pending.bin");
-    good.payload = {1, 2, 3};
-    flipped.payload = {4, 5, 6};
-    pending.payload = Bytes(500, 7);
-    for (Storage::fobj* r : std::vector<Storage::fobj*>{&good, &flipped, &pending}) SaveNow(*r);
-    Bytes f = *io::ReadWholeFile(flipped.fpath);
-    f[2] ^= 1;
-    io::WriteFileDurable(flipped.fpath, f);
-    io::MoveFile(pending.fpath, pending.fpath + ".bk");
-    io::WriteFileDurable(pending.fpath, Bytes{2, 0});  // torn, superseded by the backup
-    io::WriteFileDurable(SaveFolder() + "quivralocals2.bin", Bytes{1, 0, 5, 16});  // short body
+// Verify and start-up agree on every folder state: verify passes exactly when
+// start-up loads, and a failure names what start-up reports.
+TEST_F(ProfileTest, VerifyAgreesWithStartUp) {
+    ASSERT_EQ(Load(), 0);
+    Role::bag->Add2bag(std::make_shared<dbEquip>(3012, 2));
+    Role::LvlProgress->OnLevelReached(0, 1, 3);
+    SaveAll();
+    Role::ResetProfile();
+    std::map<std::string, Bytes> saved;
+    for (const char* n :
+         {"quivralocals2.bin", "quivra_ssd.bin", "quivra_bg.bin", "quivra_lprg.bin"})
+        saved[n] = io::ReadWholeFile(Path(n)).value_or(Bytes{});
+    ASSERT_EQ(saved["quivralocals2.bin"], Bytes{}) << "the chapter record was never changed";
+    saved.erase("quivralocals2.bin");
 
-    std::vector<SaveCheck> checks = VerifySaveFolder(SaveFolder());
-    std::vector<std::pair<std::string, bool>> got;
-    for (auto& c : checks) got.emplace_back(c.name, c.ok);
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{"flipped.bin", false},
-                                                              {"good.bin", true},
-                                                              {"pending.bin", true},
-                                                              {"pending.bin.bk", true},
-                                                              {"quivralocals2.bin", false}}));
-    EXPECT_EQ(checks[0].note, "role data md5 check failed!");
-    EXPECT_TRUE(io::FileExists(pending.fpath + ".bk")) << "verify changes nothing";
+    auto damaged = [](Bytes f) {
+        f[f.size() / 2] ^= 0x40;
+        return f;
+    };
+    // A bag whose second bag place holds equipment 999, unknown to the table.
+    ByteStream unknown(256);
+    unknown.write(uint8_t{0});
+    unknown.write_farray(std::vector<std::unique_ptr<dbEquip>>(6));
+    unknown.write(uint8_t{0});
+    unknown.write(uint8_t{1});
+    unknown.write(int32_t{999});
+    unknown.write(int32_t{0});
+    unknown.write(uint8_t{2});
+    unknown.write_farray(std::vector<std::unique_ptr<Item>>(5));
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* failing;  // the file verify fails, or nullptr
+        const char* note;     // expected in its note and in the start-up tip
+    };
+    const Case cases[] = {
+        {"whole profile beside files that are not saves",
+         [&] {
+             io::WriteFileDurable(SaveFolder() + "prefs.json", Bytes{'{', '}'});
+             io::MakeFolders(SaveFolder() + "logs");
+         },
+         nullptr, nullptr},
+        {"a folder in place of a save file",
+         [&] {
+             io::RemoveFile(Path("quivra_lprg.bin"));
+             io::MakeFolders(Path("quivra_lprg.bin"));
+         },
+         "quivra_lprg.bin", "not a file"},
+        // Start-up keeps such a piece unused (and so does verify).
+        {"a piece the table does not know",
+         [&] { ProfileTest::WriteRaw("quivra_bg.bin", unknown.written()); }, nullptr, nullptr},
+        {"a torn file beside its sound backup",
+         [&] {
+             io::MoveFile(Path("quivra_ssd.bin"), Path("quivra_ssd.bin.bk"));
+             io::WriteFileDurable(Path("quivra_ssd.bin"), Bytes{2, 'P'});
+         },
+         nullptr, nullptr},
+        {"a damaged backup beside a sound file",
+         [&] { io::WriteFileDurable(Path("quivra_ssd.bin.bk"), damaged(saved["quivra_ssd.bin"])); },
+         nullptr, nullptr},
+        {"a damaged file alone",
+         [&] { io::WriteFileDurable(Path("quivra_ssd.bin"), damaged(saved["quivra_ssd.bin"])); },
+         "quivra_ssd.bin", "role data md5 check failed!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(("rm -rf '" + SaveFolder() + "'").c_str());
+        io::MakeFolders(SaveFolder());
+        for (auto& [n, b] : saved) io::WriteFileDurable(Path(n.c_str()), b);
+        c.arrange();
+
+        // The data folder and the save folder give the same verdict.
+        for (const std::string& dir : {dataDir_, SaveFolder()}) {
+            std::vector<SaveCheck> checks = VerifySaveFolder(dir);
+            for (const SaveCheck& k : checks) {
+                SCOPED_TRACE(k.name + ": " + k.note);
+                const bool shouldFail = c.failing && k.name == c.failing;
+                EXPECT_EQ(k.ok, !shouldFail);
+                if (shouldFail) EXPECT_NE(k.note.find(c.note), std::string::npos);
+                EXPECT_EQ(k.skipped, k.name == "prefs.json");
+            }
+            EXPECT_EQ(checks.size(), c.name == cases[0].name ? 5u : 4u);
+        }
+        tips.clear();
+        const int status = Load();
+        EXPECT_EQ(status, c.failing ? 1 : 0) << ::testing::PrintToString(tips);
+        if (c.failing) {
+            ASSERT_FALSE(tips.empty());
+            EXPECT_NE(tips.back().find(c.note), std::string::npos) << tips.back();
+        } else {
+            ASSERT_TRUE(Role::bag->bagEquipSlots.get(1));
+            EXPECT_EQ(Role::bag->bagEquipSlots.get(1)->sdId,
+                      std::string(c.name) == "a piece the table does not know" ? 999 : 3012);
+            EXPECT_EQ(Role::LvlProgress->e[1], 3);
+        }
+        Role::ResetProfile();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "services/analytics/data_report.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -252,7 +253,7 @@ TEST(AnalyticsService, NothingIsSentWithoutAValidKey) {
 }
 
 TEST(AnalyticsService, FileSinkWritesOneJsonObjectALine) {
-    const auto dir = std::filesystem::temp_directory_path() / "qv_analytics_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("qv_analytics_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::string path = (dir / "sub" / "events.jsonl").string();
     ASSERT_TRUE(DataReport::StartService(std::make_unique<FileAnalyticsSink>(path), kKey));

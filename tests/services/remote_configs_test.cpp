@@ -3,6 +3,7 @@
 #include "services/config/remote_configs.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -168,7 +169,7 @@ TEST_F(Configs, AStalledReplyHitsTheTimeLimit) {
 
 TEST_F(Configs, BundledFileLoadsFromTheResourceFolder) {
     const std::string before = paths::ResourceDir();
-    const auto dir = std::filesystem::temp_directory_path() / "qv_remote_cfg";
+    const auto dir = std::filesystem::temp_directory_path() / ("qv_remote_cfg_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "RemoteConfigs.json") << kGood;
     paths::SetResourceDir(dir.string());

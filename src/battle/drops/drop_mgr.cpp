@@ -9,6 +9,7 @@
 #include "combat/attri/amodifier.h"
 #include "combat/attri/modifier_targets.h"
 #include "persist/bag/baggage_pd.h"
+#include "persist/bag/item_sd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
 #include "platform/core/engine.h"
@@ -60,11 +61,8 @@ void DropMgr::InitItems(const SdTable& items) {
 
 void DropMgr::Init() {
     clear();
-    const SdTable* items = StaticDataMgr::inst ? StaticDataMgr::inst->Table("items") : nullptr;
-    if (items)
-        InitItems(*items);
-    else
-        ItemsForDrop.clear();
+    // The materials as their receiver holds them (empty before tables load).
+    InitItems(ItemSD::table);
     CoinModel = LoadModel("dropModel/coin");
     ExpModel = LoadModel("dropModel/exp");
     if (!CoinModel || !ExpModel) log::Error("drop models for coins or experience missing");

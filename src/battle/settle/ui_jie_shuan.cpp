@@ -11,6 +11,7 @@
 #include "battle/run/chapter_sd.h"
 #include "battle/settle/icon_path.h"
 #include "persist/bag/baggage_pd.h"
+#include "persist/bag/item_sd.h"
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
@@ -36,8 +37,7 @@ void Show(GameObject* g, bool on) {
 
 std::string ItemIcon(int id) {
     if (ItemIcons* icons = Seam<ItemIcons>::get()) return icons->MaterialIcon(id);
-    const SdTable* t = StaticDataMgr::inst ? StaticDataMgr::inst->Table("items") : nullptr;
-    const SdRecord* r = t ? t->Find(id) : nullptr;
+    const SdRecord* r = ItemSD::table.Find(id);
     if (!r) return {};
     return settle::ResolveIcon(r->Get("icon"));
 }

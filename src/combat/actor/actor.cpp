@@ -421,8 +421,11 @@ void Actor::Cloth(const std::string& respath) {
     CurCloth = part;
     CurClothPath = respath;
     if (part != loaded) Engine::Get().Destroy(loaded);
-    gameObject()->SetActive(false);
-    gameObject()->SetActive(true);
+    // Re-enabling rebinds the renderers; a unit put away stays hidden.
+    if (gameObject()->activeSelf()) {
+        gameObject()->SetActive(false);
+        gameObject()->SetActive(true);
+    }
 }
 
 void Actor::UnCloth() {

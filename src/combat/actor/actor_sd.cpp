@@ -155,6 +155,7 @@ Actor* CreateHeroFromProfile(int heroId, GameObject* viewAnchor) {
 void ParkHero(Actor& hero) {
     if (auto* col = hero.GetComponent<Collider>()) col->setEnabled(false);
     hero.gameObject()->SetActive(false);
+    hero.HidePets();
     hero.EnterAction<ActIdle>();
     Engine::Get().DontDestroyOnLoad(hero.gameObject());
 }

@@ -49,8 +49,8 @@ void RegisterActorTables();
 // (viewAnchor may be nullptr) and made the global hero. nullptr (logged) when
 // the row or its template is missing.
 Actor* CreateHeroFromProfile(int heroId, GameObject* viewAnchor);
-// Puts the hero away between runs: movement collider off, hidden, standing,
-// kept across scene loads.
+// Puts the hero away between runs: movement collider off, hidden with his
+// pets, standing, kept across scene loads.
 void ParkHero(Actor& hero);
 
 }  // namespace qv

@@ -5,28 +5,14 @@
 
 namespace qv {
 
-QV_SAVE_RECORD_DECODER(Role::baggage_pd::kFileName, &Role::baggage_pd::Decode);
+QV_SAVE_RECORD_DECODER(Role::baggage_pd::kFileName, &Role::baggage_pd::Decode,
+                       &Role::baggage_pd::Check);
 
 Role::baggage_pd::baggage_pd()
     : Storage::fobj(kFileName),
       equipSlots(EquipSlotNum, [this] { ondirty(); }),
       bagEquipSlots(BagEquipSlotNum, [this] { ondirty(); }),
       chaiLiao(ChaiLiaoSlotNum, [this] { ondirty(); }) {}
-
-void Role::baggage_pd::write(ByteStream& s) const {
-    s.write(kVersion);
-    s.write_farray(equipSlots.native());
-    s.write_farray(bagEquipSlots.native());
-    s.write_farray(chaiLiao.native());
-}
-
-void Role::baggage_pd::read(ByteStream& s) {
-    s.readbyte();
-    auto piece = [] { return std::make_unique<dbEquip>(); };
-    s.read_farray(equipSlots.native(), piece);
-    s.read_farray(bagEquipSlots.native(), piece);
-    s.read_farray(chaiLiao.native(), [this] { return std::make_unique<Item>(this); });
-}
 
 bool Role::baggage_pd::Add2bag(Piece db) {
     if (!db) return false;
@@ -40,7 +26,7 @@ bool Role::baggage_pd::Add2bag(Piece db) {
 }
 
 int Role::baggage_pd::Add2Equip(Piece db) {
-    if (!db) return 0;
+    if (!db) return -1;
     int slot;
     switch (db->etype) {
         case 0:
@@ -56,7 +42,7 @@ int Role::baggage_pd::Add2Equip(Piece db) {
             slot = equipSlots.get(stype_pet1) ? stype_pet2 : stype_pet1;
             break;
         default:
-            return 0;
+            return -1;
     }
     equipSlots[slot] = std::move(db);
     return slot;
@@ -88,47 +74,16 @@ int32_t Role::baggage_pd::GetMatNum(int32_t matSid) const {
     return s ? s->count() : 0;
 }
 
-namespace {
-
-// A piece as stored, without the table.
-struct RawPiece : ByteStream::wrobj {
-    int32_t sdId = 0, level = 0;
-    void write(ByteStream& s) const override {
-        s.write(sdId);
-        s.write(level);
-    }
-    void read(ByteStream& s) override {
-        s.read(sdId);
-        s.read(level);
-    }
-};
-
-}  // namespace
-
 Json Role::baggage_pd::Decode(std::span<const uint8_t> payload) {
+    // Pieces are dumped through their field list alone: no table needed.
+    baggage_pd scratch;
+    return DumpFields(scratch, payload);
+}
+
+void Role::baggage_pd::Check(std::span<const uint8_t> payload) {
+    baggage_pd scratch;
     ByteStream s(std::vector<uint8_t>(payload.begin(), payload.end()));
-    Json j;
-    j["version"] = s.readbyte();
-    std::vector<std::unique_ptr<RawPiece>> worn(EquipSlotNum), bag(BagEquipSlotNum);
-    std::vector<std::unique_ptr<Item>> mats(ChaiLiaoSlotNum);
-    auto piece = [] { return std::make_unique<RawPiece>(); };
-    s.read_farray(worn, piece);
-    s.read_farray(bag, piece);
-    s.read_farray(mats, [] { return std::make_unique<Item>(); });
-    Json w = Json::array();
-    for (auto& p : worn)
-        w.push_back(p ? Json{{"sdId", p->sdId}, {"level", p->level}} : Json(nullptr));
-    Json b = Json::array();
-    for (size_t i = 0; i < bag.size(); ++i)
-        if (bag[i]) b.push_back({{"place", i}, {"sdId", bag[i]->sdId}, {"level", bag[i]->level}});
-    Json m = Json::array();
-    for (auto& it : mats)
-        m.push_back(it ? Json{{"sid", it->sid()}, {"count", it->count()}} : Json(nullptr));
-    j["equipSlots"] = std::move(w);
-    j["bagEquipSlots"] = std::move(b);
-    j["chaiLiao"] = std::move(m);
-    if (s.remaining() > 0) j["trailing_bytes"] = s.remaining();
-    return j;
+    scratch.read(s);
 }
 
 }  // namespace qv

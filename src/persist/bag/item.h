@@ -1,10 +1,11 @@
 #pragma once
 // Item: one stack of a material (a row of the "items" table) in the bag.
-// Saved layout: m_sid unsigned, m_count unsigned.
+// Saved layout: Fields.
 // Lifetime: owned by the bag's material places. Threading: main thread.
 #include <cstdint>
 
 #include "persist/bytestream/byte_stream.h"
+#include "persist/storage/record_fields.h"
 #include "persist/storage/storage.h"
 
 namespace qv {
@@ -22,14 +23,12 @@ class Item : public ByteStream::wrobj {
         if (owner_) owner_->ondirty();
     }
 
-    void write(ByteStream& s) const override {
-        s.write(uint32_t(m_sid));
-        s.write(uint32_t(m_count));
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.uint("m_sid", r.m_sid);
+        f.uint("m_count", r.m_count);
     }
-    void read(ByteStream& s) override {
-        m_sid = int32_t(s.unpack());
-        m_count = int32_t(s.unpack());
-    }
+    QV_RECORD_FIELDS_IO
 
     int32_t m_sid = 0;
     int32_t m_count = 0;

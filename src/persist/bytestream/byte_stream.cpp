@@ -51,8 +51,10 @@ void ByteStream::CheckRaw(int64_t len) const {
 }
 
 void ByteStream::pack(uint32_t v) {
-    int n = PackedSize(v);
-    if (int64_t(mSeek) + n > int64_t(mCapacity)) throw ByteStreamError(kErrPackFull);
+    // One bounds check when the longest form fits (the common case), the
+    // exact size only near the end of the buffer.
+    if (mCapacity - mSeek < 5 && int64_t(mSeek) + PackedSize(v) > int64_t(mCapacity))
+        throw ByteStreamError(kErrPackFull);
     while (v >= 0x80) {
         mBuff[size_t(mSeek++)] = uint8_t(v | 0x80);
         v >>= 7;
@@ -90,7 +92,8 @@ void ByteStream::read_up(uint16_t& v) {
 }
 
 void ByteStream::write(uint8_t v) {
-    WriteBytes({&v, 1}, 0, 1);
+    if (mSeek >= mCapacity) throw ByteStreamError(kErrRawFull);
+    mBuff[size_t(mSeek++)] = v;
 }
 
 uint8_t ByteStream::readbyte() {

@@ -47,6 +47,12 @@ int32_t EquipSD::getAttrAdd(int32_t cid, int32_t slvl) {
     return int32_t(t);
 }
 
+std::optional<float> EquipSD::StrengthFactor(int32_t cid) {
+    const SdRecord* row = table.Find(cid);
+    if (!row) return std::nullopt;
+    return Util::ParseFloat(row->Get("sfactor"));
+}
+
 int32_t EquipSD::getStrengthModifyAttr(int32_t cid) {
     const SdRecord* row = table.Find(cid);
     const std::string* am1 = row ? row->Find("am1") : nullptr;

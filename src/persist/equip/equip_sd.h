@@ -1,16 +1,17 @@
 #pragma once
 // EquipSD: the "equip" table and what the save side derives from a row: the
 // type, the quality and the main stat value of a piece at a strengthening
-// level. (Putting a piece onto a unit belongs to the combat side.)
+// level. (Putting a piece onto a unit belongs to the hero's wardrobe, reached
+// through IEquipWearer.)
 // Lifetime: static holder, replaced when the table loads. Threading: main
 // thread.
 #include <cstdint>
-#include "platform/core/seam.h"
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/core/seam.h"
 #include "shell/tables/sd_table.h"
 
 namespace qv {
@@ -29,8 +30,10 @@ class EquipSD {
     // A missing or malformed "sfactor" throws TableError.
     static int32_t getAttrAdd(int32_t cid, int32_t slvl);
     // The attribute id the "am1" modifier raises, -1 without "am1" (or
-    // before the combat side has installed mainModifier).
+    // without a modifier reader).
     static int32_t getStrengthModifyAttr(int32_t cid);
+    // "sfactor" of the row; nullopt when it is missing or not a number.
+    static std::optional<float> StrengthFactor(int32_t cid);
 
     // A modifier cell read as its target attribute id and operand.
     struct MainModifier {

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "persist/storage/record_fields.h"
 #include "persist/storage/storage.h"
-#include "platform/core/resources.h"
 
 namespace qv::pd {
 
@@ -27,9 +27,13 @@ class TBoxBJ1 : public chunk {
     using chunk::chunk;
     uint32_t PreRollTime = 0;
     uint32_t RollTimes = 0;
-    void write(ByteStream& s) const override;
-    void read(ByteStream& s) override;
-    Json ToJson() const;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(0);
+        f.uint("PreRollTime", r.PreRollTime);
+        f.uint("RollTimes", r.RollTimes);
+    }
+    QV_RECORD_FIELDS_IO
 };
 
 // Treasure boxes 2 and 3: byte version 0, PreRollTime, RollTimes, FreeRollTime.
@@ -39,9 +43,14 @@ class TBoxBJ2 : public chunk {
     uint32_t PreRollTime = 0;
     uint32_t RollTimes = 0;
     uint32_t FreeRollTime = 0;
-    void write(ByteStream& s) const override;
-    void read(ByteStream& s) override;
-    Json ToJson() const;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(0);
+        f.uint("PreRollTime", r.PreRollTime);
+        f.uint("RollTimes", r.RollTimes);
+        f.uint("FreeRollTime", r.FreeRollTime);
+    }
+    QV_RECORD_FIELDS_IO
 };
 
 // Monthly card: byte version 0, RecvDiamondTime, BuyYueKaTime.
@@ -50,9 +59,13 @@ class LiBaoYueKa : public chunk {
     using chunk::chunk;
     uint32_t RecvDiamondTime = 0;
     uint32_t BuyYueKaTime = 0;
-    void write(ByteStream& s) const override;
-    void read(ByteStream& s) override;
-    Json ToJson() const;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(0);
+        f.uint("RecvDiamondTime", r.RecvDiamondTime);
+        f.uint("BuyYueKaTime", r.BuyYueKaTime);
+    }
+    QV_RECORD_FIELDS_IO
 };
 
 // Diamond and equipment packs: byte version 0, ChargeTimes.
@@ -60,9 +73,12 @@ class LiBaoCharge : public chunk {
   public:
     using chunk::chunk;
     uint32_t ChargeTimes = 0;
-    void write(ByteStream& s) const override;
-    void read(ByteStream& s) override;
-    Json ToJson() const;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(0);
+        f.uint("ChargeTimes", r.ChargeTimes);
+    }
+    QV_RECORD_FIELDS_IO
 };
 
 // Material pack: byte version 0, PreChargeTime.
@@ -70,9 +86,12 @@ class LiBaoMat : public chunk {
   public:
     using chunk::chunk;
     uint32_t PreChargeTime = 0;
-    void write(ByteStream& s) const override;
-    void read(ByteStream& s) override;
-    Json ToJson() const;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(0);
+        f.uint("PreChargeTime", r.PreChargeTime);
+    }
+    QV_RECORD_FIELDS_IO
 };
 
 // Daily sign-in: byte version 0, byte RecvPos, RecvDay, SignTotal.
@@ -86,9 +105,14 @@ class DaySign : public chunk {
     void SetRecvPos(uint32_t v);
     void SetRecvDay(uint32_t v);
     void SetSignTotal(uint32_t v);
-    void write(ByteStream& s) const override;
-    void read(ByteStream& s) override;
-    Json ToJson() const;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(0);
+        f.byte("RecvPos", r.RecvPos);
+        f.uint("RecvDay", r.RecvDay);
+        f.uint("SignTotal", r.SignTotal);
+    }
+    QV_RECORD_FIELDS_IO
 };
 
 // Diamond shop exchanges: byte version (written 3), PreChargeTime, then
@@ -100,9 +124,14 @@ class ChargeDiamond : public chunk {
     using chunk::chunk;
     uint32_t PreChargeTime = 0;
     uint32_t TimesCharged = 0;
-    void write(ByteStream& s) const override;
-    void read(ByteStream& s) override;
-    Json ToJson() const;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(kVersion);
+        f.uint("PreChargeTime", r.PreChargeTime);
+        if (f.since(1)) f.uint("TimesCharged", r.TimesCharged);
+        if (f.storedAs(2)) f.dropUint("unused");
+    }
+    QV_RECORD_FIELDS_IO
 };
 
 // Bounties: byte version 0, packed count and the collected bounty ids, then
@@ -117,9 +146,13 @@ class Wanted : public chunk {
     void SetRecved(uint32_t sid);
     // Marks dirty on change.
     void SetAtkHelpBossId(uint32_t id);
-    void write(ByteStream& s) const override;
-    void read(ByteStream& s) override;
-    Json ToJson() const;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(0);
+        f.uintList("mStats", r.mStats);
+        f.uint("AtkHelpBossId", r.AtkHelpBossId);
+    }
+    QV_RECORD_FIELDS_IO
 };
 
 // Guide progress: byte version 0, packed count n, n values. All six values
@@ -133,9 +166,12 @@ class Guide : public chunk {
     // Guide numbers outside 0..5 count as not done and are not stored.
     bool HasCmpt(int id, uint32_t step) const;
     void SetProgress(int id, uint32_t step);
-    void write(ByteStream& s) const override;
-    void read(ByteStream& s) override;
-    Json ToJson() const;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(0);
+        f.countedUints("data", r.data);
+    }
+    QV_RECORD_FIELDS_IO
 };
 
 // Pay activities: byte version 0, regtime, packed count, then per activity
@@ -145,6 +181,11 @@ class ActivityPay : public chunk {
     struct act {
         uint32_t id = 0;
         uint32_t paytimes = 0;
+        template <class R, class F>
+        static void Fields(R& r, F& f) {
+            f.uint("id", r.id);
+            f.uint("paytimes", r.paytimes);
+        }
     };
     using chunk::chunk;
     uint32_t regtime = 0;
@@ -153,9 +194,13 @@ class ActivityPay : public chunk {
     // One more purchase of activity `id` (creating its entry), marks dirty.
     void onPayOne(uint32_t id);
     void SetRegTime(uint32_t t);
-    void write(ByteStream& s) const override;
-    void read(ByteStream& s) override;
-    Json ToJson() const;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(0);
+        f.uint("regtime", r.regtime);
+        f.list("acts", r.acts, 2);  // an entry takes at least two bytes
+    }
+    QV_RECORD_FIELDS_IO
 };
 
 }  // namespace qv::pd

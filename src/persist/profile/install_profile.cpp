@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "persist/bag/item_sd.h"
+#include "persist/bag/strength_sd.h"
+#include "persist/equip/compose_sd.h"
 #include "persist/equip/equip_sd.h"
 #include "persist/profile/level_tables.h"
 #include "persist/profile/role.h"
@@ -21,6 +24,9 @@ void InstallProfile() {
     StaticDataMgr::SetReceiver("levelup", [](const SdTable& t) { LevelUpSD::read(t); });
     StaticDataMgr::SetReceiver("levelup_a", [](const SdTable& t) { AccountLevelUpSD::read(t); });
     StaticDataMgr::SetReceiver("equip", [](const SdTable& t) { EquipSD::Load(t); });
+    StaticDataMgr::SetReceiver("qualityup", [](const SdTable& t) { ComposeSD::read(t); });
+    StaticDataMgr::SetReceiver("items", [](const SdTable& t) { ItemSD::Load(t); });
+    StaticDataMgr::SetReceiver("strength", [](const SdTable& t) { StrengthSD::Load(t); });
     Storage::SetDigestErrorNotice([] { Role::ErrorTip(ctt::rd_err()); });
 }
 

@@ -2,28 +2,20 @@
 
 #include <algorithm>
 
-#include "persist/storage/record_decoders.h"
 #include "persist/profile/record_json.h"
+#include "persist/storage/record_decoders.h"
 #include "platform/core/log.h"
 
 namespace qv {
 
-QV_SAVE_RECORD_DECODER(Role::lvlprg_pd::kFileName, &Role::lvlprg_pd::Decode);
+QV_SAVE_RECORD_DECODER(Role::lvlprg_pd::kFileName, &Role::lvlprg_pd::Decode,
+                       &Role::lvlprg_pd::Check);
 
 namespace {
 
 std::function<void()> DirtyOf(Storage::fobj* owner) {
     if (!owner) return {};
     return [owner] { owner->ondirty(); };
-}
-
-void ReadBytes(ByteStream& s, array_t<uint8_t>& a) {
-    // A stored length above the array's fails the read (never past the end).
-    s.read_ex(std::span<uint8_t>(a.native()));
-}
-
-Json Bytes(const array_t<uint8_t>& a) {
-    return Json(a.native());
 }
 
 }  // namespace
@@ -39,41 +31,8 @@ LvlPrgFields::LvlPrgFields(Storage::fobj* owner)
     e.native()[1] = 1;
 }
 
-void LvlPrgFields::WriteFields(ByteStream& s) const {
-    s.write(kVersion);
-    for (const array_t<uint8_t>* a : {&e, &h, &failtimes, &firetimes})
-        s.write_ex(std::span<const uint8_t>(a->native()));
-    wanted.write(s);
-    mGuidePrg.write(s);
-    mActivePay.write(s);
-    s.write16(mABTestVersion);
-    s.write16(mABTestName);
-}
-
-void LvlPrgFields::ReadFields(ByteStream& s) {
-    const uint8_t version = s.readbyte();
-    for (array_t<uint8_t>* a : {&e, &h, &failtimes, &firetimes}) ReadBytes(s, *a);
-    wanted.read(s);
-    mGuidePrg.read(s);
-    if (version >= 1) mActivePay.read(s);
-    if (version >= 2) {
-        s.read(mABTestVersion);
-        s.read(mABTestName);
-    }
-}
-
 Json LvlPrgFields::ToJson() const {
-    Json j;
-    j["e"] = Bytes(e);
-    j["h"] = Bytes(h);
-    j["failtimes"] = Bytes(failtimes);
-    j["firetimes"] = Bytes(firetimes);
-    j["wanted"] = wanted.ToJson();
-    j["mGuidePrg"] = mGuidePrg.ToJson();
-    j["mActivePay"] = mActivePay.ToJson();
-    j["mABTestVersion"] = mABTestVersion;
-    j["mABTestName"] = mABTestName;
-    return j;
+    return RecordJson<LvlPrgFields>(*this);
 }
 
 Role::lvlprg_pd::lvlprg_pd() : Storage::fobj(kFileName), LvlPrgFields(this) {}
@@ -140,18 +99,39 @@ void Role::lvlprg_pd::AddFailTimes(int c) {
     if (failtimes[c] < kCounterMax) failtimes[c] = uint8_t(failtimes[c] + 1);
 }
 
-void Role::lvlprg_pd::SetAbTestVer(const std::string& v) {
-    mABTestVersion = v;
-    ondirty();
+namespace {
+
+bool SetText(Storage::fobj& rec, std::string& field, const std::string& v, const char* what) {
+    if (v.size() > Role::lvlprg_pd::kMaxText) {
+        log::Error(std::string(what) + " of " + std::to_string(v.size()) +
+                   " bytes refused: a saved text holds at most " +
+                   std::to_string(Role::lvlprg_pd::kMaxText) + "; the old value stays");
+        return false;
+    }
+    field = v;
+    rec.ondirty();
+    return true;
 }
 
-void Role::lvlprg_pd::SetAbTestName(const std::string& v) {
-    mABTestName = v;
-    ondirty();
+}  // namespace
+
+bool Role::lvlprg_pd::SetAbTestVer(const std::string& v) {
+    return SetText(*this, mABTestVersion, v, "test group version");
+}
+
+bool Role::lvlprg_pd::SetAbTestName(const std::string& v) {
+    return SetText(*this, mABTestName, v, "test group name");
 }
 
 Json Role::lvlprg_pd::Decode(std::span<const uint8_t> payload) {
-    return DecodeRecordJson<LvlPrgFields>(payload);
+    LvlPrgFields scratch(nullptr);
+    return DumpFields(scratch, payload);
+}
+
+void Role::lvlprg_pd::Check(std::span<const uint8_t> payload) {
+    LvlPrgFields scratch(nullptr);
+    ByteStream s(std::vector<uint8_t>(payload.begin(), payload.end()));
+    scratch.ReadFields(s);
 }
 
 }  // namespace qv

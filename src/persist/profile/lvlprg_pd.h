@@ -8,10 +8,8 @@
 // highest level reached; P[c + 1] != 0 means chapter c is cleared. The last
 // chapter has no entry after it, so it never counts as cleared that way.
 //
-// Layout (written with version 2): byte version; e, h, failtimes, firetimes
-// each as packed length 15 and 15 bytes; chunks wanted, mGuidePrg;
-// mActivePay (version 1 on); mABTestVersion, mABTestName as texts with 16-bit
-// counts (version 2 on; an empty stored text keeps the default).
+// The layout is LvlPrgFields::Fields (written with version 2); fields an
+// older file lacks keep their defaults.
 //
 // Lifetime: owned by Role. Threading: main thread.
 #include <cstdint>
@@ -21,6 +19,7 @@
 #include "persist/profile/chunks.h"
 #include "persist/profile/role.h"
 #include "persist/storage/array_t.h"
+#include "persist/storage/record_fields.h"
 #include "persist/storage/storage.h"
 
 namespace qv {
@@ -40,8 +39,27 @@ class LvlPrgFields {
     pd::ActivityPay mActivePay;
     std::string mABTestVersion, mABTestName;
 
-    void WriteFields(ByteStream& s) const;
-    void ReadFields(ByteStream& s);
+    // The one field list: the byte layout, the reader and the inspector's
+    // JSON all follow it.
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(kVersion);
+        f.bytes("e", r.e.native());
+        f.bytes("h", r.h.native());
+        f.bytes("failtimes", r.failtimes.native());
+        f.bytes("firetimes", r.firetimes.native());
+        f.record("wanted", r.wanted);
+        f.record("mGuidePrg", r.mGuidePrg);
+        if (f.since(1)) f.record("mActivePay", r.mActivePay);
+        if (f.since(2)) {
+            // An empty stored text keeps the default.
+            f.text16("mABTestVersion", r.mABTestVersion);
+            f.text16("mABTestName", r.mABTestName);
+        }
+    }
+    void WriteFields(ByteStream& s) const { qv::WriteFields(*this, s); }
+    void ReadFields(ByteStream& s) { qv::ReadFields(*this, s); }
+    // The fields as the inspector shows them once saved.
     Json ToJson() const;
 };
 
@@ -51,8 +69,8 @@ class Role::lvlprg_pd : public Storage::fobj, public LvlPrgFields {
 
     lvlprg_pd();
 
-    void write(ByteStream& s) const override { WriteFields(s); }
-    void read(ByteStream& s) override { ReadFields(s); }
+    void write(ByteStream& s) const override { LvlPrgFields::WriteFields(s); }
+    void read(ByteStream& s) override { LvlPrgFields::ReadFields(s); }
 
     // The progress array of a mode (0 normal, otherwise hard).
     array_t<uint8_t>& Prg(int mode) { return mode == 0 ? e : h; }
@@ -79,10 +97,16 @@ class Role::lvlprg_pd : public Storage::fobj, public LvlPrgFields {
 
     const std::string& AbTestVer() const { return mABTestVersion; }
     const std::string& AbTestName() const { return mABTestName; }
-    void SetAbTestVer(const std::string& v);
-    void SetAbTestName(const std::string& v);
+    // Texts are stored with a 16-bit count: one of kMaxText bytes or more is
+    // refused (logged, the old value kept, false returned), so the record
+    // always stays writable.
+    static constexpr size_t kMaxText = 65535;
+    bool SetAbTestVer(const std::string& v);
+    bool SetAbTestName(const std::string& v);
 
     static Json Decode(std::span<const uint8_t> payload);
+    // Reads the payload as a load would; throws what the load would throw.
+    static void Check(std::span<const uint8_t> payload);
 
   private:
     bool ChapterOk(int c, const char* what) const;

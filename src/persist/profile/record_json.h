@@ -1,26 +1,22 @@
 #pragma once
-// Decodes a profile record's saved payload into JSON for the save inspector:
-// the version byte, every field the record reads, and any bytes left over.
+// A profile record's fields as JSON, exactly as the save inspector shows them
+// once the record is saved: the record is written through its field list and
+// that payload is dumped back.
 #include <cstdint>
-#include <span>
-#include <vector>
 
 #include "persist/bytestream/byte_stream.h"
+#include "persist/storage/record_fields.h"
+#include "persist/storage/storage.h"
 #include "platform/core/resources.h"
 
 namespace qv {
 
 template <class Fields>
-Json DecodeRecordJson(std::span<const uint8_t> payload) {
-    ByteStream s(std::vector<uint8_t>(payload.begin(), payload.end()));
-    Fields f(nullptr);
-    f.ReadFields(s);
-    Json j;
-    j["version"] = payload.empty() ? 0 : payload[0];
-    Json fields = f.ToJson();
-    for (auto& [k, v] : fields.items()) j[k] = v;
-    if (s.remaining() > 0) j["trailing_bytes"] = s.remaining();
-    return j;
+Json RecordJson(const Fields& f) {
+    ByteStream s(Storage::kSaveBufferSize);
+    WriteFields(f, s);
+    Fields scratch(nullptr);
+    return DumpFields(scratch, s.written());
 }
 
 }  // namespace qv

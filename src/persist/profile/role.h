@@ -26,6 +26,7 @@
 namespace qv {
 
 class dbEquip;
+class Item;
 class LocalSave;
 
 class Role : public Component {
@@ -77,6 +78,62 @@ class Role : public Component {
     static void InitBagFromBD();
     // After loading: account level, hero, save thread.
     static void Init();
+
+    // --- The bag (bag_ops.cpp). "The hero" below is whoever answers
+    // IEquipWearer; without one, pieces move and nobody is dressed. ---
+    using PiecePtr = std::shared_ptr<dbEquip>;
+    // Puts the piece into the first empty bag place; false (logged) when the
+    // bag is full.
+    static bool Add2bag(const PiecePtr& db);
+    // A new level-0 piece marked new, into the first empty place; tells the
+    // bag screen a new piece is in. nullptr (logged) when the id is not in
+    // the table or the bag is full.
+    static PiecePtr Add2bag(int32_t equipSid);
+    // Rewards: every id in turn; returns the ids that did not fit (logged).
+    static std::vector<int32_t> AddEquips(const std::vector<int32_t>& equipSids);
+    // Empties the first bag place holding exactly this piece; false when
+    // none does.
+    static bool RmvEquipFromBag(const dbEquip* s);
+    // 0 when the piece is worn, 1 otherwise.
+    static int WhereEquip(const dbEquip* e);
+    // Places the piece by its type (gun 0, cloth 1, ring 2 or 3, pet 4 or 5,
+    // the first free of a pair, else the second) and returns the slot; -1
+    // for any other type (nothing placed). Does not check what it replaces.
+    static int Add2Equip(const PiecePtr& db);
+    // Whether a slot of that type is free; another type logs
+    // "equip etype error" and gives false.
+    static bool EquipHasEmptySlot(int etype);
+    // Wears a bag piece: its place is emptied, the weakest worn piece of a
+    // full type goes back to the bag, the piece is placed and put on the
+    // hero. False, nothing changed, for a piece not in the bag or of no
+    // known type.
+    static bool equip(const PiecePtr& e);
+    // Takes off the worn piece of that type with the smallest attriAdd (the
+    // first in slot order among equals).
+    static bool UnEquipBySlotType(int etype, bool updateBag);
+    // Takes a worn piece off into the first empty bag place. A full bag
+    // refuses (error tip, nothing changed); false then, and for a piece that
+    // is not worn.
+    static bool UnEquip(const PiecePtr& e, bool updateBag);
+    // -1 when a slot of that type is free; else the smallest attriAdd among
+    // the worn pieces of that type.
+    static int32_t GetEquipedAttriAddBySlotType(int etype);
+    // Adds `num` of material `matid` to its stack or a new one; nothing for
+    // an id or count of 0. False (logged) when a new kind finds no place.
+    static bool AddItem2bag(int32_t matid, int32_t num);
+    // One of each material id, in order; returns the ids that did not fit.
+    static std::vector<int32_t> AddItems(const std::vector<int32_t>& list);
+    static std::shared_ptr<Item> GetItem(int32_t matSid);
+    static int32_t GetMatNum(int32_t matSid);
+    // Empties every material place holding that id.
+    static void RmvItem(int32_t sid);
+    // Groups the bag by type (gun, cloth, ring, pet, then pieces of no known
+    // type, kept), each by quality (highest first unless isInvSort) and then
+    // by id, ascending, and refills the places from 0 without marking the
+    // record dirty. False, bag unchanged, without a bag.
+    static bool SortBagAsQuality(bool isInvSort);
+    // The worn pieces put onto the hero, slot by slot (after he is built).
+    static void AttachWornEquips();
 
     // What the hero builder gets: the hero row, the worn pieces in slot order
     // (occupied slots only), the development-mode skills of the "borth" row

@@ -1,15 +1,15 @@
 #include "persist/profile/ssd_pd.h"
-#include "services/analytics/data_report.h"
 
 #include <algorithm>
 
 #include "persist/profile/level_tables.h"
-#include "persist/storage/record_decoders.h"
 #include "persist/profile/record_json.h"
+#include "persist/storage/record_decoders.h"
+#include "services/analytics/data_report.h"
 
 namespace qv {
 
-QV_SAVE_RECORD_DECODER(Role::ssd_pd::kFileName, &Role::ssd_pd::Decode);
+QV_SAVE_RECORD_DECODER(Role::ssd_pd::kFileName, &Role::ssd_pd::Decode, &Role::ssd_pd::Check);
 
 Role::ssd_pd* Role::ssd_pd::inst = nullptr;
 int32_t Role::ssd_pd::mAccountLvl = 1;
@@ -34,65 +34,8 @@ SsdFields::SsdFields(Storage::fobj* owner)
       mDaySign(owner),
       mChargeDiamond(owner) {}
 
-void SsdFields::WriteFields(ByteStream& s) const {
-    s.write(kVersion);
-    s.write(mCurHeroId);
-    s.write(mCurCoin);
-    s.write(mDiamond);
-    s.write(mTili);
-    s.write(mOfflRewardTime);
-    s.write(mTiliGetPreTime);
-    s.write(mAccountExp);
-    s.write(mInbornRollCount);
-    s.write(std::span<const uint32_t>(mInbornLvls.native()));
-    for (const ByteStream::wrobj* c : std::initializer_list<const ByteStream::wrobj*>{
-             &mTBoxRoll1, &mBoxBJ2, &mBoxBJ3, &mYueKa, &mLiBaoBS, &mLiBaoEquip, &mLiBaoMat,
-             &mDaySign, &mChargeDiamond})
-        c->write(s);
-    s.write(mFirstPayed);
-}
-
-void SsdFields::ReadFields(ByteStream& s) {
-    const uint8_t version = s.readbyte();
-    s.read(mCurHeroId);
-    s.read(mCurCoin);
-    s.read(mDiamond);
-    s.read(mTili);
-    s.read(mOfflRewardTime);
-    s.read(mTiliGetPreTime);
-    s.read(mAccountExp);
-    s.read(mInbornRollCount);
-    s.read(std::span<uint32_t>(mInbornLvls.native()));
-    for (ByteStream::wrobj* c :
-         std::initializer_list<ByteStream::wrobj*>{&mTBoxRoll1, &mBoxBJ2, &mBoxBJ3, &mYueKa,
-                                                   &mLiBaoBS, &mLiBaoEquip, &mLiBaoMat, &mDaySign})
-        c->read(s);
-    if (version >= 1) mChargeDiamond.read(s);
-    if (version >= 2) s.read(mFirstPayed);
-}
-
 Json SsdFields::ToJson() const {
-    Json j;
-    j["mCurHeroId"] = mCurHeroId;
-    j["mCurCoin"] = mCurCoin;
-    j["mDiamond"] = mDiamond;
-    j["mTili"] = mTili;
-    j["mOfflRewardTime"] = mOfflRewardTime;
-    j["mTiliGetPreTime"] = mTiliGetPreTime;
-    j["mAccountExp"] = mAccountExp;
-    j["mInbornRollCount"] = mInbornRollCount;
-    j["mInbornLvls"] = mInbornLvls.native();
-    j["mTBoxRoll1"] = mTBoxRoll1.ToJson();
-    j["mBoxBJ2"] = mBoxBJ2.ToJson();
-    j["mBoxBJ3"] = mBoxBJ3.ToJson();
-    j["mYueKa"] = mYueKa.ToJson();
-    j["mLiBaoBS"] = mLiBaoBS.ToJson();
-    j["mLiBaoEquip"] = mLiBaoEquip.ToJson();
-    j["mLiBaoMat"] = mLiBaoMat.ToJson();
-    j["mDaySign"] = mDaySign.ToJson();
-    j["mChargeDiamond"] = mChargeDiamond.ToJson();
-    j["mFirstPayed"] = mFirstPayed;
-    return j;
+    return RecordJson<SsdFields>(*this);
 }
 
 Role::ssd_pd::ssd_pd() : Storage::fobj(kFileName), SsdFields(this) {
@@ -174,7 +117,14 @@ float Role::ssd_pd::AccountLvlProgress() const {
 }
 
 Json Role::ssd_pd::Decode(std::span<const uint8_t> payload) {
-    return DecodeRecordJson<SsdFields>(payload);
+    SsdFields scratch(nullptr);
+    return DumpFields(scratch, payload);
+}
+
+void Role::ssd_pd::Check(std::span<const uint8_t> payload) {
+    SsdFields scratch(nullptr);
+    ByteStream s(std::vector<uint8_t>(payload.begin(), payload.end()));
+    scratch.ReadFields(s);
 }
 
 }  // namespace qv

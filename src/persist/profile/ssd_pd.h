@@ -3,12 +3,8 @@
 // stamina, reward timers, account experience, talents, and the chunks of the
 // treasure boxes, packs, sign-in and diamond shop.
 //
-// Layout (written with version 2): byte version; mCurHeroId, mCurCoin,
-// mDiamond, mTili signed; mOfflRewardTime, mTiliGetPreTime unsigned;
-// mAccountExp, mInbornRollCount signed; 9 talent levels unsigned, no count;
-// chunks mTBoxRoll1, mBoxBJ2, mBoxBJ3, mYueKa, mLiBaoBS, mLiBaoEquip,
-// mLiBaoMat, mDaySign; mChargeDiamond (version 1 on); mFirstPayed unsigned
-// (version 2 on). Fields an older file lacks keep their defaults.
+// The layout is SsdFields::Fields (written with version 2); fields an older
+// file lacks keep their defaults.
 //
 // Lifetime: owned by Role (static `inst` while it exists). Threading: main
 // thread.
@@ -18,6 +14,7 @@
 #include "persist/profile/chunks.h"
 #include "persist/profile/role.h"
 #include "persist/storage/array_t.h"
+#include "persist/storage/record_fields.h"
 #include "persist/storage/storage.h"
 
 namespace qv {
@@ -49,8 +46,34 @@ class SsdFields {
     pd::ChargeDiamond mChargeDiamond;
     uint32_t mFirstPayed = 0;
 
-    void WriteFields(ByteStream& s) const;
-    void ReadFields(ByteStream& s);
+    // The one field list: the byte layout, the reader and the inspector's
+    // JSON all follow it.
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(kVersion);
+        f.sint("mCurHeroId", r.mCurHeroId);
+        f.sint("mCurCoin", r.mCurCoin);
+        f.sint("mDiamond", r.mDiamond);
+        f.sint("mTili", r.mTili);
+        f.uint("mOfflRewardTime", r.mOfflRewardTime);
+        f.uint("mTiliGetPreTime", r.mTiliGetPreTime);
+        f.sint("mAccountExp", r.mAccountExp);
+        f.sint("mInbornRollCount", r.mInbornRollCount);
+        f.uints("mInbornLvls", r.mInbornLvls.native());
+        f.record("mTBoxRoll1", r.mTBoxRoll1);
+        f.record("mBoxBJ2", r.mBoxBJ2);
+        f.record("mBoxBJ3", r.mBoxBJ3);
+        f.record("mYueKa", r.mYueKa);
+        f.record("mLiBaoBS", r.mLiBaoBS);
+        f.record("mLiBaoEquip", r.mLiBaoEquip);
+        f.record("mLiBaoMat", r.mLiBaoMat);
+        f.record("mDaySign", r.mDaySign);
+        if (f.since(1)) f.record("mChargeDiamond", r.mChargeDiamond);
+        if (f.since(2)) f.uint("mFirstPayed", r.mFirstPayed);
+    }
+    void WriteFields(ByteStream& s) const { qv::WriteFields(*this, s); }
+    void ReadFields(ByteStream& s) { qv::ReadFields(*this, s); }
+    // The fields as the inspector shows them once saved.
     Json ToJson() const;
 };
 
@@ -66,8 +89,8 @@ class Role::ssd_pd : public Storage::fobj, public SsdFields {
     ssd_pd();
     ~ssd_pd() override;
 
-    void write(ByteStream& s) const override { WriteFields(s); }
-    void read(ByteStream& s) override { ReadFields(s); }
+    void write(ByteStream& s) const override { SsdFields::WriteFields(s); }
+    void read(ByteStream& s) override { SsdFields::ReadFields(s); }
 
     // Setters: each stores the value and marks the record dirty.
     // Clamped to 0 .. Role::TiliMax().
@@ -93,6 +116,8 @@ class Role::ssd_pd : public Storage::fobj, public SsdFields {
 
     // The payload as JSON (the save inspector's decoder).
     static Json Decode(std::span<const uint8_t> payload);
+    // Reads the payload as a load would; throws what the load would throw.
+    static void Check(std::span<const uint8_t> payload);
 };
 
 }  // namespace qv

@@ -8,7 +8,7 @@ namespace qv {
 
 LocalSave* LocalSave::inst = nullptr;
 
-QV_SAVE_RECORD_DECODER(LocalSave::kFileName, &LocalSave::Decode);
+QV_SAVE_RECORD_DECODER(LocalSave::kFileName, &LocalSave::Decode, &LocalSave::Check);
 
 LocalSave::LocalSave() : Storage::fobj(kFileName) {
     inst = this;
@@ -29,27 +29,23 @@ bool LocalSave::IsFirstEnterChater(int32_t id) const {
            IfFirstEnterChapter.end();
 }
 
-void LocalSave::write(ByteStream& s) const {
-    s.write(kVersion);
-    s.pack(uint32_t(IfFirstEnterChapter.size()));
-    for (int32_t id : IfFirstEnterChapter) s.pack(uint32_t(id));
-}
-
-void LocalSave::read(ByteStream& s) {
-    s.readbyte();  // version; one layout so far
-    std::vector<uint32_t> ids = s.read_a();
-    IfFirstEnterChapter.assign(ids.begin(), ids.end());
-}
+namespace {
+// What the field list reads into for the inspector (a LocalSave would claim
+// `inst` and the file).
+struct Scratch {
+    std::vector<int32_t> IfFirstEnterChapter;
+};
+}  // namespace
 
 Json LocalSave::Decode(std::span<const uint8_t> payload) {
+    Scratch scratch;
+    return DumpFields<LocalSave>(scratch, payload);
+}
+
+void LocalSave::Check(std::span<const uint8_t> payload) {
+    Scratch scratch;
     ByteStream s(std::vector<uint8_t>(payload.begin(), payload.end()));
-    Json j;
-    j["version"] = s.readbyte();
-    Json ids = Json::array();
-    for (uint32_t id : s.read_a()) ids.push_back(int32_t(id));
-    j["IfFirstEnterChapter"] = std::move(ids);
-    if (s.remaining() > 0) j["trailing_bytes"] = s.remaining();
-    return j;
+    ReadFields<LocalSave>(scratch, s);
 }
 
 }  // namespace qv

@@ -2,13 +2,14 @@
 // LocalSave: the small file record "quivralocals2.bin" that remembers which
 // chapters have been entered at least once (a chapter entered before skips
 // its opening camera flight).
-// Layout: version byte 0, packed count, each chapter id packed.
+// Layout: Fields (version 0, then the packed count and the chapter ids).
 // Lifetime: one instance, created at profile load, alive for the run (static
 // `inst`). Threading: main thread.
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "persist/storage/record_fields.h"
 #include "persist/storage/storage.h"
 #include "platform/core/resources.h"
 
@@ -28,11 +29,19 @@ class LocalSave : public Storage::fobj {
     // True while the chapter has never been entered.
     bool IsFirstEnterChater(int32_t id) const;
 
-    void write(ByteStream& s) const override;
-    void read(ByteStream& s) override;
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f.version(kVersion);
+        f.uintList("IfFirstEnterChapter", r.IfFirstEnterChapter);
+    }
+    void write(ByteStream& s) const override { WriteFields(*this, s); }
+    void read(ByteStream& s) override { ReadFields(*this, s); }
 
     // The payload as readable JSON (the save inspector's decoder).
     static Json Decode(std::span<const uint8_t> payload);
+    // Reads the payload as a load would, into a scratch record; throws what
+    // the load would throw.
+    static void Check(std::span<const uint8_t> payload);
 
     std::vector<int32_t> IfFirstEnterChapter;
 };

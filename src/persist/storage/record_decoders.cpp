@@ -5,21 +5,32 @@
 namespace qv {
 namespace {
 
-std::map<std::string, SaveRecordDecoder, std::less<>>& Table() {
-    static std::map<std::string, SaveRecordDecoder, std::less<>> t;
+struct Codec {
+    SaveRecordDecoder decode;
+    SaveRecordCheck check;
+};
+
+std::map<std::string, Codec, std::less<>>& Table() {
+    static std::map<std::string, Codec, std::less<>> t;
     return t;
 }
 
 }  // namespace
 
-bool SaveRecordDecoders::Register(std::string fileName, SaveRecordDecoder decoder) {
-    Table()[std::move(fileName)] = std::move(decoder);
+bool SaveRecordDecoders::Register(std::string fileName, SaveRecordDecoder decoder,
+                                  SaveRecordCheck check) {
+    Table()[std::move(fileName)] = {std::move(decoder), std::move(check)};
     return true;
 }
 
 const SaveRecordDecoder* SaveRecordDecoders::Find(std::string_view fileName) {
     auto it = Table().find(fileName);
-    return it == Table().end() ? nullptr : &it->second;
+    return it == Table().end() ? nullptr : &it->second.decode;
+}
+
+const SaveRecordCheck* SaveRecordDecoders::FindCheck(std::string_view fileName) {
+    auto it = Table().find(fileName);
+    return it == Table().end() || !it->second.check ? nullptr : &it->second.check;
 }
 
 std::vector<std::string> SaveRecordDecoders::Names() {

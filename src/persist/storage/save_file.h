@@ -35,6 +35,11 @@ inline constexpr const char* kEntryName = "n";
 // Largest body a reader accepts: a payload as large as the save buffer plus
 // the digest. Guards against archives that claim huge entries.
 inline constexpr size_t kMaxBody = 2097152 + kDigestLen + 1;
+// Largest save file any record can make: the kind byte and the largest body,
+// deflated (deflate grows data it cannot compress by a few bytes per 16 KiB
+// block) with the archive's headers. Larger files are refused before they are
+// read.
+inline constexpr size_t kMaxFile = 1 + kMaxBody + kMaxBody / 256 + 4096;
 
 inline constexpr const char* kErrDigest = "role data md5 check failed!";
 

@@ -5,6 +5,8 @@
 
 #include "persist/storage/record_decoders.h"
 #include "persist/storage/save_file.h"
+#include "persist/storage/save_folder.h"
+#include "persist/storage/storage.h"
 #include "platform/io/files.h"
 
 namespace qv {
@@ -58,33 +60,48 @@ Json DescribeSaveFile(const std::string& path) {
     return j;
 }
 
-std::vector<SaveCheck> VerifySaveFolder(const std::string& folder) {
-    const std::vector<std::string> names = io::ListFiles(folder);
+std::vector<SaveCheck> VerifySaveFolder(const std::string& given) {
+    std::string folder = given.ends_with('/') ? given : given + "/";
+    // Given the data folder, look into its save folder.
+    if (io::FolderExists(folder + std::string(kLocalArchive)))
+        folder += std::string(kLocalArchive) + "/";
+    const std::vector<std::string> present = io::ListFiles(folder);
+    const std::vector<std::string> saves = SaveRecordDecoders::Names();
+
     std::vector<SaveCheck> out;
-    for (const std::string& name : names) {
-        const bool isBackup = name.ends_with(".bk");
-        const std::string base = isBackup ? name.substr(0, name.size() - 3) : name;
-        if (!isBackup && std::binary_search(names.begin(), names.end(), name + ".bk")) {
-            out.push_back({name, true, "superseded by its backup (an interrupted save)"});
-            continue;
-        }
+    for (const std::string& name : saves) {
+        const std::string path = folder + name;
         SaveCheck c{name, false, ""};
-        Json d = DescribeSaveFile(folder + "/" + name);
-        if (d.contains("error")) {
-            c.note = d["error"].get<std::string>();
-        } else if (!d["digest_ok"].get<bool>()) {
-            c.note = savefile::kErrDigest;
-        } else if (d["record"].contains("decode_error")) {
-            c.note = "record does not decode: " + d["record"]["decode_error"].get<std::string>();
-        } else {
-            c.ok = true;
-            c.note = "kind " + std::to_string(d["kind"].get<int>()) + ", payload " +
-                     std::to_string(d["payload_size"].get<size_t>()) + " bytes" +
-                     (d["record"].contains("fields") ? ", record decoded" : "") +
-                     (isBackup ? ", pending backup of " + base : "");
+        try {
+            std::optional<Storage::Found> f = Storage::Examine(path);
+            if (!f) {
+                c.ok = true;
+                c.note = "no file: start-up makes a new record";
+            } else {
+                // Restoring a backup over something that is not a file fails.
+                if (f->fromBackup && io::FolderExists(path))
+                    throw StorageError("not a file '" + path + "'");
+                if (const SaveRecordCheck* check = SaveRecordDecoders::FindCheck(name))
+                    (*check)(f->in.payload());
+                c.ok = true;
+                c.note = "kind " + std::to_string(f->in.kind) + ", payload " +
+                         std::to_string(f->in.payloadSize) + " bytes, record read" +
+                         (f->fromBackup ? " from its backup (an interrupted save; start-up "
+                                          "restores it)"
+                                        : "");
+            }
+        } catch (const std::exception& e) {
+            c.note = e.what();
         }
         out.push_back(std::move(c));
     }
+    auto own = [&saves](const std::string& n) {
+        for (const std::string& s : saves)
+            if (n == s || n == Storage::BackupOf(s) || n == Storage::TempOf(s)) return true;
+        return false;
+    };
+    for (const std::string& name : present)
+        if (!own(name)) out.push_back({name, true, "not a save file", true});
     return out;
 }
 

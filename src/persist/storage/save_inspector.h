@@ -18,13 +18,20 @@ Json DescribeSaveFile(const std::string& path);
 struct SaveCheck {
     std::string name;
     bool ok = false;
-    std::string note;  // the error, or what was checked
+    std::string note;      // the error, or what was checked
+    bool skipped = false;  // not a save file (ok, nothing checked)
 };
 
-// Checks each save file of a folder as the game would load it: where a backup
-// "X.bk" exists, the backup is what a load restores, so it is checked in
-// place of "X". A file passes when its layout and digest hold and its
-// registered decoder (if any) reads it. Throws when the folder cannot be read.
+// Checks the game's save files the way start-up loads them: the save folder
+// itself, or the data folder holding it. For each registered record file, a
+// file or backup is chosen as Storage::Examine chooses (nothing is restored
+// or changed) and its payload is read by the record's own reader, tables
+// included: a file fails exactly when start-up would fail on it (something
+// other than a file in its place, a damaged file without a sound backup, a
+// piece the "equip" table does not know). A missing file passes (start-up
+// makes a new record). Other files of the folder are listed as skipped; a
+// save's own backup and temporary file are part of its check. Throws when
+// the folder cannot be read.
 std::vector<SaveCheck> VerifySaveFolder(const std::string& folder);
 
 }  // namespace qv

@@ -29,7 +29,32 @@ State& S() {
 }
 
 std::string Backup(const std::string& path) {
-    return path + ".bk";
+    return Storage::BackupOf(path);
+}
+
+// One of a save file and its backup, read and checked.
+struct Probe {
+    bool there = false;  // something stands at the path
+    std::optional<savefile::Inspection> ok;
+    std::string error;  // why it does not verify
+};
+
+Probe ProbeFile(const std::string& path) {
+    Probe p;
+    try {
+        std::optional<std::vector<uint8_t>> bytes = io::ReadWholeFile(path, savefile::kMaxFile);
+        if (!bytes) return p;
+        p.there = true;
+        savefile::Inspection in = savefile::Inspect(*bytes);
+        if (in.digestOk)
+            p.ok = std::move(in);
+        else
+            p.error = savefile::kErrDigest;
+    } catch (const std::exception& e) {
+        p.there = true;
+        p.error = e.what();
+    }
+    return p;
 }
 
 // Save thread: writes one sealed payload to `path`.
@@ -39,13 +64,23 @@ void SaveOne(const std::string& path, ByteStream& bs) {
     std::vector<uint8_t> file = savefile::EncodeFile(bs.written());
 
     const std::string bk = Backup(path);
+    const std::string tmp = Storage::TempOf(path);
     const std::string folder = io::FolderOf(path);
     Storage::CheckFileErr(path);
+    // The new state is complete on disk before any name points at it, also
+    // for the very first save of a file: a crash or a full disk while it is
+    // written leaves the previous state (or no file at all), never a torn one.
+    try {
+        io::WriteFileDurable(tmp, file);
+    } catch (...) {
+        try {
+            io::RemoveFile(tmp);
+        } catch (...) {
+        }
+        throw;
+    }
     Storage::FileSafeMove(path, bk);
-    Storage::FileSafeDel(path);
-    // The new file and its folder entry reach the disk before the backup is
-    // dropped, so a power cut never leaves a truncated file as the only copy.
-    io::WriteFileDurable(path, file);
+    io::MoveFile(tmp, path);
     io::SyncFolder(folder);
     Storage::FileSafeDel(bk);
     io::SyncFolder(folder);
@@ -78,22 +113,49 @@ void Storage::FileSafeMove(const std::string& from, const std::string& to) {
 }
 
 void Storage::CheckFileErr(const std::string& path) {
-    FileSafeMove(Backup(path), path);
+    const std::string bk = Backup(path);
+    if (!io::FileExists(bk)) return;
+    Probe b = ProbeFile(bk);
+    if (b.ok) {
+        FileSafeMove(bk, path);
+        return;
+    }
+    log::Error("backup " + bk + " does not verify (" + b.error + "); it is not restored");
+}
+
+std::optional<Storage::Found> Storage::Examine(const std::string& fpath) {
+    const std::string bk = Backup(fpath);
+    Probe b = ProbeFile(bk);
+    if (b.ok) return Found{true, std::move(*b.ok)};
+    Probe f = ProbeFile(fpath);
+    if (f.ok) {
+        if (b.there)
+            log::Error("backup " + bk + " does not verify (" + b.error + "); " + fpath +
+                       " is read instead");
+        return Found{false, std::move(*f.ok)};
+    }
+    if (!f.there && !b.there) return std::nullopt;
+    if (f.there && b.there)
+        log::Error("neither " + fpath + " (" + f.error + ") nor its backup (" + b.error +
+                   ") verifies; both are left as they are");
+    throw StorageError(f.there ? f.error : "backup " + bk + ": " + b.error);
 }
 
 std::optional<ByteStream> Storage::Read(const std::string& fpath) {
-    // Restore first: after a crash between moving the file to its backup and
-    // writing the new one, only the backup exists.
-    CheckFileErr(fpath);
-    std::optional<std::vector<uint8_t>> bytes = io::ReadWholeFile(fpath);
-    if (!bytes) return std::nullopt;
-    savefile::Inspection in = savefile::Inspect(*bytes);
-    if (!in.digestOk) {
-        if (S().digestNotice) S().digestNotice();
-        throw StorageError(savefile::kErrDigest);
+    std::optional<Found> found;
+    try {
+        found = Examine(fpath);
+    } catch (const StorageError& e) {
+        if (std::string_view(e.what()) == savefile::kErrDigest && S().digestNotice)
+            S().digestNotice();
+        throw;
     }
-    const auto len = int32_t(in.payloadSize);
-    return ByteStream(std::move(in.body), len);
+    if (!found) return std::nullopt;
+    // After a crash between moving the file to its backup and writing the
+    // new one, the backup holds the last complete state.
+    if (found->fromBackup) FileSafeMove(Backup(fpath), fpath);
+    const auto len = int32_t(found->in.payloadSize);
+    return ByteStream(std::move(found->in.body), len);
 }
 
 void Storage::OpenSaveThread() {

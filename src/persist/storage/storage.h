@@ -5,8 +5,10 @@
 // Records mark themselves dirty on change; once per frame Step() serializes
 // the first dirty record (in construction order) into the one shared 2 MiB
 // buffer and hands it to the save thread, which seals it with a salted MD5,
-// compresses large bodies, and writes the file with a backup so that an
-// interrupted save never loses the previous state.
+// compresses large bodies, writes the new file under a temporary name in
+// the folder, flushes it and renames it over the old one (which stays as the
+// backup until then), so that an interrupted save, the first one included,
+// never loses the previous state.
 //
 // Threading: two threads. The main thread constructs records, runs Step(),
 // reads save files and deletes them. The save thread only touches the shared
@@ -40,9 +42,27 @@ class Storage {
 
     // A stream over the verified payload of a save file (capacity = payload
     // length), or none when neither the file nor a backup of it exists. A
-    // backup left by an interrupted save is restored first. Throws
-    // StorageError on a malformed file or a digest mismatch.
+    // backup left by an interrupted save is restored first, when it verifies
+    // (see Examine). Throws StorageError on a malformed, oversized or
+    // unreadable file or a digest mismatch.
     static std::optional<ByteStream> Read(const std::string& fpath);
+
+    // What a load of `fpath` would use, changing nothing. A backup ("X.bk")
+    // that verifies is what the load restores and reads. A backup that does
+    // not verify never destroys a file that does: the file is read and the
+    // backup is left for the next save to replace. When neither verifies,
+    // the file's error (or the lone backup's) is thrown and both stay as they
+    // are. None when neither exists. Files larger than any save can be
+    // (savefile::kMaxFile) are refused before they are read.
+    struct Found {
+        bool fromBackup = false;
+        savefile::Inspection in;
+    };
+    static std::optional<Found> Examine(const std::string& fpath);
+
+    // The temporary file a save writes before it renames it over `fpath`.
+    static std::string TempOf(const std::string& fpath) { return fpath + ".tmp"; }
+    static std::string BackupOf(const std::string& fpath) { return fpath + ".bk"; }
 
     // Starts the save thread (once per process; later calls do nothing).
     // The caller also adds a StorageStep component to the root object so
@@ -77,7 +97,8 @@ class Storage {
 
     // File helpers. FileSafeDel deletes when the file exists; FileSafeMove
     // does nothing when `from` is missing, else replaces `to` with it;
-    // CheckFileErr restores `path`.bk over `path`.
+    // CheckFileErr restores `path`.bk over `path` when that backup verifies
+    // (a damaged backup is left alone and reported in the log).
     static void FileSafeDel(const std::string& path);
     static void FileSafeMove(const std::string& from, const std::string& to);
     static void CheckFileErr(const std::string& path);

@@ -36,7 +36,7 @@ bool FolderExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxSize) {
     Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (f.fd < 0) {
         if (errno == ENOENT) return std::nullopt;
@@ -45,6 +45,11 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) Fail("cannot stat", path, errno);
     if (!S_ISREG(st.st_mode)) throw FileError("not a file '" + path + "'");
+    auto tooLarge = [&](uint64_t size) {
+        throw FileError("file too large '" + path + "': " + std::to_string(size) +
+                        " bytes, at most " + std::to_string(maxSize) + " expected");
+    };
+    if (uint64_t(st.st_size) > maxSize) tooLarge(uint64_t(st.st_size));
     std::vector<uint8_t> out;
     out.reserve(size_t(st.st_size));
     uint8_t chunk[65536];
@@ -55,6 +60,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
             Fail("cannot read", path, errno);
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (out.size() + size_t(n) > maxSize) tooLarge(out.size() + size_t(n));
         out.insert(out.end(), chunk, chunk + n);
     }
     return out;

@@ -5,6 +5,7 @@
 // not work on the same path at the same time (callers arrange that).
 // Errors: every failure except the documented "missing" cases throws FileError
 // with the operation, the path and the system's reason.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,8 +24,10 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
 // Whole content of a file; nullopt when it does not exist. Other failures
-// (a folder, no permission, a read error) throw.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
+// (a folder, no permission, a read error) throw. A file larger than
+// `maxSize` bytes is refused before anything is read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path,
+                                                  size_t maxSize = SIZE_MAX);
 
 // Creates or truncates `path`, writes all of `data`, flushes it to disk
 // (fsync) and closes it. Throws on any failure; a failed write may leave a

@@ -1,4 +1,3 @@
-#include "progression/menu/menu_seams.h"
 #include "progression/menu/map_view.h"
 
 #include "battle/run/chapter_sd.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/text.h"
 #include "progression/menu/main_view.h"
 #include "progression/menu/map_sel_view.h"
+#include "progression/menu/menu_seams.h"
 #include "services/analytics/data_report.h"
 #include "shell/main.h"
 #include "shell/sound_out.h"

@@ -59,6 +59,7 @@ class ctt {
     static std::string tip_exit_fire() { return cstr(76); }
     static std::string remain_times() { return cstr(77); }
     static std::string remain_get_times() { return cstr(78); }
+    static std::string bag_full() { return cstr(80); }
 
     // Every row the accessors above and the screens read, for content checks.
     static const std::vector<int32_t>& UsedRows();

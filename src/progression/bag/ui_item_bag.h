@@ -1,0 +1,93 @@
+#pragma once
+// UIItemBag: the bag tab. It shows the hero's attack and health, the six
+// worn slots, the bag's pieces grouped by type (a type header, then rows of
+// five; a new type starts a new row), and the materials. Badges mark new
+// pieces, pieces that fit a free slot, worn pieces that can be strengthened;
+// an arrow marks a piece better than the weakest worn one of its type.
+// Touching a piece opens the equipment popup (UIEquipTip). Rows are made as
+// they are needed, so every piece is drawn.
+// Lifetime: one screen object (template "UI/UIItemBag") under the interface
+// canvas, made by Open and reached through `inst`. Threading: main thread.
+#include <string>
+#include <vector>
+
+#include "combat/attri/attri.h"
+#include "platform/core/fields.h"
+#include "platform/core/signal.h"
+
+namespace qv {
+
+class dbEquip;
+
+class UIItemBag : public Component {
+  public:
+    QV_COMPONENT(UIItemBag)
+    static constexpr const char* kTemplate = "UI/UIItemBag";
+    static UIItemBag* inst;
+    // Set when a new piece enters the bag; cleared when the screen shows.
+    static bool HasNewEquip;
+    // Sets HasNewEquip whenever a new piece enters the bag (start-up).
+    static void ListenForNewEquip();
+
+    // heroViewAnchor: the widget the hero (and his pets) stand in while the
+    // screen shows, heroViewDistance metres from the camera.
+    Ref<GameObject> heroViewAnchor;
+    float heroViewDistance = 9;
+    Ref<GameObject> atkNum, hp, content, bagSlotClass, matLine, matSlots, sort, compose, fly;
+    std::vector<Ref<GameObject>> equipSlot, equipTypeLines;
+    std::vector<std::string> itemQualitySlotsBJ;
+    std::vector<Color> itemQualityColor;
+    std::string NoneItemSlot, IsNewEquipLabel, WearSign;
+    float rowHeight = 190, lineHeight = 80;
+    float PointerDownScaleSpeed = 10;
+    bool isInvSort = false;
+
+    UIItemBag();
+    ~UIItemBag() override;
+    void Fields(FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    // Makes the screen when needed (under `parent`, none: the interface
+    // canvas) and shows it; nullptr when it cannot be made (logged).
+    static UIItemBag* Open(GameObject* parent = nullptr);
+    static void Close();
+    static bool HasRedPoint();
+
+    void UpdateBag();
+    // Sorts the bag, highest quality first.
+    void SortBagAsQuality();
+    // Slot drawing shared with the compose screen.
+    void DrawItemIcon(GameObject* slot, int sid, bool useTransparentBG) const;
+    void DrawMaterialIcon(GameObject* slot, int sid) const;
+    void SetTxtColorByQuality(GameObject* text, int sid) const;
+
+    // Rows made so far (tests).
+    int RowCount() const { return int(rows_.size()); }
+    // The visible list: 'h' + type for headers, 'r' for rows (tests).
+    const std::string& Layout() const { return layout_; }
+    GameObject* Row(int i) const { return rows_[size_t(i)].get(); }
+    // The attribute change texts now shown (tests).
+    const std::vector<std::string>& FlyLines() const { return flyLines_; }
+
+  private:
+    GameObject* EnsureRow(int i);
+    void DrawPieceSlot(GameObject* slot, const std::shared_ptr<dbEquip>& e, int where);
+    void BlankSlot(GameObject* slot);
+    void StatChanged(int attr, float before);
+    void ShowHero();
+    void ClipToView();
+    void HideHero();
+    bool camWasFollowing_ = true, heroShown_ = false;
+    std::vector<Ref<GameObject>> rows_;
+    std::vector<std::string> flyLines_;
+    std::string layout_;
+    Connection bagChanged_;
+    AAttri::MlToken atkToken_, hpToken_;
+    float preAtkNum_ = 0, preLifeNum_ = 0;
+    bool wired_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,291 @@
+// The hero screens built from their templates, driven frame by frame: the
+// bag's rows and headers, the popup's new mark, compose picking and its
+// count-up lines, and the talent roll's landing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "combat/actor/actor.h"
+#include "combat/attri/amodifier.h"
+#include "combat/register_combat.h"
+#include "persist/bag/strength_sd.h"
+#include "persist/equip/compose_sd.h"
+#include "persist/equip/equip_wearer.h"
+#include "persist/profile_fixture.h"
+#include "platform/anim/register_anim.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/core/render_components.h"
+#include "platform/physics/physics_components.h"
+#include "platform/ui/register_ui.h"
+#include "platform/ui/text.h"
+#include "progression/bag/equip_wear.h"
+#include "progression/bag/press_shrink.h"
+#include "progression/bag/ui_equip_tip.h"
+#include "progression/bag/ui_item_bag.h"
+#include "progression/compose/ui_compose.h"
+#include "progression/register_progression.h"
+#include "progression/talents/inborn_sd.h"
+#include "progression/talents/ui_inborn.h"
+#include "shell/main.h"
+#include "shell/register.h"
+#include "shell/text/ctt.h"
+#include "shell/text/install_text.h"
+
+namespace qv::testing {
+namespace {
+
+class ScreenTest : public ProfileTest {
+  protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        paths::SetResourceDir(QV_RES_DIR);
+        RegisterEngineComponents();
+        RegisterUiComponents();
+        RegisterShellComponents();
+        RegisterProgressionComponents();
+        InstallLocalizedText();
+        main = engine.Create("Launcher")->AddComponent<Main>();
+        EquipSD::Load(MakeTable({
+            {1011, {{"etype", "0"}, {"quality", "1"}, {"am1", "atk_e+20"}, {"sfactor", "2"}}},
+            {1012, {{"etype", "0"}, {"quality", "2"}, {"am1", "atk_e+35"}, {"sfactor", "3"}}},
+            {3011, {{"etype", "2"}, {"quality", "2"}, {"am1", "atk_e+10"}, {"sfactor", "1"}}},
+            {3012, {{"etype", "2"}, {"quality", "3"}, {"am1", "atk_e+12"}, {"sfactor", "1"}}},
+        }));
+        ComposeSD::read(MakeTable({{1,
+                                    {{"eid", "1011"},
+                                     {"eidt", "1012"},
+                                     {"upt1", "Attack"},
+                                     {"upc1", "20>23"},
+                                     {"upt2", "Per level"},
+                                     {"upc2", "5>3"},
+                                     {"upt3", "Quality"},
+                                     {"upc3", "up"}}},
+                                   {2, {{"eid", "3011"}, {"eidt", "3012"}}}}));
+        StrengthSD::Load(MakeTable({{1, {{"coin", "10"}, {"itemnum", "1"}}}}));
+        ASSERT_EQ(Load(), 0);
+        for (auto& p : Role::bag->bagEquipSlots.native()) p = nullptr;
+        for (auto& m : Role::bag->chaiLiao.native()) m = nullptr;
+    }
+    void Put(int place, int32_t sid) {
+        Role::bag->bagEquipSlots[place] = std::make_shared<dbEquip>(sid, 0);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(0.02f);
+    }
+    Engine engine;
+    Main* main = nullptr;
+};
+
+TEST_F(ScreenTest, BagStartsANewRowPerTypeAndMakesRowsAsNeeded) {
+    for (int i = 0; i < 3; ++i) Put(i * 7, 1011);
+    for (int i = 0; i < 7; ++i) Put(100 + i, 3011);
+    UIItemBag* bag = UIItemBag::Open();
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->Layout(), "h0rh2rr");
+    // Weapons: 3 pieces then 2 blanks; rings: 5 then 2.
+    auto shown = [](GameObject* row) {
+        int n = 0;
+        for (GameObject* s : row->children()) n += s->Find("item")->activeSelf();
+        return n;
+    };
+    EXPECT_EQ(shown(bag->Row(0)), 3);
+    EXPECT_EQ(shown(bag->Row(1)), 5);
+    EXPECT_EQ(shown(bag->Row(2)), 2);
+    // A full bag of one type: every piece is drawn.
+    for (int i = 0; i < Role::BagEquipSlotNum; ++i) Put(i, 3011);
+    bag->UpdateBag();
+    EXPECT_EQ(bag->RowCount(), 120);
+    EXPECT_EQ(bag->Layout(), "h2" + std::string(120, 'r'));
+    // Materials come last, under their header.
+    Role::AddItem2bag(901, 4);
+    bag->UpdateBag();
+    EXPECT_EQ(bag->Layout().back(), 'm');
+}
+
+TEST_F(ScreenTest, ClosingThePopupOfANewPieceClearsItsMark) {
+    // A reward before the screen exists still lights the bag tab.
+    UIItemBag::ListenForNewEquip();
+    UIItemBag::HasNewEquip = false;
+    Role::Add2bag(3011);
+    EXPECT_TRUE(UIItemBag::HasRedPoint());
+    UIItemBag* bag = UIItemBag::Open();
+    EXPECT_FALSE(UIItemBag::HasNewEquip);  // seen
+    ASSERT_TRUE(bag && UIEquipTip::inst);
+    auto piece = Role::bag->bagEquipSlots.get(0);
+    ASSERT_TRUE(piece && piece->IsNew);
+    UIEquipTip::inst->showEquip(piece, 1);
+    EXPECT_TRUE(UIEquipTip::inst->gameObject()->activeSelf());
+    UIEquipTip::inst->Hide();
+    EXPECT_FALSE(piece->IsNew);
+    // Wearing from the popup.
+    UIEquipTip::inst->showEquip(piece, 1);
+    UIEquipTip::inst->OnEquip();
+    EXPECT_EQ(Role::bag->equipSlots.get(Role::stype_ring1), piece);
+    // The strengthen button at the last row answers with the table tip.
+    piece->chgLvl(1);
+    tips.clear();
+    UIEquipTip::inst->showEquip(piece, 0);
+    UIEquipTip::inst->OnLvlUp();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(piece->level, 1);
+}
+
+struct CellReader : ModifierCellReader {
+    std::optional<EquipSD::MainModifier> Read(std::string_view cell) override {
+        amodifier m(-1);
+        if (amodifier::parser(cell, m) != 0) return std::nullopt;
+        return EquipSD::MainModifier{m.attri, m.v.f};
+    }
+};
+
+TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
+    CellReader reader;
+    HeroWearer wearer;
+    ScopedSeam<ModifierCellReader> r(&reader);
+    ScopedSeam<IEquipWearer> w(&wearer);
+    GameObject* go = engine.Create("hero");
+    go->AddComponent<Collider>();
+    Actor* hero = go->AddComponent<Actor>();
+    hero->Init();
+    for (int i : {AAttri::atk, AAttri::hpmax, AAttri::hp}) {
+        hero->mBaseAttri.setv(i, 100);
+        hero->mCurAttri.setv(i, 100);
+    }
+    AAttri::Init(*hero);
+    Actor::hero = hero;
+    EquipSD::Load(MakeTable({{3013,
+                              {{"etype", "2"},
+                               {"quality", "2"},
+                               {"am1", "atk_e+12"},
+                               {"am2", "hp_e+30"},
+                               {"sfactor", "1"}}}}));
+    ctt::Load(MakeTable({{32, {{"desc", "HP +&"}}}, {34, {{"desc", "ATK +&"}}}}));
+    Put(0, 3013);
+    UIItemBag* bag = UIItemBag::Open();
+    ASSERT_NE(bag, nullptr);
+    Frames(1);
+    ASSERT_TRUE(Role::equip(Role::bag->bagEquipSlots.get(0)));
+    Frames(3);
+    auto lines = bag->FlyLines();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"ATK +12", "HP +30"}));
+    UIItemBag::Close();
+    Actor::hero.reset();
+}
+
+TEST_F(ScreenTest, ComposeLocksOtherRulesAndCountsLinesBothWays) {
+    Put(0, 1011), Put(1, 1011), Put(2, 1011), Put(3, 3011);
+    UIItemBag* bag = UIItemBag::Open();
+    ASSERT_NE(bag, nullptr);
+    UICompose::Show(bag->gameObject());
+    UICompose* c = UICompose::inst;
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->all.size(), 4u);
+    // Three of a kind marked; the ring alone not.
+    EXPECT_TRUE(c->all[0].im->Find("item/three")->activeSelf());
+    EXPECT_FALSE(c->all[3].im->Find("item/three")->activeSelf());
+    c->Select(0);
+    EXPECT_TRUE(c->all[3].im->Find("lock")->activeSelf());
+    c->Select(3);  // another rule: nothing
+    EXPECT_EQ(c->selected, (std::vector<int>{0, -1, -1}));
+    c->Unselect(0);
+    EXPECT_FALSE(c->all[3].im->Find("lock")->activeSelf());
+    // An empty source slot: tip 12, nothing changes.
+    c->Select(0);
+    tips.clear();
+    c->OnCompose();
+    EXPECT_EQ(tips.size(), 1u);
+    EXPECT_EQ(Role::bag->bagEquipSlots.get(0)->sdId, 1011);
+    c->Select(1);
+    c->Select(2);
+    c->OnCompose();
+    EXPECT_EQ(Role::bag->bagEquipSlots.get(0)->sdId, 1012);
+    GameObject* lines = c->lines.get();
+    ASSERT_NE(lines, nullptr);
+    auto line = [&](int k) { return lines->children()[size_t(2 + k)]; };
+    ASSERT_EQ(lines->children().size(), 5u);  // two templates + three lines
+    auto right = [&](int k) { return line(k)->Find("item/c/r")->GetComponent<Text>()->text; };
+    Frames(60);  // 1.2 s: both count-ups are done
+    EXPECT_EQ(right(0), "23");
+    EXPECT_EQ(right(1), "3");  // counts down too
+    EXPECT_TRUE(line(2)->activeSelf());
+    // Leaving the result destroys the lines and their timers with them.
+    c->RemoveLines();
+    EXPECT_EQ(lines->children().size(), 2u);
+    Frames(5);
+}
+
+TEST_F(ScreenTest, TalentRollLandsOnTheOnlyCandidateAndHidingCancels) {
+    SdTable t;
+    for (int l = 1; l <= 2; ++l) {
+        SdRecord r;
+        r.Set("type", "3");
+        r.Set("lvl", std::to_string(l));
+        r.Set("openlvl", "1");
+        t.Set(l, std::move(r));
+    }
+    InbornSD::read(t);
+    Role::ssd_pd::mAccountLvl = 2;
+    Role::ssd->SetInbornRollCount(0);
+    Role::ssd->SetCurCoin(5000);
+    for (int i = 0; i < 9; ++i) Role::ssd->mInbornLvls[i] = 0;
+    UIInborn* u = UIInborn::Open();
+    ASSERT_NE(u, nullptr);
+    rnd::SetSource([] { return 0.5f; });
+    u->OnRoll();
+    // One candidate: it lands at once, without hops.
+    EXPECT_EQ(u->randomC, 0);
+    EXPECT_EQ(Role::ssd->mInbornLvls.get(2), 1u);
+    EXPECT_EQ(u->lightOn, 2);
+    EXPECT_EQ(Role::ssd->mCurCoin, 5000 - 300);
+    // A roll with several candidates, hidden before it lands: nothing spent.
+    InbornSD::read([] {
+        SdTable t2;
+        int key = 1;
+        for (int k = 1; k <= 9; ++k) {
+            SdRecord r;
+            r.Set("type", std::to_string(k));
+            r.Set("lvl", "1");
+            t2.Set(key++, std::move(r));
+        }
+        return t2;
+    }());
+    Role::ssd->mInbornLvls[2] = 0;
+    Role::ssd_pd::mAccountLvl = 2;
+    Frames(2);
+    ASSERT_TRUE(u->anicmpt);
+    u->OnRoll();
+    EXPECT_FALSE(u->anicmpt);
+    Frames(5);
+    u->gameObject()->SetActive(false);
+    Frames(100);
+    EXPECT_EQ(Role::ssd->mInbornRollCount, 1);
+    EXPECT_EQ(Role::ssd->mCurCoin, 4700);
+    EXPECT_TRUE(u->anicmpt);
+    rnd::SetSource(nullptr);
+}
+
+}  // namespace
+}  // namespace qv::testing
+
+namespace qv::testing {
+namespace {
+
+TEST(PressShrinkTest, ShrinksToItsFloorWhilePressedAndSnapsBack) {
+    Engine engine;
+    GameObject* slot = engine.Create("slot");
+    auto* ps = slot->AddComponent<PressShrink>();
+    ps->OnPointerDown(PointerData{});
+    engine.Frame(0.01f);
+    const float mid = slot->transform().localScale().x;
+    EXPECT_LT(mid, 1.f);
+    EXPECT_GT(mid, 0.85f);
+    for (int i = 0; i < 10; ++i) engine.Frame(0.02f);
+    EXPECT_FLOAT_EQ(slot->transform().localScale().x, 0.85f);
+    ps->OnPointerUp(PointerData{});
+    EXPECT_FLOAT_EQ(slot->transform().localScale().x, 1.f);
+}
+
+}  // namespace
+}  // namespace qv::testing
