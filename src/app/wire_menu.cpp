@@ -6,6 +6,9 @@
 #include "battle/run/menu_and_store.h"
 #include "economy/daysign/register_day_sign.h"
 #include "economy/daysign/ui_day_sign.h"
+#include "economy/idle/idle_rewards.h"
+#include "economy/idle/register_idle.h"
+#include "economy/idle/ui_gua_ji.h"
 #include "economy/stamina/register_stamina.h"
 #include "economy/stamina/tili_add_timer.h"
 #include "economy/stamina/ui_buy_tili.h"
@@ -21,6 +24,7 @@
 #include "progression/menu/map_view.h"
 #include "progression/menu/menu_seams.h"
 #include "progression/menu/register_menu.h"
+#include "progression/talents/talent_roll.h"
 #include "shell/static_data_mgr.h"
 #include "store/activity/ui_activity_pay.h"
 #include "store/firstpay/ui_first_pay.h"
@@ -106,12 +110,15 @@ class MenuScreens : public IMenuScreens {
   public:
     bool Has(Screen s) override {
         if (s == Screen::DaySign) return UIDaySign::inst != nullptr;
+        if (s == Screen::IdleRewards) return UIGuaJi::inst != nullptr;
         return s == Screen::Settings;
     }
     bool Open(Screen s) override {
         if (!Has(s)) return false;
         if (s == Screen::DaySign)
             UIDaySign::Open();
+        else if (s == Screen::IdleRewards)
+            UIGuaJi::Show();
         else
             UISettingScreen::Open();
         return true;
@@ -119,6 +126,7 @@ class MenuScreens : public IMenuScreens {
     bool Shown(Mark m) override {
         if (m == Mark::DaySign) return UIDaySign::Claimable();
         if (m == Mark::BoxTab) return UITBoxes::HasRedPoint();
+        if (m == Mark::IdleReward) return IdleRewards::HasOfflReward();
         return m == Mark::SettingsMark && UISettingScreen::HasRedPoint();
     }
 };
@@ -140,6 +148,11 @@ class TabPages : public IMenuTabPages {
     }
 };
 
+class IdleClock : public IIdleRewardClock {
+  public:
+    void SaveOfflRewardTime() override { IdleRewards::SaveOfflRewardTime(); }
+};
+
 struct MenuProviders {
     MenuOffers offers;
     StaminaRules stamina;
@@ -148,6 +161,7 @@ struct MenuProviders {
     MenuForRun run;
     MenuScreens screens;
     TabPages pages;
+    IdleClock idleClock;
     Connection shown;
 };
 
@@ -163,6 +177,7 @@ void WireMenu() {
     RegisterStaminaComponents();
     RegisterDaySignComponents();
     RegisterTBoxesComponents();
+    RegisterIdleComponents();
     RegisterStoreComponents();
     RegisterTouchComponents();
     MenuProviders& p = P();
@@ -173,6 +188,7 @@ void WireMenu() {
     Seam<MenuAndStore>::provide(&p.run);
     Seam<IMenuScreens>::provide(&p.screens);
     Seam<IMenuTabPages>::provide(&p.pages);
+    Seam<IIdleRewardClock>::provide(&p.idleClock);
 
     // One table, three owners: the treasure boxes' settings (rows that must
     // be there), the stamina settings and the shop's rows.
