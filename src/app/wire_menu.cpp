@@ -3,6 +3,7 @@
 // menu feature wires between subsystems is here.
 #include "app/wire_menu.h"
 
+#include "battle/hud/ally_summons.h"
 #include "battle/run/menu_and_store.h"
 #include "economy/daysign/register_day_sign.h"
 #include "economy/daysign/ui_day_sign.h"
@@ -15,6 +16,10 @@
 #include "economy/tboxes/register_tboxes.h"
 #include "economy/tboxes/tbox_rules.h"
 #include "economy/tboxes/ui_tboxes.h"
+#include "economy/wanted/bounties.h"
+#include "economy/wanted/register_wanted.h"
+#include "economy/wanted/ui_wanted.h"
+#include "economy/wanted/wanted_sd.h"
 #include "persist/profile/role.h"
 #include "platform/core/engine.h"
 #include "platform/core/signal.h"
@@ -111,6 +116,7 @@ class MenuScreens : public IMenuScreens {
     bool Has(Screen s) override {
         if (s == Screen::DaySign) return UIDaySign::inst != nullptr;
         if (s == Screen::IdleRewards) return UIGuaJi::inst != nullptr;
+        if (s == Screen::Bounties) return UIWanted::inst != nullptr;
         return s == Screen::Settings;
     }
     bool Open(Screen s) override {
@@ -119,6 +125,8 @@ class MenuScreens : public IMenuScreens {
             UIDaySign::Open();
         else if (s == Screen::IdleRewards)
             UIGuaJi::Show();
+        else if (s == Screen::Bounties)
+            UIWanted::Open();
         else
             UISettingScreen::Open();
         return true;
@@ -127,6 +135,7 @@ class MenuScreens : public IMenuScreens {
         if (m == Mark::DaySign) return UIDaySign::Claimable();
         if (m == Mark::BoxTab) return UITBoxes::HasRedPoint();
         if (m == Mark::IdleReward) return IdleRewards::HasOfflReward();
+        if (m == Mark::BountyReward) return Bounties::HasRewardRecv();
         return m == Mark::SettingsMark && UISettingScreen::HasRedPoint();
     }
 };
@@ -153,6 +162,16 @@ class IdleClock : public IIdleRewardClock {
     void SaveOfflRewardTime() override { IdleRewards::SaveOfflRewardTime(); }
 };
 
+// The battle's summon button: the assisting bounty's boss, only while that
+// bounty is collected.
+class BountyAllies : public AllySummons {
+  public:
+    std::optional<int> AllyMonster(int row, int mode) override {
+        if (Bounties::StateOf(row) != Bounties::State::collected) return std::nullopt;
+        return WantedSD::AllyMonster(row, mode);
+    }
+};
+
 struct MenuProviders {
     MenuOffers offers;
     StaminaRules stamina;
@@ -162,6 +181,7 @@ struct MenuProviders {
     MenuScreens screens;
     TabPages pages;
     IdleClock idleClock;
+    BountyAllies allies;
     Connection shown;
 };
 
@@ -178,6 +198,7 @@ void WireMenu() {
     RegisterDaySignComponents();
     RegisterTBoxesComponents();
     RegisterIdleComponents();
+    RegisterWantedComponents();
     RegisterStoreComponents();
     RegisterTouchComponents();
     MenuProviders& p = P();
@@ -189,6 +210,7 @@ void WireMenu() {
     Seam<IMenuScreens>::provide(&p.screens);
     Seam<IMenuTabPages>::provide(&p.pages);
     Seam<IIdleRewardClock>::provide(&p.idleClock);
+    Seam<AllySummons>::provide(&p.allies);
 
     // One table, three owners: the treasure boxes' settings (rows that must
     // be there), the stamina settings and the shop's rows.
@@ -197,6 +219,7 @@ void WireMenu() {
         UIBuyTiLi::Load(t);
         StoreRows::Load(t);
     });
+    StaticDataMgr::SetReceiver("wanted", [](const SdTable& t) { WantedSD::Read(t); });
     StaticDataMgr::SetReceiver("daysign", [](const SdTable& t) { UIDaySign::Load(t); });
     // The top bar follows the profile's currencies.
     p.shown = Role::changed.Scoped([](Role::Shown what) {
