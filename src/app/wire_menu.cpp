@@ -7,6 +7,9 @@
 #include "battle/run/menu_and_store.h"
 #include "economy/daysign/register_day_sign.h"
 #include "economy/daysign/ui_day_sign.h"
+#include "economy/events/events_sd.h"
+#include "economy/events/register_events.h"
+#include "economy/events/ui_events.h"
 #include "economy/idle/idle_rewards.h"
 #include "economy/idle/register_idle.h"
 #include "economy/idle/ui_gua_ji.h"
@@ -117,6 +120,7 @@ class MenuScreens : public IMenuScreens {
         if (s == Screen::DaySign) return UIDaySign::inst != nullptr;
         if (s == Screen::IdleRewards) return UIGuaJi::inst != nullptr;
         if (s == Screen::Bounties) return UIWanted::inst != nullptr;
+        if (s == Screen::Events) return UIEvents::inst != nullptr;
         return s == Screen::Settings;
     }
     bool Open(Screen s) override {
@@ -127,6 +131,8 @@ class MenuScreens : public IMenuScreens {
             UIGuaJi::Show();
         else if (s == Screen::Bounties)
             UIWanted::Open();
+        else if (s == Screen::Events)
+            UIEvents::Open();
         else
             UISettingScreen::Open();
         return true;
@@ -199,6 +205,7 @@ void WireMenu() {
     RegisterTBoxesComponents();
     RegisterIdleComponents();
     RegisterWantedComponents();
+    RegisterEventsComponents();
     RegisterStoreComponents();
     RegisterTouchComponents();
     MenuProviders& p = P();
@@ -220,6 +227,7 @@ void WireMenu() {
         StoreRows::Load(t);
     });
     StaticDataMgr::SetReceiver("wanted", [](const SdTable& t) { WantedSD::Read(t); });
+    StaticDataMgr::SetReceiver("events", [](const SdTable& t) { EventsSD::Read(t); });
     StaticDataMgr::SetReceiver("daysign", [](const SdTable& t) { UIDaySign::Load(t); });
     // The top bar follows the profile's currencies.
     p.shown = Role::changed.Scoped([](Role::Shown what) {
