@@ -1,26 +1,39 @@
-// HeavyRoom: one frame of a heavy fight, logic and physics: 40 shooting
-// monsters, the hero with the full multi-shot and its second volley (about
-// 400 projectiles in the air), 60 buffs. Built from the game's own tables and
-// templates; one frame per iteration after a warm-up. Reports the share of
-// the 20 ms frame ("frame_pct") and the mean cost in ms ("ms_per_frame").
+// HeavyRoom: one frame of a heavy fight, logic and physics. 40 monsters of
+// the first chapter's kinds (claw thornlings, spore spitters, fanshrooms,
+// charging beetles and two summoning stump bosses) stand around the hero on
+// a walk mesh beyond their attack range and chase him across the room, so
+// that they walk in, shoot or strike, and are hit; the hero fires the full multi-shot with its
+// second volley, and 60 buffs are kept on the monsters. Built from the game's own tables and
+// templates; one frame per iteration after a warm-up.
+// Counters, each averaged over the timed frames: "ms_per_frame" and
+// "frame_pct" (share of the 20 ms frame), "monsters" (alive), "acted"
+// (monsters that moved or were casting in the frame), "projectiles" (in the
+// air), "buffs" (on the monsters) and "hits" (hit-point losses of any unit);
+// "moved_once", "cast_once" and "hit_once" count the 40 placed monsters that
+// moved, cast and were hit in at least one frame of the run (warm-up included) (the room tops
+// everyone up every 50 frames, so "hit" means below full life since then).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <memory>
 #include <string>
 
-#include "combat/game_layers.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
 #include "combat/buffs/buff_list.h"
 #include "combat/buffs/buff_sd.h"
+#include "combat/game_layers.h"
 #include "combat/register_combat.h"
 #include "frame_share.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/render_components.h"
 #include "platform/core/resources.h"
+#include "platform/core/seam.h"
 #include "platform/nav/nav_components.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/physics/physics_components.h"
 #include "shell/register.h"
 #include "shell/tables/csv_reader.h"
@@ -40,9 +53,19 @@ qv::SdTable ReadCsv(const std::string& name) {
 struct HeavyRoom {
     qv::Engine engine;
     qv::PhysicsSystem physics{engine, qv::GameLayerMatrix()};
-    qv::NavSystem nav{engine};
+    // A flat 80 x 80 walk mesh, so that the monsters can chase.
+    std::unique_ptr<qv::NavMesh> mesh = [] {
+        qv::NavBuildInput in;
+        in.floors.push_back({qv::Vec3(0), qv::Vec2(80, 80), 0});
+        return qv::NavMesh::Build(in);
+    }();
+    qv::NavSystem nav{engine, mesh.get()};
+    // Units get the skills subsystem's skill lists, as the game provides them.
+    qv::SkillListFactory skillLists;
+    qv::ScopedSeam<qv::SkillListMaker> skillListsProvided{&skillLists};
     qv::Actor* hero = nullptr;
-    std::vector<qv::Ref<qv::Actor>> monsters;
+    std::vector<qv::Ref<qv::Actor>> monsters;  // placed ones and those summoned since
+    int hits = 0;                              // hit-point losses in the frame
 
     HeavyRoom() {
         using namespace qv;
@@ -60,84 +83,183 @@ struct HeavyRoom {
         rnd::Seed(11);
 
         GameObject* spot = engine.Create("spot");
-        spot->transform().setPosition(Vec3(0, 0, -10));
+        spot->transform().setPosition(Vec3(0));
         hero = HeroSD::createActor(10000, &spot->transform());
         Actor::hero = hero;
         Endless(hero);
+        Count(hero);
         AAttri& c = hero->mCurAttri;
-        c.setv(AAttri::atk_d, 40);
         c.setv(AAttri::atksd, 6);
         c.setv(AAttri::arrow_act, 1);  // arrows pierce and fly their whole range
-        c.setv(AAttri::arrow_fs, 9);   // slow enough to keep about 400 in the air
+        c.setv(AAttri::arrow_fs, 9);   // slow enough to keep hundreds in the air
         for (int a : {AAttri::arrow_cf, AAttri::arrow_cb, AAttri::arrow_cs, AAttri::arrow_ch})
             c.setv(a, 3);
         if (auto* l = SkillList::Of(hero)) l->fastatk = 0.1f;
-        for (int i = 0; i < 40; ++i) {
-            spot->transform().setPosition(
-                Vec3(float(i % 10) * 3.f - 13.5f, 0, float(i / 10) * 3.f + 2.f));
-            spot->transform().setRotation(QuatFromEuler(Vec3(0, 180, 0)));
-            Actor* m = MonsterSD::createActor(1102, &spot->transform(), Actor::team_monster);
-            if (!m) continue;
-            Endless(m);
-            m->FireRandomWalkTime = Vec2(0);
-            monsters.emplace_back(m);
+        // Rings around the hero, each kind beyond its attack range, so that
+        // each walks in before it attacks.
+        struct Ring {
+            int id, count;
+            float radius;
+        };
+        const Ring rings[] = {
+            {1101, 8, 6.f}, {1104, 6, 8.f}, {1102, 12, 11.f}, {1103, 12, 12.f}, {1110, 2, 13.f}};
+        int ring = 0;
+        for (const Ring& r : rings) {
+            // Every other ring turned half a step: nobody stands right behind
+            // another of the ring inside.
+            const float turn = 0.5f * float(ring++ % 2);
+            for (int i = 0; i < r.count; ++i) {
+                const float a = 6.2831853f * (float(i) + turn) / float(r.count);
+                const Vec3 at(std::sin(a) * r.radius, 0, std::cos(a) * r.radius);
+                spot->transform().setPosition(at);
+                spot->transform().setRotation(QuatFromEuler(Vec3(0, a / kDeg2Rad + 180.f, 0)));
+                Actor* m = MonsterSD::createActor(r.id, &spot->transform(), Actor::team_monster);
+                if (!m) continue;
+                Add(m);
+            }
         }
         hero->EnterAction<ActAutoAtk>();
         for (auto& m : monsters) m->EnterAction<ActAutoAtk>();
     }
-    // Nobody dies: the ceiling first, then the hp.
+    void Add(qv::Actor* m) {
+        Endless(m);
+        Count(m);
+        m->FireRandomWalkTime = qv::Vec2(0);
+        // The hero's arrows throw them back (their hitback): the whole room
+        // is their chase range, so that they come back into the fight.
+        m->mCurAttri.setv(qv::AAttri::ra_d, 60);
+        monsters.emplace_back(m);
+    }
+    // Nobody dies: the ceiling first, then the hp (small enough that one hit
+    // still changes it).
     static void Endless(qv::Actor* a) {
-        a->mCurAttri.setv(qv::AAttri::hpmax, 1e9f);
-        a->mCurAttri.setv(qv::AAttri::hp, 1e9f);
+        a->mCurAttri.setv(qv::AAttri::hpmax, 1e6f);
+        a->mCurAttri.setv(qv::AAttri::hp, 1e6f);
+    }
+    // Counts every loss of hit points of a.
+    void Count(qv::Actor* a) {
+        auto last = std::make_shared<float>(a->mCurAttri.getv(qv::AAttri::hp));
+        a->mCurAttri.add_ml(qv::AAttri::hp, [this, last](float v) {
+            if (v < *last) ++hits;
+            *last = v;
+        });
+    }
+    // Units summoned since the last look join the room (endless, counted).
+    void TakeSummons() {
+        for (auto& r : qv::Actor::teams[qv::Actor::team_monster]) {
+            qv::Actor* a = r.get();
+            if (!a) continue;
+            bool known = false;
+            for (auto& m : monsters) known = known || m == a;
+            if (!known) Add(a);
+        }
     }
     ~HeavyRoom() {
         qv::SkillCastObj::ClearPool();
         qv::Actor::hero.reset();
     }
-    // Keeps 60 buffs on the monsters: a permanent one on each, a refreshed
-    // poison on half of them.
+    // Keeps 60 buffs on the first 40 monsters: a permanent one on each, a
+    // refreshed poison on half of them; tops every unit up again.
     void Buffs() {
         using namespace qv;
         const HitSource src{hero, 0};
+        Endless(hero);
         for (size_t i = 0; i < monsters.size(); ++i) {
             Actor* m = monsters[i].get();
             if (!m) continue;
+            Endless(m);
+            if (i >= 40) continue;
             BuffList::Of(*m).Add(src, 110);
             if (i % 2 == 0) BuffList::Of(*m).Add(src, 101);
         }
+    }
+    // What one frame did, for the per-frame counters.
+    struct Tally {
+        double monsters = 0, acted = 0, projectiles = 0, buffs = 0, hits = 0;
+    };
+    std::vector<qv::Vec3> before;
+    void Snapshot() {
+        before.clear();
+        for (auto& r : monsters) before.push_back(r ? r->transform().position() : qv::Vec3(0));
+    }
+    // Per monster over the timed frames: moved, cast, was hit.
+    struct Seen {
+        bool moved = false, cast = false, hit = false;
+    };
+    std::vector<Seen> seen;
+    void Record(Tally& t) {
+        seen.resize(monsters.size());
+        for (size_t i = 0; i < monsters.size() && i < before.size(); ++i) {
+            qv::Actor* m = monsters[i].get();
+            if (!m || m->isDead()) continue;
+            t.monsters += 1;
+            t.buffs += qv::BuffList::Of(*m).Count();
+            const bool moved = glm::length(m->transform().position() - before[i]) > 1e-5f;
+            bool cast = false;
+            if (auto* l = qv::SkillList::Of(m))
+                for (int k = 0; k < l->Count() && !cast; ++k)
+                    if (qv::Skill* s = l->At(k)) cast = s->isCasting();
+            if (moved || cast) t.acted += 1;
+            seen[i].moved = seen[i].moved || moved;
+            seen[i].cast = seen[i].cast || cast;
+            seen[i].hit = seen[i].hit || m->mCurAttri.getv(qv::AAttri::hp) < 1e6f;
+        }
+        t.projectiles += qv::SkillCastObj::LiveCount();
+        t.hits += hits;
+        hits = 0;
     }
 };
 
 void BM_HeavyRoomFrame(benchmark::State& state) {
     HeavyRoom room;
     const float dt = 0.02f;
+    HeavyRoom::Tally warm;
     for (int i = 0; i < 150; ++i) {
         if (i % 50 == 0) room.Buffs();
+        room.Snapshot();
         room.engine.Frame(dt);
+        room.Record(warm);
+        room.TakeSummons();
     }
     int frames = 0;
     double secs = 0;
+    HeavyRoom::Tally sum;
     {
         FrameShare share(state);
         for (auto _ : state) {
-            if (frames % 50 == 0) {
-                state.PauseTiming();
-                room.Buffs();
-                state.ResumeTiming();
-            }
+            state.PauseTiming();
+            if (frames % 50 == 0) room.Buffs();
+            room.Snapshot();
+            room.hits = 0;
+            state.ResumeTiming();
             auto t0 = std::chrono::steady_clock::now();
             room.engine.Frame(dt);
             secs += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            state.PauseTiming();
+            room.Record(sum);
+            room.TakeSummons();
+            state.ResumeTiming();
             ++frames;
         }
     }
-    state.counters["ms_per_frame"] = frames ? 1000.0 * secs / frames : 0.0;
-    state.counters["frame_pct"] = frames ? 100.0 * secs / frames / 0.020 : 0.0;
-    state.counters["projectiles"] = qv::SkillCastObj::LiveCount();
-    int buffs = 0;
-    for (auto& r : room.monsters)
-        if (qv::Actor* m = r.get()) buffs += qv::BuffList::Of(*m).Count();
-    state.counters["buffs"] = buffs;
+    const double n = frames ? frames : 1;
+    state.counters["ms_per_frame"] = 1000.0 * secs / n;
+    state.counters["frame_pct"] = 100.0 * secs / n / 0.020;
+    state.counters["monsters"] = sum.monsters / n;
+    state.counters["acted"] = sum.acted / n;
+    state.counters["projectiles"] = sum.projectiles / n;
+    state.counters["buffs"] = sum.buffs / n;
+    state.counters["hits"] = sum.hits / n;
+    int moved = 0, cast = 0, hit = 0;
+    for (size_t i = 0; i < room.seen.size() && i < 40; ++i) {
+        const auto& v = room.seen[i];
+        moved += v.moved ? 1 : 0;
+        cast += v.cast ? 1 : 0;
+        hit += v.hit ? 1 : 0;
+    }
+    state.counters["moved_once"] = moved;
+    state.counters["cast_once"] = cast;
+    state.counters["hit_once"] = hit;
     state.counters["hero_alive"] = room.hero->isDead() ? 0 : 1;
 }
 BENCHMARK(BM_HeavyRoomFrame)->Name("HeavyRoom")->Unit(benchmark::kMillisecond);

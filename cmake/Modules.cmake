@@ -2,9 +2,13 @@ include(GoogleTest)
 # One static library per source folder, its files found by glob so that
 # adding a file needs no edit here.
 # A sub-folder that is a module of its own (declared earlier) is left out of
-# its parent folder's module.
+# its parent folder's module. A variable <name>_EXCLUDE, when set, is a
+# regular expression of the folder's files that this build leaves out.
 function(qv_module name dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(${name}_EXCLUDE)
+    list(FILTER _src EXCLUDE REGEX "${${name}_EXCLUDE}")
+  endif()
   get_property(_claimed GLOBAL PROPERTY QV_MODULE_DIRS)
   foreach(_c ${_claimed})
     string(FIND "${_c}" "${dir}/" _at)
@@ -27,17 +31,29 @@ function(qv_module name dir)
   endif()
 endfunction()
 
-# One GoogleTest binary per tests/<folder>, registered with CTest.
+# One GoogleTest binary per tests/<folder>, registered with CTest. Tests that
+# need a window or the sound mixer (files named window_*_test.cpp and
+# mixer_*_test.cpp) are left out of a headless-only build. QV_RUN_PREFIX is what runs one of this build's programs from a test:
+# nothing natively, the emulator in a cross build.
 function(qv_test_suite name dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(QV_HEADLESS_ONLY)
+    list(FILTER _src EXCLUDE REGEX "/(window|mixer)_[^/]*_test\\.cpp$")
+  endif()
   if(NOT _src)
     return()
+  endif()
+  set(_run_prefix "")
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " _run_prefix)
+    string(APPEND _run_prefix " ")
   endif()
   add_executable(${name} ${_src})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              QV_RES_DIR="${QV_RES_DIR}"
-                                             QV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+                                             QV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+                                             QV_RUN_PREFIX="${_run_prefix}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${dir})
 endfunction()

@@ -10,7 +10,7 @@ PACKAGES=(
   # engine libraries
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libglm-dev
   libbox2d-dev librecast-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev libssl-dev nlohmann-json3-dev
-  libcurl4-openssl-dev libasio-dev
+  libcurl4-openssl-dev libasio-dev libsleef-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev unzip
   # fonts: Latin and CJK
@@ -19,6 +19,8 @@ PACKAGES=(
   fonts-materialdesignicons-webfont
   # real-window checks: a virtual display with software GL
   xvfb xauth libgl1-mesa-dri libegl-mesa0 imagemagick
+  # the balance chart (tools/balance)
+  python3-matplotlib
 )
 
 missing=()

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Set-up, build, then every test. Fuzzers get a short bounded run here
 # (QV_FUZZ_SECONDS each); run scripts/fuzz.sh by hand for a long one.
+# Then the persistence, combat and skills suites under AddressSanitizer with
+# UndefinedBehaviorSanitizer, and the saves under ThreadSanitizer: the whole
+# suite under the sanitizers (scripts/sanitize.sh) does not fit CI's time on
+# two cores, so run it by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -11,3 +15,5 @@ cmake --build build-fuzz --target qv_fuzz -j "$(nproc)"
 ctest --test-dir build-fuzz -L fuzz -j "$(nproc)" --output-on-failure
 # Every test of the game.
 ctest --preset default -j "$(nproc)"
+# The sanitizer suites (their own build folders).
+bash scripts/sanitize.sh quick

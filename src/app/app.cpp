@@ -90,7 +90,8 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     // The autoplay bot plays through the same input paths as a player: it
     // pushes its input after the backend's events, before the frame.
     std::unique_ptr<Autoplay> bot;
-    if (opt.autoplay > 0) bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode);
+    if (opt.autoplay > 0)
+        bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode, opt.autoplayStop);
     std::unique_ptr<TapScript> taps;
     if (!opt.taps.empty()) taps = std::make_unique<TapScript>(opt.taps);
     bool chapterPending = opt.chapter > 0;

@@ -8,15 +8,18 @@
 #include "battle/hud/battle_view.h"
 #include "battle/hud/stick_driver.h"
 #include "battle/level/walk_mesh.h"
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
 #include "battle/run/lvls_config.h"
+#include "combat/actions/act_death.h"
 #include "combat/actor/actor.h"
 #include "economy/stamina/tili_add_timer.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -61,8 +64,64 @@ GameObject* ScreenButton(const std::string& screen, const std::string& button) {
 }
 }  // namespace
 
-Autoplay::Autoplay(int chapter, int mode)
-    : chapter_(chapter), mode_(mode), wallStart_(std::chrono::steady_clock::now()) {}
+Autoplay::Autoplay(int chapter, int mode, std::string stop)
+    : chapter_(chapter),
+      mode_(mode),
+      stop_(std::move(stop)),
+      wallStart_(std::chrono::steady_clock::now()) {}
+
+bool Autoplay::IsStop(const std::string& m) {
+    for (const char* s : kStops)
+        if (m == s) return true;
+    return false;
+}
+
+bool Autoplay::AtStop(RunState st) {
+    bool there = false;
+    float hold = 0.5f;  // simulated seconds the moment is on screen first
+    if (stop_ == "walk") {
+        // He stands where the chapter put him (see Steer).
+        there = (st == RunState::Walking || st == RunState::Intro) && Role::CurLevel == 1;
+    } else if (stop_ == "kill") {
+        there = kills_ > 0;
+        hold = 0.3f;
+    } else if (stop_ == "perk") {
+        GameObject* take = UISkillSel::inst && UISkillSel::IsOpen()
+                               ? FindButton(UISkillSel::inst->gameObject(), "bg")
+                               : nullptr;
+        there = take != nullptr;
+    } else if (stop_ == "revive") {
+        BattleView* v = BattleView::inst;
+        there = v && Visible(v->RelifeGO.get());
+    } else if (stop_ == "settlement") {
+        there = st == RunState::Settlement;
+    } else if (stop_ == "giveup") {
+        there = gaveUp_ && st == RunState::Idle;
+        hold = 1.f;
+    } else if (stop_ == "again") {
+        there =
+            restarted_ && (st == RunState::Walking || st == RunState::Intro) && Role::CurLevel == 1;
+    }
+    if (!there) {
+        if (stop_ != "giveup" || !gaveUp_) stopAt_ = -1;
+        return false;
+    }
+    if (stopAt_ < 0) stopAt_ = Sim() + hold;
+    return Sim() >= stopAt_;
+}
+
+void Autoplay::GiveUp() {
+    StickDriver::Release();
+    if (GameObject* ok = ScreenButton("UIMsgBox", "btn")) {
+        if (Press(ok)) gaveUp_ = true;
+        return;
+    }
+    if (GameObject* home = ScreenButton("UIPause", "Home")) {
+        Press(home);
+        return;
+    }
+    if (BattleView* v = BattleView::inst) Press(v->pause.get());
+}
 
 double Autoplay::Sim() const {
     return Engine::Get().clock().realtimeSinceStartup();
@@ -72,8 +131,22 @@ void Autoplay::Finish(const char* outcome, int code) {
     StickDriver::Release();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
-    char line[160];
-    std::snprintf(line, sizeof line, "autoplay: %s sim=%.1f wall=%.2f", outcome, Sim(), wall);
+    char line[200];
+    if (phase_ == Phase::Running && stop_.empty()) {
+        int revives = 0;
+        if (Actor* h = Actor::Hero())
+            if (auto* d = h->GetComponent<ActDeath>()) revives = d->RelifeCountUseCoin;
+        std::snprintf(line, sizeof line, "autoplay: revives used %d", revives);
+        std::cout << line << std::endl;
+    }
+    int n =
+        std::snprintf(line, sizeof line, "autoplay: %s sim=%.1f wall=%.2f", outcome, Sim(), wall);
+    if (playSim_ >= 0 && n > 0 && size_t(n) < sizeof line) {
+        const double play = double(std::clock() - playCpu_) / CLOCKS_PER_SEC;
+        if (play > 0)
+            std::snprintf(line + n, sizeof line - size_t(n), " speed=%.0fx",
+                          (Sim() - playSim_) / play);
+    }
     std::cout << line << std::endl;
     if (code == 0) Role::FlushSaves();
     exit_ = code;
@@ -96,37 +169,91 @@ bool Autoplay::Press(GameObject* button, bool toggle) {
     return true;
 }
 
-void Autoplay::Progress(bool moved) {
+void Autoplay::Progress() {
+    // The fight's pace, for steering: any change of the level, the monster
+    // count, their hit points or the perk choice.
     std::ostringstream s;
     s << int(BattleRun::state()) << '/' << Role::CurLevel << '/' << LvlsConfig::MonsterCount;
     float hp = 0;
     for (auto& r : Actor::teams[Actor::team_monster])
         if (Actor* a = r.get()) hp += a->mCurAttri.getv(AAttri::hp);
     s << '/' << int(hp) << '/' << UISkillSel::IsOpen();
-    if (s.str() != sig_ || moved) {
+    if (s.str() != sig_) {
         sig_ = s.str();
         lastProgress_ = Sim();
     }
+
+    // The watchdog's progress: a level cleared (or entered, or the run's
+    // state moving on), a monster killed, or the hero nearer the way on than
+    // ever in this level. Going to and fro is no progress, whatever the
+    // frame time.
+    const int state = int(BattleRun::state());
+    const int count = LvlsConfig::MonsterCount;
+    bool advanced = state != advState_ || Role::CurLevel != advLevel_;
+    if (Role::CurLevel != advLevel_ || state != advState_) bestWay_ = -1;
+    if (count < advCount_ && state == advState_) {
+        advanced = true;
+        ++kills_;
+    }
+    advState_ = state;
+    advLevel_ = Role::CurLevel;
+    advCount_ = count;
+    if (BattleRun::state() == RunState::Walking) {
+        const float way = WayLeft();
+        if (way >= 0 && (bestWay_ < 0 || way < bestWay_ - kAdvanceStep)) {
+            if (bestWay_ >= 0) advanced = true;
+            bestWay_ = way;
+        }
+    }
+    if (advanced) lastAdvance_ = Sim();
+}
+
+float Autoplay::WayLeft() const {
+    Actor* h = Actor::Hero();
+    LvlsConfig* cfg = LvlsConfig::inst;
+    GameObject* lvl = cfg ? cfg->Level(Role::CurLevel) : nullptr;
+    GameObject* entrance = lvl ? lvl->Find("entrance") : nullptr;
+    if (!h || !entrance) return -1;
+    Vec3 from = h->transform().position(), to = entrance->transform().position();
+    to.y = from.y;
+    const NavMesh* mesh = LvlWalkMesh::Current();
+    if (!mesh) return PlaneDistance(from, to);
+    NavPath p = mesh->FindPath(from, to);
+    if (p.corners.size() < 2) return PlaneDistance(from, to);
+    float len = 0;
+    for (size_t i = 1; i < p.corners.size(); ++i)
+        len += PlaneDistance(p.corners[i - 1], p.corners[i]);
+    return len;
 }
 
 bool Autoplay::HandlePopups() {
     // The perk choice: take what the strip stopped on.
     if (UISkillSel::IsOpen()) {
         StickDriver::Release();
+        if (stop_ == "perk") return true;  // left on screen for the stop
         if (UISkillSel* p = UISkillSel::inst)
             if (GameObject* take = FindButton(p->gameObject(), "bg")) Press(take);
         return true;
     }
-    // The revive dialog: the free revive, then diamonds, then give up.
+    // The revive dialog: the free revive while it is on offer (not greyed,
+    // not refused yet), then diamonds, then give up. A refused or failed ad
+    // leaves the dialog up, so each press is tried once.
     if (BattleView* v = BattleView::inst; v && Visible(v->RelifeGO.get())) {
         StickDriver::Release();
-        GameObject* pick = reviveTries_ < 3   ? v->RelifeBtnFreeRelife.get()
-                           : reviveTries_ < 6 ? v->RelifeBtnDiamondRelife.get()
-                                              : v->RelifeBtnClose.get();
-        if (Press(pick)) ++reviveTries_;
+        if (stop_ == "revive") return true;
+        GameObject* free = v->RelifeBtnFreeRelife.get();
+        const AdOfferLook* look = free ? free->GetComponent<AdOfferLook>() : nullptr;
+        const bool freeOnOffer = free && !(look && look->greyed());
+        if (freeOnOffer && !freeTried_) {
+            if (Press(free)) freeTried_ = true;
+        } else if (!diamondTried_) {
+            if (Press(v->RelifeBtnDiamondRelife.get())) diamondTried_ = true;
+        } else {
+            Press(v->RelifeBtnClose.get());
+        }
         return true;
     }
-    reviveTries_ = 0;
+    freeTried_ = diamondTried_ = false;
     return false;
 }
 
@@ -146,7 +273,7 @@ bool Autoplay::FromMenu() {
     }
     if (MapSelView* sel = MapSelView::inst; sel && sel->Loading()) {
         phase_ = Phase::Loading;
-        lastProgress_ = Sim();
+        lastProgress_ = lastAdvance_ = Sim();
         std::cout << "autoplay: chapter " << chapter_ << (mode_ ? " hard" : " normal") << ", "
                   << ChapterSD::Lvls(chapter_) << " levels" << std::endl;
         return true;
@@ -212,7 +339,7 @@ void Autoplay::Steer() {
     Actor* h = Actor::Hero();
     LvlsConfig* cfg = LvlsConfig::inst;
     const RunState st = BattleRun::state();
-    if (!h || !cfg || h->isDead()) {
+    if (!h || !cfg || h->isDead() || stop_ == "walk" || restarted_) {
         StickDriver::Release();
         return;
     }
@@ -261,8 +388,8 @@ void Autoplay::Steer() {
     // World direction to stick terms under the camera's yaw.
     float yaw = 0;
     if (Camera* cam = Camera::main()) yaw = cam->transform().eulerAngles().y * kDeg2Rad;
-    const float sx = d.x * std::cos(yaw) - d.z * std::sin(yaw);
-    const float sy = d.x * std::sin(yaw) + d.z * std::cos(yaw);
+    const float sx = d.x * det::Cos(yaw) - d.z * det::Sin(yaw);
+    const float sy = d.x * det::Sin(yaw) + d.z * det::Cos(yaw);
     StickDriver::Hold(Vec2(sx, sy));
 }
 
@@ -283,8 +410,10 @@ bool Autoplay::Step() {
         if (st != RunState::Idle && !MainView::Visible()) {
             phase_ = Phase::Running;
             levelStart_ = Sim();
+            playSim_ = Sim();
+            playCpu_ = std::clock();
             lastLevel_ = Role::CurLevel;
-        } else if (Sim() - lastProgress_ > kWatchdog) {
+        } else if (Sim() - lastAdvance_ > kWatchdog) {
             std::cout << "autoplay: the chapter never started" << std::endl;
             Finish("breaked", 1);
             return false;
@@ -309,9 +438,24 @@ bool Autoplay::Step() {
             line("cleared, chapter done", lastLevel_);
         if (st == RunState::Ending && !BattleRun::IsWinPass) line("fallen", lastLevel_);
         if (st == RunState::Settlement) sawSettlement_ = true;
+        if (st == RunState::Fighting) fightStart_ = Sim();
         lastState_ = int(st);
         lastLevel_ = Role::CurLevel;
     }
+    if (!stop_.empty() && AtStop(st)) {
+        StickDriver::Release();
+        Finish(("stopped at " + stop_).c_str(), 0);
+        return false;
+    }
+    if (stop_ == "again" && gaveUp_ && !restarted_ && st == RunState::Idle && MainView::Visible()) {
+        // Back on the menu: the chapter once more, the way a player starts it.
+        restarted_ = true;
+        phase_ = Phase::Boot;
+        bootStart_ = Sim();
+        lastState_ = -1;
+        return true;
+    }
+    if (gaveUp_ && !restarted_) return true;  // the menu comes up; nothing more to press
     if (st == RunState::Idle) {
         // Left the chapter: by the settlement's close, or an abandon.
         if (sawSettlement_)
@@ -323,10 +467,13 @@ bool Autoplay::Step() {
 
     Actor* h = Actor::Hero();
     const Vec3 pos = h ? h->transform().position() : Vec3(0);
-    const bool moved = PlaneDistance(pos, lastPos_) > 1.f;
-    if (moved) lastPos_ = pos;
-    Progress(moved);
-    if (Sim() - lastProgress_ > kWatchdog) {
+    // Walking on counts for steering (a stalled fight ends its approach).
+    if (PlaneDistance(pos, lastPos_) > 1.f) {
+        lastPos_ = pos;
+        lastProgress_ = Sim();
+    }
+    Progress();
+    if (Sim() - lastAdvance_ > kWatchdog) {
         std::cout << "autoplay: no progress for " << int(kWatchdog) << " s in level "
                   << Role::CurLevel << " (state " << RunStateName(st) << ")" << std::endl;
         Finish("breaked", 1);
@@ -334,10 +481,18 @@ bool Autoplay::Step() {
     }
     if (st == RunState::Settlement) {
         StickDriver::Release();
+        if (stop_ == "settlement") return true;
         Press(ScreenButton("UIJieShuan", "Close"));
         return true;
     }
     if (HandlePopups()) return true;
+    // Abandoning level 1 once its fight has run a second with the target
+    // marked.
+    if ((stop_ == "giveup" || stop_ == "again") && !gaveUp_ && st == RunState::Fighting &&
+        Sim() - fightStart_ > 1.0) {
+        GiveUp();
+        return true;
+    }
     Steer();
     return true;
 }

@@ -4,23 +4,28 @@
 // starts the chapter from the menu, then each frame: walks the walk
 // mesh toward the next level's entrance with the on-screen stick, lets go to
 // fight (the hero auto-attacks), takes the perk the choice stops on, answers
-// the revive dialog (free revive first, then diamonds), and closes the
-// settlement. Buttons are pressed with pointer events at their screen rect.
+// the revive dialog (the free revive while it is on offer, then diamonds,
+// then give up), and closes the settlement. Buttons are pressed with
+// pointer events at their screen rect.
 // The run starts from the main menu as a player's does: the map tab, the
 // mode, the chapter's button and the panel's begin button, which takes the
 // stamina; a profile without enough stamina ends at once with a line saying
 // how long until it has enough (exit code 1).
-// It prints one line per level and last
+// It prints one line per level, the revives the run used and last
 //   autoplay: win|fall|breaked sim=<seconds> wall=<seconds>
 // (sim is simulated frame time, wall is the process's real time).
-// A run without progress for 60 simulated seconds ends with exit code 1; a
+// A run without progress (a level cleared or entered, a monster killed, the
+// hero nearer the next entrance than ever before in the level) for 60
+// simulated seconds ends with exit code 1, whatever the frame time; a
 // run that reaches the settlement and closes it ends with 0, the profile
 // saved.
 // Lifetime: one object for the whole run, owned by the frame loop.
 // Threading: main thread only.
 #include <chrono>
+#include <ctime>
 #include <string>
 
+#include "battle/run/battle_run.h"
 #include "platform/core/math.h"
 
 namespace qv {
@@ -29,13 +34,26 @@ class GameObject;
 
 class Autoplay {
   public:
-    Autoplay(int chapter, int mode);
+    // stop: a moment to end the run at ("" plays it out), one of kStops.
+    Autoplay(int chapter, int mode, std::string stop = {});
     // Call each frame after the backend pumped its events and before the
     // engine's frame. False once the run is over; exitCode() then tells.
     bool Step();
     int exitCode() const { return exit_; }
 
+    // The moments the bot can stop at: walking to level 1, just after the
+    // first kill, the perk choice stopped on a perk, the revive dialog, the
+    // settlement, and the screen after it abandoned level 1 (pause, Give Up,
+    // OK). It ends there with "autoplay: stopped at M" and exit code 0.
+    // "again" gives level 1 up the same way, starts the chapter anew from the
+    // menu and stops before level 1: the field as the next run finds it.
+    static constexpr const char* kStops[] = {"walk",       "kill",   "perk", "revive",
+                                             "settlement", "giveup", "again"};
+    static bool IsStop(const std::string& m);
+
     static constexpr float kWatchdog = 60.f;
+    // How much nearer the entrance counts as walking on (walk-mesh units).
+    static constexpr float kAdvanceStep = 0.5f;
 
   private:
     enum class Phase { Boot, Loading, Running, Done };
@@ -44,13 +62,29 @@ class Autoplay {
     bool Press(GameObject* button, bool toggle = false);
     bool FromMenu();
     bool HandlePopups();
-    void Progress(bool moved);
+    void Progress();
+    // True once the run is at the stop moment (and has shown it a while).
+    bool AtStop(RunState st);
+    // The abandon through the pause panel's Give Up and its confirmation.
+    void GiveUp();
+    // Walk-mesh path length from the hero to the level's entrance (-1: none).
+    float WayLeft() const;
     double Sim() const;
 
     int chapter_, mode_;
+    std::string stop_;
+    double stopAt_ = -1, fightStart_ = 0;
+    int kills_ = 0;
+    bool gaveUp_ = false, restarted_ = false;
     Phase phase_ = Phase::Boot;
     int exit_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
+    // When the chapter's first frame ran: the play speed leaves out the
+    // start-up and the chapter load.
+    // The speed counts the process's processor time, so that it reads the
+    // same on a busy machine as on a free one.
+    std::clock_t playCpu_ = 0;
+    double playSim_ = -1;
     double lastProgress_ = 0;
     std::string sig_;
     int lastLevel_ = 0;
@@ -58,9 +92,11 @@ class Autoplay {
     double levelStart_ = 0;
     bool sawSettlement_ = false;
     int pressCooldown_ = 0;
-    int reviveTries_ = 0;
+    bool freeTried_ = false, diamondTried_ = false;
     Vec3 lastPos_{0};
-    int stuckFrames_ = 0;
+    double lastAdvance_ = 0;
+    int advState_ = -1, advLevel_ = -1, advCount_ = 0;
+    float bestWay_ = -1;
     double bootStart_ = 0;
 };
 

@@ -110,6 +110,7 @@ class StoreAds : public RewardedAds {
         HeroFullVideoAd::AdLook(std::move(cb), where);
     }
     int ChkResult() override { return HeroFullVideoAd::ChkResult(); }
+    bool HasAdService() override { return HeroFullVideoAd::HasService(); }
 };
 
 struct Providers {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/autoplay.h"
+
 namespace qv {
 
 const char* UsageText() {
@@ -13,7 +15,11 @@ const char* UsageText() {
            "              [--chapter CHAPTER[:MODE]] [--config-url URL] [--analytics FILE]\n"
            "              [--open settings]\n"
            "              [--tap BUTTON,BUTTON,...]\n"
+           "              [--autoplay-stop walk|kill|perk|revive|settlement|giveup|again]\n"
            "  --tap NAMES       after start-up, tap these buttons in order, 0.5 s apart\n"
+           "  --autoplay-stop M  the bot stops at moment M (the last frame shows it);\n"
+           "                    giveup: it abandons level 1 through the pause panel;\n"
+           "                    again: then starts the chapter anew, stops before level 1\n"
            "  --config-url URL  (with --dev) fetch the configuration from URL\n"
            "  --analytics FILE  write analytics events to FILE, one JSON object a line;\n"
            "                    events are sent only with a developer key in the\n"
@@ -98,6 +104,11 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
                 return err = "bad " + a + " " + std::string(v) +
                              " (want CHAPTER or CHAPTER:MODE, MODE normal or hard)",
                        false;
+        } else if (a == "--autoplay-stop") {
+            if (!value(v)) return false;
+            o.autoplayStop = v;
+            if (!Autoplay::IsStop(o.autoplayStop))
+                return err = "bad --autoplay-stop " + o.autoplayStop, false;
         } else if (a == "--open") {
             if (!value(v)) return false;
             o.open = v;
@@ -136,6 +147,10 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
     }
     if (o.autoplay > 0 && o.chapter > 0) {
         err = "give --autoplay or --chapter, not both";
+        return false;
+    }
+    if (!o.autoplayStop.empty() && o.autoplay == 0) {
+        err = "--autoplay-stop needs --autoplay";
         return false;
     }
     if (!o.configUrl.empty() && !o.dev) {

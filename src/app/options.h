@@ -19,6 +19,9 @@ struct AppOptions {
     std::string scene;     // first scene instead of "splash"
     int autoplay = 0;      // chapter to autoplay, 0 = none
     int autoplayMode = 0;  // its mode: 0 normal, 1 hard ("--autoplay 2:hard")
+    // A moment the bot stops at, the run's last frame (for screenshots):
+    // "" plays to the end; see Autoplay::kStops.
+    std::string autoplayStop;
     // Chapter the player starts right after start-up (until the chapter map
     // exists), 0 = none; same CHAPTER[:MODE] form.
     int chapter = 0;

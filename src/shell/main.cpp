@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -19,7 +20,9 @@ bool Main::CtrlCamEnable = true;
 int Main::startupState = -1;
 std::string Main::startupError;
 
-Main::Main() { inst = this; }
+Main::Main() {
+    inst = this;
+}
 Main::~Main() {
     if (inst == this) inst = nullptr;
 }
@@ -129,7 +132,9 @@ void Main::Update() {
     RunTimers(Engine::Get().clock().unscaledDeltaTime());
 }
 
-void Main::OnApplicationQuit() { Prefs::Get().Save(); }
+void Main::OnApplicationQuit() {
+    Prefs::Get().Save();
+}
 
 uint64_t Main::AddInvoke(GameObject* owner, InvokeCB cb, float t, int tag) {
     Timer tm;
@@ -157,7 +162,9 @@ uint64_t Main::AddInvokeRepeat(GameObject* owner, InvokeCB cb, float dc, float t
     return mTimers.back().id;
 }
 
-void Main::RmvInvoke(uint64_t id) { mWillRmv.push_back(id); }
+void Main::RmvInvoke(uint64_t id) {
+    mWillRmv.push_back(id);
+}
 
 void Main::RmvInvoke(GameObject* owner, int tag) {
     Ref<GameObject> o(owner);
@@ -187,8 +194,10 @@ void Main::RunTimers(float dt) {
             mTimers.erase(mTimers.begin() + long(i));
             continue;
         }
+        // A timer due within half a frame fires in this frame: float
+        // leftovers must not push a call to the next one.
         mTimers[i].rt_life -= dt;
-        if (mTimers[i].rt_life > 0) {
+        if (mTimers[i].rt_life > dt * 0.5f) {
             ++i;
             continue;
         }
@@ -233,7 +242,7 @@ void Main::UpdateCamViewByHero() {
             len2 = glm::dot(r, r);
         } while (len2 < 1e-4f || len2 > 1);
         r /= std::sqrt(len2);
-        c += r * shake_offset * std::cos(shake_angle_rt + 180.f);
+        c += r * shake_offset * det::Cos(shake_angle_rt + 180.f);
     }
     ct.setPosition(c);
 }

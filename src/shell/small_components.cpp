@@ -27,11 +27,12 @@ void ManualBatch::Start() {
         if (!g) continue;
         std::vector<MeshRenderer*> meshes;
         g->GetComponentsInChildren(meshes, true);
+        // Marked for merged drawing where they are: moving them under this
+        // object would break every lookup by path.
         for (auto* m : meshes) {
             m->batched = true;
             ++mergedCount;
         }
-        g->transform().SetParent(&transform(), true);
     }
 }
 
@@ -54,7 +55,9 @@ void UISafeArea::Start() {
 }
 
 UICanvas* UICanvas::inst = nullptr;
-UICanvas::UICanvas() { inst = this; }
+UICanvas::UICanvas() {
+    inst = this;
+}
 UICanvas::~UICanvas() {
     if (inst == this) inst = nullptr;
 }

@@ -9,7 +9,7 @@ namespace qv {
 
 // Keeps a world scale of `localScale` on every axis, whatever the parents do.
 class IgnoreScale : public Component {
-public:
+  public:
     QV_COMPONENT(IgnoreScale)
     float localScale = 1;
     void Fields(FieldVisitor& v) override { v.Field("localScale", localScale); }
@@ -18,14 +18,15 @@ public:
 
 // Clears its object's trail each time it becomes active.
 class ResetTrailEffPos : public Component {
-public:
+  public:
     QV_COMPONENT(ResetTrailEffPos)
     void OnEnable() override;
 };
 
-// Merges the static meshes of the listed objects under its own object.
+// Marks the static meshes of the listed objects for merged drawing; the
+// objects stay where they are in the hierarchy.
 class ManualBatch : public Component {
-public:
+  public:
     QV_COMPONENT(ManualBatch)
     std::vector<Ref<GameObject>> Objects;
     int mergedCount = 0;  // meshes merged (for tests and statistics)
@@ -35,21 +36,21 @@ public:
 
 // Shrinks its object on screens taller than 16:9.
 class UIScale : public Component {
-public:
+  public:
     QV_COMPONENT(UIScale)
     void Start() override;
 };
 
 // Keeps its rectangle's top edge below the unsafe top strip.
 class UISafeArea : public Component {
-public:
+  public:
     QV_COMPONENT(UISafeArea)
     void Start() override;
 };
 
 // The interface canvas: reference resolution and screen-to-canvas mapping.
 class UICanvas : public Component {
-public:
+  public:
     QV_COMPONENT(UICanvas)
     static UICanvas* inst;
     Vec2 referenceResolution{1080, 1920};

@@ -18,7 +18,9 @@ std::map<std::string, StaticDataMgr::Receiver>& Receivers() {
 }
 }  // namespace
 
-StaticDataMgr::StaticDataMgr() { inst = this; }
+StaticDataMgr::StaticDataMgr() {
+    inst = this;
+}
 StaticDataMgr::~StaticDataMgr() {
     if (inst == this) inst = nullptr;
 }
@@ -26,7 +28,9 @@ StaticDataMgr::~StaticDataMgr() {
 void StaticDataMgr::SetReceiver(const std::string& table, Receiver r) {
     Receivers()[table] = std::move(r);
 }
-void StaticDataMgr::ClearReceivers() { Receivers().clear(); }
+void StaticDataMgr::ClearReceivers() {
+    Receivers().clear();
+}
 
 const SdRecord* StaticDataMgr::GetBorthSD() {
     auto* first = borthSD.First();
@@ -76,21 +80,40 @@ void StaticDataMgr::Load(bool bReload, const std::string& language) {
 
     std::vector<std::pair<std::string, SdTable>> staged;
     staged.reserve(plan.size());
-    for (auto& [name, dir] : plan) staged.emplace_back(name, CSVReader::LoadExcelFormTxt(dir + name));
+    for (auto& [name, dir] : plan)
+        staged.emplace_back(name, CSVReader::LoadExcelFormTxt(dir + name));
 
+    // Hand-over is all or nothing: when a receiver throws, the receivers
+    // that already took a new table get their old one back and the folder
+    // stays as it was, so no subsystem is left in the other language.
+    const std::string oldPath = path;
     path = folder;
+    std::vector<std::string> handed;
+    for (auto& [name, table] : staged) {
+        auto it = recv.find(name);
+        if (it == recv.end() || !it->second) continue;
+        try {
+            it->second(table);
+            handed.push_back(name);
+        } catch (const std::exception& e) {
+            log::Error("table " + name + ": " + e.what());
+            path = oldPath;
+            for (auto h = handed.rbegin(); h != handed.rend(); ++h) {
+                auto old = tables_.find(*h);
+                if (old == tables_.end()) continue;  // first load: nothing to go back to
+                try {
+                    recv[*h](old->second);
+                } catch (const std::exception& again) {
+                    log::Error("table " + *h + ": restoring the old table failed: " + again.what());
+                }
+            }
+            throw;
+        }
+    }
     order_.clear();
     if (!bReload) order_.push_back("lg");
     for (auto& [name, table] : staged) {
         if (name == "borth") borthSD = table;
-        if (auto it = recv.find(name); it != recv.end() && it->second) {
-            try {
-                it->second(table);
-            } catch (const std::exception& e) {
-                log::Error("table " + name + ": " + e.what());
-                throw;
-            }
-        }
         order_.push_back(name);
         tables_[name] = std::move(table);
     }

@@ -44,7 +44,8 @@ public:
 
     // Table receivers: the owner of table NAME registers what to do with it.
     // Receivers run in load order; one that throws stops the load like a bad
-    // table does.
+    // table does, and those that already took a new table get their old one
+    // back, so a reload changes every table and the folder, or none.
     using Receiver = std::function<void(const SdTable&)>;
     static void SetReceiver(const std::string& table, Receiver r);
     static void ClearReceivers();

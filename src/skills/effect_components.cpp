@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 
@@ -81,7 +82,7 @@ void Shake::Update() {
     do {
         r = Vec3(rnd::Range(-1, 1), rnd::Range(-1, 1), rnd::Range(-1, 1));
     } while (glm::dot(r, r) > 1.f);
-    transform().setLocalPosition(transform().localPosition() + r * offset * std::cos(a_ + 180.f));
+    transform().setLocalPosition(transform().localPosition() + r * offset * det::Cos(a_ + 180.f));
 }
 
 void SkillYujingEff::Play() {

@@ -1,10 +1,14 @@
 #include "skills/projectile_skills.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "combat/actor/actor.h"
 #include "combat/damage/game_logic.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics_components.h"
 #include "shell/main.h"
@@ -171,8 +175,13 @@ void SkillMultiShoot::_FireOne() {
     Actor* a = actor.get();
     if (!a) return;
     if (a->apoints.MultiShootConfig.empty()) {
-        // A unit without fire points shoots one projectile from its shot anchor.
-        shootOne(a->apoints.getAnchor(AAnchor::api_fpoint));
+        // A unit without fire points fires nothing. Development mode says so
+        // once for each kind of unit (its object's name) so that a template
+        // missing its "firePoints" is noticed.
+        static std::set<std::string> told;
+        if (paths::DevMode() && told.insert(a->gameObject()->name()).second)
+            log::Warn("multi-shot: " + a->gameObject()->name() +
+                      " has no fire points, fires nothing");
         return;
     }
     shootOne(MultiShootPoints(a->apoints.MultiShootConfig.front(), a->mCurAttri));

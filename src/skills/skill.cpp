@@ -120,7 +120,12 @@ Actor* Skill::SearchTarget(float dist) {
     if (!a || !sd) return nullptr;
     if (!ForceActor.empty()) {
         Actor* f = ForceActor.get();
-        return f && GameLogic::CanAtk(a, f) ? f : nullptr;
+        // A forced target that is gone frees the search at once, without
+        // waiting for the next target refresh.
+        if (!f || f->destroyed)
+            ForceActor.reset();
+        else
+            return GameLogic::CanAtk(a, f) ? f : nullptr;
     }
     if (dist < 0) dist = atkd();
     if (Actor* t = mTarget.get()) {
@@ -198,10 +203,10 @@ void Skill::YJCmpt() {
             t = sd->dt;
         else if (aniLen > 0)
             t = aniLen;
-        // Without a cast length the cast completes once it has fired; so it
-        // does when it would complete before firing.
-        const float fireAt = mAtkDelay > 0.00001f ? mAtkDelay : 0.f;
-        if (t < 0 || t <= fireAt)
+        // Without a cast length (no dt, no clip) the cast would never
+        // complete: it completes once it has fired. A cast that is merely
+        // short completes on time, and its shot still leaves at its delay.
+        if (t < 0)
             cmptAfterFire_ = true;
         else
             Invoke([this] { OnAtkCmpt(cmpt); }, t, kTagCmpt);

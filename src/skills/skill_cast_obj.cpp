@@ -189,13 +189,32 @@ void SkillCastObj::Update() {
         p.y += upSpeed * dt;
         upSpeed -= dt * Gravity() * mCast;
         tf.setPosition(p);
-        // An arc that comes down on the floor lands there.
+        // An arc that comes down on the floor lands there; coming down inside
+        // an enemy's body, it hits that unit.
         if (p.y < kFloorY && upSpeed < 0) {
-            if (Skill* s = atker.get()) {
-                Vec3 hit(p.x, kFloorY, p.z);
-                s->OnHit(hit, isAffectHit.get());
+            const Vec3 hit(p.x, kFloorY, p.z);
+            Skill* s = atker.get();
+            Actor* A = s ? s->actor.get() : nullptr;
+            Actor* under = nullptr;
+            if (PhysicsSystem* sys = PhysicsSystem::Current(); sys && A) {
+                PhysicsWorld& w = sys->world();
+                const int l = gameObject()->layer();
+                for (const OverlapHit& h :
+                     w.OverlapCircle(hit, radius, QueryFilter(w.matrix().MaskFor(l)))) {
+                    GameObject* o = PhysicsSystem::OwnerObject(h.owner);
+                    Actor* u = o && !o->destroyed() ? o->GetComponent<Actor>() : nullptr;
+                    if (!u || u->team() == A->team() || u == IgnoreActor.get() ||
+                        Contains(ActorInCollider, u))
+                        continue;
+                    under = u;
+                    break;
+                }
             }
-            if (self) Destroy();
+            if (under)
+                OnUnitContact(under, hit);
+            else if (s)
+                s->OnHit(hit, isAffectHit.get());
+            if (self && live_) Destroy();
         }
     }
 }
@@ -237,6 +256,9 @@ void SkillCastObj::Sweep(float step) {
     const int l = gameObject()->layer();
     const Vec3 flatDir(move.x / flatLen, 0, move.z / flatLen);
     auto hits = w.CircleCastAll(from, flatDir, flatLen, radius, QueryFilter(w.matrix().MaskFor(l)));
+    // An arc has a height: it meets only the bodies whose height span it is
+    // in, so it flies over units and walls lower than it.
+    const float rise = useUpSpeed ? upSpeed * Engine::Get().clock().deltaTime() : 0.f;
     Ref<SkillCastObj> self(this);
     for (const RayHit& h : hits) {
         GameObject* o = PhysicsSystem::OwnerObject(h.owner);
@@ -245,6 +267,13 @@ void SkillCastObj::Sweep(float step) {
         const float f = flatLen > 0 ? h.distance / flatLen : 0.f;
         const Vec3 at = from + move * std::clamp(f, 0.f, 1.f);
         if (!atker) continue;  // its skill is gone: it hits nothing
+        if (useUpSpeed) {
+            const float y = at.y + rise * std::clamp(f, 0.f, 1.f);
+            if (auto b = w.GetBounds(h.body)) {
+                const float half = b->size.y * 0.5f;
+                if (y - radius > b->center.y + half || y + radius < b->center.y - half) continue;
+            }
+        }
         // A unit's body is on the unit's own object; bodies below it (shields)
         // are obstacles.
         if (Actor* u = o->GetComponent<Actor>()) {

@@ -26,12 +26,12 @@ std::string OutcomeLine(const std::string& out) {
 TEST(AutoplayReplay, SeedsPlayTheSameRun) {
     // The hero wears his starting bow and jerkin.
     const std::vector<std::pair<int, const char*>> want = {
-        {1, "autoplay: win sim=102.5"},  {2, "autoplay: win sim=94.9"},
-        {3, "autoplay: win sim=113.4"},  {4, "autoplay: win sim=117.7"},
-        {5, "autoplay: win sim=95.2"},   {6, "autoplay: win sim=93.7"},
-        {7, "autoplay: win sim=115.8"},  {8, "autoplay: win sim=120.2"},
-        {9, "autoplay: win sim=107.8"},  {10, "autoplay: win sim=131.6"},
-        {11, "autoplay: win sim=88.4"},  {12, "autoplay: fall sim=134.2"},
+        {1, "autoplay: win sim=104.8"},  {2, "autoplay: win sim=113.3"},
+        {3, "autoplay: win sim=85.6"},   {4, "autoplay: win sim=117.8"},
+        {5, "autoplay: win sim=119.8"},  {6, "autoplay: win sim=136.0"},
+        {7, "autoplay: win sim=117.3"},  {8, "autoplay: win sim=109.0"},
+        {9, "autoplay: win sim=109.5"},  {10, "autoplay: win sim=107.9"},
+        {11, "autoplay: win sim=123.2"}, {12, "autoplay: win sim=143.5"},
     };
     for (const auto& [seed, line] : want) {
         const std::string dir = TestDir("qv_replay_") + std::to_string(seed);

@@ -2,6 +2,7 @@
 // in several seeds, the settlement is closed and the profile saved; bad
 // chapters and modes are refused before anything is spent.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -27,14 +28,50 @@ TEST(Autoplay, WinsNormalChapterOneInSeveralSeeds) {
         CommandResult r = RunGame("--headless --autoplay 1 --seed " + std::to_string(seed) +
                                   " --data-dir " + dir);
         EXPECT_EQ(r.status, 0) << r.out;
-        EXPECT_TRUE(std::regex_match(LastLine(r.out),
-                                     std::regex(R"(autoplay: win sim=[0-9.]+ wall=[0-9.]+)")))
+        EXPECT_TRUE(std::regex_match(
+            LastLine(r.out), std::regex(R"(autoplay: win sim=[0-9.]+ wall=[0-9.]+ speed=[0-9]+x)")))
             << LastLine(r.out);
         for (int l = 1; l <= 10; ++l)
             EXPECT_NE(r.out.find("level " + std::to_string(l) + ": cleared"), std::string::npos)
                 << "level " << l;
         EXPECT_TRUE(std::filesystem::exists(dir + "/_qv_pd3_/quivra_lprg.bin"));
     }
+}
+
+TEST(Autoplay, WithoutAnAdServiceTheBotRevivesForDiamonds) {
+    // Chapter 2, seed 1, with chapter 1 cleared: the starting hero falls once.
+    // Outside development mode no ad service exists: the free revive is
+    // greyed, so the bot pays the diamonds and plays on; in development mode
+    // the free revive grants.
+    for (const char* dev : {"", " --dev"}) {
+        SCOPED_TRACE(dev[0] ? "development mode" : "no ad service");
+        const std::string dir = TestDir("qv_autoplay_revive");
+        std::filesystem::remove_all(dir);
+        CommandResult made = RunCommand(BuiltProgram(std::string(QV_BIN_DIR) + "/quivra-profile") +
+                                        " --cleared 1 --data-dir " + dir);
+        ASSERT_EQ(made.status, 0) << made.out;
+        CommandResult r =
+            RunGame("--headless --autoplay 2 --seed 1 --data-dir " + dir + std::string(dev));
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("autoplay: revives used 1\n"), std::string::npos) << r.out;
+        EXPECT_TRUE(std::regex_match(LastLine(r.out), std::regex(R"(autoplay: win sim=.*)")))
+            << LastLine(r.out);
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(Autoplay, TheWatchdogEndsARunThatMakesNoProgressWhateverTheFrameTime) {
+    // At 0.3 s a frame the hero cannot make his way through the rooms; going
+    // to and fro is no progress, so the run ends as breaked rather than
+    // running on.
+    const std::string dir = TestDir("qv_autoplay_coarse");
+    std::filesystem::remove_all(dir);
+    CommandResult r = RunGame("--headless --autoplay 1 --seed 1 --fixed-dt 0.3 --data-dir " + dir);
+    std::filesystem::remove_all(dir);
+    if (r.status == 0) GTEST_SKIP() << "the chapter was won even at this frame time";
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("autoplay: no progress for 60 s"), std::string::npos) << r.out;
+    EXPECT_NE(LastLine(r.out).find("autoplay: breaked"), std::string::npos) << r.out;
 }
 
 TEST(Autoplay, AChapterThatCannotStartEndsAtOnceWithOne) {

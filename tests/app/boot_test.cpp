@@ -1,12 +1,11 @@
 // Boots the real game binary headless and checks how start-up ends.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <sys/wait.h>
 
 #include "run_command.h"
 #include "shell/tables/scramble.h"
@@ -17,7 +16,9 @@ namespace fs = std::filesystem;
 
 using RunResult = CommandResult;
 
-RunResult Exec(const std::string& args) { return RunGame(args); }
+RunResult Exec(const std::string& args) {
+    return RunGame(args);
+}
 
 struct BootFixture : ::testing::Test {
     fs::path tmp;
@@ -58,7 +59,7 @@ TEST_F(BootFixture, DevelopmentModeNamesEverySeamNobodyProvides) {
 
 TEST_F(BootFixture, BadOrMissingTableStopsStartupWithItsLine) {
     fs::path root = CopyResources();
-    std::string bin = (root / "bin" / "quivra").string();
+    std::string bin = BuiltProgram((root / "bin" / "quivra").string());
     auto run = [&] {
         return RunCommand(bin + " --headless --frames 40 --data-dir " + (tmp / "data").string());
     };

@@ -1,12 +1,11 @@
 #pragma once
 // Runs a shell command for the app tests and collects its output and exit code.
-#include <cstdio>
-#include <string>
-
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
 
 struct CommandResult {
     int status = -1;  // exit code, -1 when it did not exit normally
@@ -31,7 +30,13 @@ inline CommandResult RunCommand(const std::string& cmd) {
     return r;
 }
 
+// One of this build's programs: QV_RUN_PREFIX is empty natively and the
+// emulator in a cross build.
+inline std::string BuiltProgram(const std::string& path) {
+    return QV_RUN_PREFIX + path;
+}
+
 // The game binary of this build with the given arguments.
 inline CommandResult RunGame(const std::string& args) {
-    return RunCommand(std::string(QV_BIN_DIR) + "/quivra " + args);
+    return RunCommand(BuiltProgram(std::string(QV_BIN_DIR) + "/quivra ") + args);
 }

@@ -4,6 +4,7 @@
 // the build folder for people to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -64,13 +65,42 @@ class Window : public ::testing::Test {
     }
     // Runs the game in a 540 x 960 window; returns the exit code.
     int Run(const std::string& args, const fs::path& png, const fs::path& exe = {}) {
+        return RunSized(args, png, 540, 960, exe);
+    }
+    int RunSized(const std::string& args, const fs::path& png, int w, int h,
+                 const fs::path& exe = {}, const fs::path& data = {}) {
         fs::remove(png);
-        std::string cmd = "cd '" QV_SOURCE_DIR
-                          "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                          (exe.empty() ? bin_ : exe).string() + "' --size 540x960 " + args +
-                          " --data-dir '" + (shots_ / "data").string() + "' --screenshot '" +
-                          png.string() + "' > '" + png.string() + ".log' 2>&1";
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        const std::string screen =
+            std::to_string(std::max(w, 1280)) + "x" + std::to_string(std::max(h, 1024) + 64);
+        std::string cmd =
+            "cd '" QV_SOURCE_DIR "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 " +
+            screen + "x24' '" + (exe.empty() ? bin_ : exe).string() + "' --size " + size + " " +
+            args + " --data-dir '" + (data.empty() ? shots_ / "data" : data).string() +
+            "' --screenshot '" + png.string() + "' > '" + png.string() + ".log' 2>&1";
         return std::system(cmd.c_str());
+    }
+    // A bot run on a fresh profile (each chapter start takes stamina).
+    // Its own data folder, named after the picture, so parallel runs keep
+    // apart.
+    int Play(const std::string& args, const fs::path& png, int w = 540, int h = 960) {
+        const fs::path data = shots_ / ("data_" + png.stem().string());
+        fs::remove_all(data);
+        return RunSized(args, png, w, h, {}, data);
+    }
+    // Pixels in [x0, x1) x [y0, y1) for which `pick` holds.
+    template <class F>
+    static int Count(const Picture& p, int x0, int y0, int x1, int y1, F pick) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* c = p.at(x, y);
+                if (pick(int(c[0]), int(c[1]), int(c[2]))) ++n;
+            }
+        return n;
+    }
+    static bool Near(int r, int g, int b, int R, int G, int B, int tol = 8) {
+        return std::abs(r - R) < tol && std::abs(g - G) < tol && std::abs(b - B) < tol;
     }
     static size_t Colours(const Picture& p) {
         std::set<unsigned> seen;
@@ -253,6 +283,82 @@ TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
     EXPECT_GT(Share(p, 120, 195, 155, 225, 28, 157, 255), 0.4) << "a diamond bundle's tile";
     EXPECT_GT(Share(p, 120, 195, 155, 225, 255, 255, 255), 0.08) << "the diamond on it";
     EXPECT_LT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.01) << "the map is gone";
+}
+
+// The world bars' fill colour (hit points, roll energy) is 0.9, 0.2, 0.2:
+// a pixel of it, also under the guide's dimming, has green equal to blue
+// and red about 4.5 times either (the red monsters' shades do not).
+bool BarPixel(int r, int g, int b) {
+    return std::abs(g - b) <= 2 && r > 40 && r > 3.5 * g && r < 5.5 * g;
+}
+
+TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
+    // The first run of a fresh profile: the hero is made and placed by the
+    // chapter start, and stands there (the bot stops before level 1).
+    fs::path png = shots_ / "before_level1.png";
+    ASSERT_EQ(Play("--autoplay 1 --autoplay-stop walk", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Colours(p), 50u) << "the chapter is drawn";
+    const int bar = Count(p, 0, 0, p.w, p.h, BarPixel);
+    EXPECT_EQ(bar, 0) << "no hero bar pixels before level 1";
+
+    // Once the fight is on his bar is drawn (the same colour is found).
+    fs::path fight = shots_ / "first_kill.png";
+    ASSERT_EQ(Play("--autoplay 1 --autoplay-stop kill", fight), 0);
+    Picture f;
+    ASSERT_TRUE(LoadPng(fight, f));
+    EXPECT_GT(Count(f, 0, 0, f.w, f.h, BarPixel), 100);
+}
+
+TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
+    // Level 1 is fought for a second (a target marked), then abandoned
+    // through the pause panel (Give Up, OK); the main menu covers the field.
+    // The bot then begins the chapter again from the menu and stops before
+    // level 1: the field as the new run finds it, with no marker of the old
+    // one. The hero stands there; no monster is out yet.
+    fs::path png = shots_ / "after_give_up_again.png";
+    ASSERT_EQ(Play("--autoplay 1 --autoplay-stop again", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    // In the walled field (below the top bar and the gate): the target
+    // marker is a strong red, the fast-move disc a pale blue (the hero is
+    // white and grey, the ground green, the walls and stumps tan and brown).
+    const int red =
+        Count(p, 20, 100, 520, 580, [](int r, int g, int b) { return r > g + 100 && r > b + 100; });
+    const int disc = Count(p, 20, 100, 520, 580, [](int r, int g, int b) {
+        return b > r + 40 && g > r + 25 && b - g < 60;
+    });
+    EXPECT_EQ(red, 0) << "target marker pixels";
+    EXPECT_EQ(disc, 0) << "fast-move disc pixels";
+}
+
+TEST_F(Window, ThePauseButtonClearsTheExperienceBarOnTallScreens) {
+    for (int h : {1920, 2340}) {
+        SCOPED_TRACE("1080x" + std::to_string(h));
+        fs::path png = shots_ / ("battle_1080x" + std::to_string(h) + ".png");
+        ASSERT_EQ(Play("--autoplay 1 --autoplay-stop walk", png, 1080, h), 0);
+        Picture p;
+        ASSERT_TRUE(LoadPng(png, p));
+        ASSERT_EQ(p.h, h);
+        // The canvas is 1080 units wide here, one unit a pixel, the top bar
+        // anchored to the top. The experience bar's row, from its middle out
+        // to the right while it is the bar's.
+        // The bar is dark over the lighter field.
+        const int row = 150;
+        int end = 540;
+        while (end + 1 < p.w) {
+            const unsigned char* c = p.at(end + 1, row);
+            if (c[0] + c[1] + c[2] >= 250) break;
+            ++end;
+        }
+        EXPECT_GT(end, 880) << "the bar is there";
+        EXPECT_LT(end, 1080 - 145) << "and ends left of the pause button";
+        // The pause button's white bars are where the button is.
+        EXPECT_GT(Count(p, 940, 40, 1020, 140,
+                        [](int r, int g, int b) { return r > 240 && g > 240 && b > 240; }),
+                  1500);
+    }
 }
 
 }  // namespace

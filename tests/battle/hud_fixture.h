@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/hud/battle_screens.h"
 #include "combat/game_layers.h"
 #include "support/unit_builder.h"
 #include "support/fake_ads.h"
@@ -19,8 +20,6 @@
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/lvls_config.h"
-#include "battle/hud/battle_screens.h"
-#include "battle/hud/register_hud.h"
 #include "battle/settle/register_settle.h"
 #include "battle/settle/ui_jie_shuan.h"
 #include "battle/settle/ui_pause.h"
@@ -48,6 +47,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "shell/register.h"
+#include "support/fake_ads.h"
 #include "ui/notices/install.h"
 
 namespace qv::hud_test {
@@ -152,6 +152,27 @@ class HudWorld : public ::testing::Test {
         ASSERT_NE(g, nullptr);
         ASSERT_NE(g->GetComponent<Button>(), nullptr) << g->name();
         g->GetComponent<Button>()->Click();
+    }
+    // A finger on the button's rectangle, as the autoplay bot presses it:
+    // down and up at its centre, then the frame that reads them.
+    void Tap(const Ref<GameObject>& r) {
+        GameObject* g = r.get();
+        ASSERT_NE(g, nullptr);
+        auto* rt = g->GetComponent<RectTransform>();
+        ASSERT_NE(rt, nullptr) << g->name();
+        Vec2 c[4];
+        rt->GetCanvasCorners(c);
+        const Vec2 px = ui::CanvasToScreen((c[0] + c[2]) * 0.5f, ui::ReferenceOf(rt));
+        input::Push({PointerEvent::Down, 8, px});
+        input::Push({PointerEvent::Up, 8, px});
+        Frames(1);
+    }
+    // A key pressed for one frame.
+    void PressKey(Key k) {
+        input::SetKey(k, true);
+        Frames(1);
+        input::SetKey(k, false);
+        Frames(1);
     }
     static bool Shown(const Ref<GameObject>& r) { return r.get() && r->activeInHierarchy(); }
     static std::string TextOf(const Ref<GameObject>& r) {

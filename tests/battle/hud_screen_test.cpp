@@ -3,10 +3,12 @@
 // pause panel's ways in and out.
 #include "battle/run/battle_time.h"
 #include "battle/hud/ally_summons.h"
+#include "battle/perks/ad_offer_look.h"
 #include "combat/actions/act_auto_atk.h"
 #include "hud_fixture.h"
 #include "persist/profile/level_tables.h"
 #include "ui/notices/ui_error_tip.h"
+#include "ui/notices/ui_msg_box.h"
 
 namespace qv::hud_test {
 namespace {
@@ -21,7 +23,9 @@ class HudScreen : public HudWorld {
     std::function<void()> pendingAd;
     int adVerdict = 0;
     void ScriptAds() {
-        test_support::Ads().look = [this](std::function<void()> cb, int) { pendingAd = std::move(cb); };
+        test_support::Ads().look = [this](std::function<void()> cb, int) {
+            pendingAd = std::move(cb);
+        };
         test_support::Ads().chkResult = [this] { return adVerdict; };
     }
 };
@@ -70,13 +74,14 @@ TEST_F(HudScreen, EachWayOutOfTheReviveDialogPassesExactlyOneResult) {
              pendingAd();
          },
          1, 50},
-        {"ad skipped", 50,
+        {"ad skipped, then diamonds", 50,
          [&] {
              Click(view->RelifeBtnFreeRelife);
              adVerdict = 1;
              pendingAd();
+             Click(view->RelifeBtnDiamondRelife);
          },
-         0, 50},
+         2, 20},
     };
     for (const Case& c : cases) {
         results.clear();
@@ -104,6 +109,59 @@ TEST_F(HudScreen, TooFewDiamondsKeepTheDialogAndItsCountdown) {
     EXPECT_TRUE(results.empty());
     Seconds(4.2f);
     EXPECT_EQ(results, std::vector<int>{0});  // the countdown went on
+}
+
+TEST_F(HudScreen, ARefusedOrFailedAdLeavesTheDialogWithItsCountdown) {
+    ScriptAds();
+    Role::ssd->mDiamond = 50;
+    Open();
+    Seconds(1.01f);  // "4"
+    Tap(view->RelifeBtnFreeRelife);
+    ASSERT_TRUE(pendingAd);
+    Seconds(3);  // the countdown waits while the video plays
+    EXPECT_EQ(TextOf(view->RelifeTxtCD), "4");
+    adVerdict = 1;
+    pendingAd();
+    EXPECT_TRUE(Shown(view->RelifeGO));
+    EXPECT_TRUE(results.empty());
+    Seconds(1.01f);
+    EXPECT_EQ(TextOf(view->RelifeTxtCD), "3") << "the countdown goes on";
+    // Give Up and the diamond revive are still there: here, diamonds.
+    Tap(view->RelifeBtnDiamondRelife);
+    EXPECT_EQ(results, std::vector<int>{2});
+    EXPECT_EQ(Role::ssd->mDiamond, 20);
+    EXPECT_FALSE(Shown(view->RelifeGO));
+}
+
+TEST_F(HudScreen, WithoutAnAdServiceTheFreeReviveIsGreyedAndAPressOnlyTellsWhy) {
+    GameObject* tip = engine.Instantiate("UI/UIErrorTip", canvas);
+    ASSERT_NE(tip, nullptr);
+    std::vector<int> tips;
+    Connection tipsSeen = UIErrorTip::shownCode.Scoped([&](int c) { tips.push_back(c); });
+    ScriptAds();
+    test_support::Ads().service = false;
+    Role::ssd->mDiamond = 10;
+    Open();
+    auto* look = view->RelifeBtnFreeRelife->GetComponent<AdOfferLook>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(look->greyed());
+    EXPECT_FALSE(view->RelifeBtnDiamondRelife->GetComponent<AdOfferLook>());
+    Tap(view->RelifeBtnFreeRelife);
+    EXPECT_EQ(tips, std::vector<int>{79});
+    EXPECT_FALSE(pendingAd) << "no video is asked for";
+    EXPECT_TRUE(Shown(view->RelifeGO));
+    Seconds(1.01f);
+    EXPECT_EQ(TextOf(view->RelifeTxtCD), "4") << "the countdown goes on";
+    // Too few diamonds, then Give Up: one result, a refusal.
+    Tap(view->RelifeBtnDiamondRelife);
+    EXPECT_TRUE(Shown(view->RelifeGO));
+    Tap(view->RelifeBtnClose);
+    EXPECT_EQ(results, std::vector<int>{0});
+    // A service attached later: the next dialog's button is as it was made.
+    test_support::Ads().service = true;
+    results.clear();
+    Open();
+    EXPECT_FALSE(look->greyed());
 }
 
 TEST_F(HudScreen, AnAdAnsweringAfterTheRunClosedTheDialogGrantsNothing) {
@@ -184,8 +242,7 @@ class HudSummon : public HudScreen {
             return mode == 0 ? 6001 : 6999;  // the hard mode's ally has no row
         }
     } allies;
-    void Unused() {
-    }
+    void Unused() {}
 };
 
 TEST_F(HudSummon, HiddenWithoutAnAllyAndReadyFiveSecondsIntoTheRun) {
@@ -333,6 +390,47 @@ TEST_F(HudScreen, ListenersComeAndGoWithTheScreen) {
     EXPECT_EQ(LvlsConfig::bossFill.size(), 1u);
     Engine::Get().DestroyImmediate(view->gameObject());
     EXPECT_TRUE(Actor::heroHurt.empty()) << "the screen's listeners go with it";
+}
+
+// Canvas rectangle of a widget: lower-left and upper-right corners.
+std::pair<Vec2, Vec2> RectOf(GameObject* g) {
+    Vec2 c[4];
+    g->GetComponent<RectTransform>()->GetCanvasCorners(c);
+    return {glm::min(c[0], c[2]), glm::max(c[0], c[2])};
+}
+bool Overlap(GameObject* a, GameObject* b) {
+    auto [a0, a1] = RectOf(a);
+    auto [b0, b1] = RectOf(b);
+    return a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y;
+}
+bool Inside(GameObject* inner, GameObject* outer) {
+    auto [i0, i1] = RectOf(inner);
+    auto [o0, o1] = RectOf(outer);
+    return i0.x >= o0.x - 0.01f && i0.y >= o0.y - 0.01f && i1.x <= o1.x + 0.01f &&
+           i1.y <= o1.y + 0.01f;
+}
+
+TEST_F(HudScreen, ThePauseButtonClearsTheBarsAndBadgesStayInTheirIcons) {
+    GameObject* box = engine.Instantiate("UI/UIMsgBox", canvas);
+    ASSERT_NE(box, nullptr);
+    for (Vec2i size : {Vec2i(1080, 1920), Vec2i(1080, 2340), Vec2i(1440, 3120)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        screen::Set(size.x, size.y);
+        Frames(1);
+        GameObject* pause = view->pause.get();
+        EXPECT_FALSE(Overlap(pause, view->expSlider->parent()));  // the bar's back
+        EXPECT_FALSE(Overlap(pause, view->bossHpSlider.get()));
+        EXPECT_FALSE(Overlap(pause, view->lvl.get()));
+        for (auto& r : UIJieShuan::inst->images) {
+            GameObject* icon = r.get();
+            ASSERT_FALSE(icon->children().empty());
+            EXPECT_TRUE(Inside(icon->children().front(), icon)) << icon->name();
+        }
+        GameObject* rs = box->GetComponent<UIMsgBox>()->GetItemsBox->Find("rs");
+        ASSERT_NE(rs, nullptr);
+        for (GameObject* slot : rs->children())
+            EXPECT_TRUE(Inside(slot->Find("t"), slot)) << slot->name();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Level outcomes: what win, fall and breaked credit and unlock, with and
 // without the monthly card's experience bonus.
 #include "run_fixture.h"
+#include "shell/main.h"
 
 namespace qv::run_test {
 namespace {
@@ -107,6 +108,41 @@ TEST_F(RunWorld, TheSettlementCloseLeavesOnceAndResetsTheRun) {
     EXPECT_TRUE(BattleRun::chapter_total_item.empty());
     EXPECT_EQ(BattleRun::state(), RunState::Idle);
     EXPECT_EQ(dynamic_cast<ActIdle*>(hero->curAction.get()), hero->GetComponent<ActIdle>());
+}
+
+}  // namespace
+}  // namespace qv::run_test
+
+namespace qv::run_test {
+namespace {
+
+TEST_F(RunWorld, LeavingTheRunHidesEveryBattleMarker) {
+    // The launcher's markers, as the fight left them: the target marker,
+    // the fast-move disc and the boss warning all showing.
+    Main* main = engine.Create("Launcher")->AddComponent<Main>();
+    auto marker = [&](const char* name) {
+        GameObject* g = engine.Create(name, main->gameObject());
+        g->SetActive(true);
+        return Ref<GameObject>(g);
+    };
+    main->AtkTargetEff = marker("AtkTargetEff");
+    main->fastMoveEff = marker("FastMove");
+    main->bossYJTX = marker("BossWarning");
+    engine.Frame(0.02f);  // Main starts (without tables its start-up fails)
+    errors.clear();
+    for (ExitBattleType how : {ExitBattleType::breaked, ExitBattleType::fall}) {
+        SCOPED_TRACE(how == ExitBattleType::breaked ? "give up" : "settlement closed");
+        BuildLayout();
+        Enter(1);
+        for (auto* r : {&main->AtkTargetEff, &main->fastMoveEff, &main->bossYJTX})
+            (*r)->SetActive(true);
+        BattleRun::OnPassLvl(how);
+        if (how == ExitBattleType::fall) BattleRun::ExitBattle();  // the settlement's close
+        EXPECT_FALSE(main->AtkTargetEff->activeSelf());
+        EXPECT_FALSE(main->fastMoveEff->activeSelf());
+        EXPECT_FALSE(main->bossYJTX->activeSelf());
+        engine.DestroyImmediate(layout);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The settlement's item list and ad bonus, and the pause panel's abandon.
-#include "support/fake_menu_and_store.h"
-#include "services/analytics/data_report.h"
-#include "ui/notices/item_icons.h"
+#include "battle/perks/ad_offer_look.h"
 #include "battle/settle/settle_list.h"
 #include "hud_fixture.h"
+#include "services/analytics/data_report.h"
 #include "shell/tables/csv_reader.h"
 #include "shell/text/ctt.h"
+#include "support/fake_menu_and_store.h"
+#include "ui/notices/item_icons.h"
+#include "ui/notices/ui_error_tip.h"
 
 namespace qv::hud_test {
 namespace {
@@ -131,6 +133,7 @@ TEST_F(SettleScreen, AFallListsTheGainsTheLevelReachedAndTheFailPicture) {
 
 TEST_F(SettleScreen, TheAdBonusGivesATenthOnceAndOnlyWhenWatched) {
     PassChapterOne();
+    BattleRun::Begin(false);
     Totals(55, {{901, 2}}, 37);
     Role::ssd->mCurCoin = 100;
     Role::ssd->mAccountExp = 0;
@@ -157,8 +160,8 @@ TEST_F(SettleScreen, TheAdBonusGivesATenthOnceAndOnlyWhenWatched) {
 
 TEST_F(SettleScreen, CloseEndsTheRunOnceAndALateAdGivesNothing) {
     Layout();
-    BattleRun::Begin(false);
     PassChapterOne();
+    BattleRun::Begin(false);
     std::function<void()> pending;
     test_support::Ads().look = [&](std::function<void()> cb, int) { pending = std::move(cb); };
     test_support::Ads().chkResult = [] { return 0; };
@@ -172,6 +175,100 @@ TEST_F(SettleScreen, CloseEndsTheRunOnceAndALateAdGivesNothing) {
     EXPECT_EQ(menus, 1);
     pending();  // the ad reports back after the screen closed
     EXPECT_EQ(Role::ssd->mCurCoin, 0);
+}
+
+TEST_F(SettleScreen, TheAdBonusFollowsWhetherTheChapterWasClearedBeforeTheRun) {
+    // A first clear credits the chapter during the run; the bonus is still
+    // not offered. A chapter cleared before is offered it after a fall too.
+    struct Case {
+        const char* name;
+        bool passedBefore;
+        bool clearedNow;
+        bool offered;
+    } cases[] = {
+        {"first clear", false, true, false},
+        {"clear again", true, true, true},
+        {"fall in a chapter cleared before", true, false, true},
+        {"fall in a new chapter", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Role::LvlProgress = std::make_unique<Role::lvlprg_pd>();
+        Role::LvlProgress->e[1] = 1;
+        if (c.passedBefore) PassChapterOne();
+        BattleRun::Begin(false);
+        if (c.clearedNow) Role::LvlProgress->OnChapterCleared(0, 1, false);
+        ASSERT_EQ(Role::GetChapterStat(1, 0) == Role::ELvlStat::passed,
+                  c.passedBefore || c.clearedNow);
+        UIJieShuan::DelayShowJieShuan();
+        EXPECT_EQ(Shown(js->adClose), c.offered);
+        js->gameObject()->SetActive(false);
+        BattleRun::Reset();
+    }
+}
+
+TEST_F(SettleScreen, WithoutAnAdServiceTheBonusIsGreyedAndAPressOnlyTellsWhy) {
+    GameObject* tip = engine.Instantiate("UI/UIErrorTip", canvas);
+    ASSERT_NE(tip, nullptr);
+    std::vector<int> tips;
+    Connection tipsSeen = UIErrorTip::shownCode.Scoped([&](int c) { tips.push_back(c); });
+    test_support::Ads().service = false;
+    int looks = 0;
+    test_support::Ads().look = [&](std::function<void()> cb, int) {
+        ++looks;
+        cb();
+    };
+    test_support::Ads().chkResult = [] { return 0; };
+    PassChapterOne();
+    BattleRun::Begin(false);
+    Totals(55, {});
+    Role::ssd->mCurCoin = 0;
+    UIJieShuan::DelayShowJieShuan();
+    ASSERT_TRUE(Shown(js->adClose));
+    auto* look = js->adClose->GetComponent<AdOfferLook>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(look->greyed());
+    const Color drawn = js->adClose->GetComponent<Image>()->color;
+    EXPECT_NEAR(drawn.r, drawn.g, 1e-4);  // grey, not its own orange
+    Tap(js->adClose);
+    EXPECT_EQ(tips, std::vector<int>{79});
+    EXPECT_EQ(looks, 0) << "no video is asked for";
+    EXPECT_TRUE(Shown(js->adClose)) << "the offer stays";
+    EXPECT_EQ(Role::ssd->mCurCoin, 0);
+
+    // Once a service exists the button has its own colours and pays.
+    js->gameObject()->SetActive(false);
+    test_support::Ads().service = true;
+    UIJieShuan::DelayShowJieShuan();
+    EXPECT_FALSE(look->greyed());
+    EXPECT_GT(js->adClose->GetComponent<Image>()->color.r,
+              js->adClose->GetComponent<Image>()->color.b + 0.3f);
+    Tap(js->adClose);
+    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(Role::ssd->mCurCoin, 5);
+}
+
+TEST_F(SettleScreen, EscapeOnTheSettlementOpensNoPauseBehindIt) {
+    Layout();
+    BattleRun::Begin(false);
+    LvlsConfig::fireing = true;
+    UIJieShuan::DelayShowJieShuan();
+    ASSERT_TRUE(UIJieShuan::IsShown());
+    ASSERT_TRUE(Shown(Ref<GameObject>(view->gameObject())));
+    PressKey(Key::Escape);
+    EXPECT_FALSE(UIPause::IsShown());
+    EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1.f);
+    // Nor the pause button's own path while the settlement covers it.
+    view->OpenPause();
+    EXPECT_FALSE(UIPause::IsShown());
+    // With the battle screen on top again, Escape pauses and resumes.
+    js->gameObject()->SetActive(false);
+    PressKey(Key::Escape);
+    EXPECT_TRUE(UIPause::IsShown());
+    EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0.f);
+    PressKey(Key::Escape);
+    EXPECT_FALSE(UIPause::IsShown());
+    EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1.f);
 }
 
 TEST_F(SettleScreen, AbandoningFromThePauseEndsTheRunWithoutSettlement) {

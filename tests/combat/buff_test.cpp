@@ -35,15 +35,16 @@ BuffSD Row(int id, int type, int ltype, float life, float arg1 = 0, float aff_i 
     return b;
 }
 
-struct BuffWorld : World {
-    BuffWorld() {
-        rnd::SetSource([] { return 0.5f; });
-        BuffSD::all.clear();
-    }
-    ~BuffWorld() {
-        rnd::SetSource(nullptr);
-        BuffSD::all.clear();
-    }
+// The buff table outlives the world: live buffs point at its rows until the
+// engine has destroyed their units.
+struct BuffTable {
+    BuffTable() { BuffSD::all.clear(); }
+    ~BuffTable() { BuffSD::all.clear(); }
+};
+
+struct BuffWorld : BuffTable, World {
+    BuffWorld() { rnd::SetSource([] { return 0.5f; }); }
+    ~BuffWorld() { rnd::SetSource(nullptr); }
     const BuffSD* Put(BuffSD b) { return &(BuffSD::all[b.id] = b); }
 };
 

@@ -328,7 +328,10 @@ TEST_F(StorageTest, DeleteLocalArchivesRemovesTheProfileFilesOnly) {
     BlobRecord ssd("quivra_ssd.bin"), bag("quivra_bg.bin"), prg("quivra_lprg.bin");
     LocalSave ls;
     for (Storage::fobj* r : std::vector<Storage::fobj*>{&ssd, &bag, &prg, &ls}) SaveNow(*r);
+    // A backup an interrupted save left behind must not bring the profile back.
+    io::WriteFileDurable(ssd.fpath + ".bk", std::vector<uint8_t>{1, 2, 3});
     Storage::DeleteLocalArchives();
+    EXPECT_FALSE(io::FileExists(ssd.fpath + ".bk"));
     EXPECT_FALSE(io::FileExists(ssd.fpath));
     EXPECT_FALSE(io::FileExists(bag.fpath));
     EXPECT_FALSE(io::FileExists(prg.fpath));

@@ -114,6 +114,7 @@ class Menu : public test_support::MenuWorld {
             cb();
         }
         int ChkResult() override { return verdict; }
+        bool HasAdService() override { return true; }
     } ads;
     GameObject* root = nullptr;
     MapView* map = nullptr;

@@ -22,8 +22,8 @@ struct ToolRun {
 
 // Runs the tool with `input` on standard input; `timeout` bounds it.
 ToolRun Tool(const std::string& target, const std::string& input) {
-    const std::string cmd = "printf '" + input + "' | timeout 20 " + QV_BIN_DIR + "/quivra-net " +
-                            target + " 2>/dev/null";
+    const std::string cmd = "printf '" + input + "' | timeout 20 " + QV_RUN_PREFIX + QV_BIN_DIR +
+                            "/quivra-net " + target + " 2>/dev/null";
     ToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

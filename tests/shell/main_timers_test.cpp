@@ -28,26 +28,37 @@ struct MainFixture : ::testing::Test {
     }
 };
 
-TEST_F(MainFixture, RepeatFirstCallsAfterDelayPlusPeriodThenEveryPeriod) {
-    std::vector<double> at;
-    m->AddInvokeRepeat(owner, [&] { at.push_back(e.clock().realtimeSinceStartup()); }, 1, 0.3f);
-    Run(2.4f);
-    // First after 1.3 s, then one period after each call (a call lands on the
-    // first frame at or past its time, so each gap is at most a frame longer).
-    ASSERT_GE(at.size(), 3u);
-    EXPECT_GE(at[0], 1.3 - 1e-6);
-    EXPECT_LE(at[0], 1.3 + 0.011);
-    for (size_t i = 1; i < at.size(); ++i) {
-        EXPECT_GE(at[i] - at[i - 1], 0.3 - 1e-6);
-        EXPECT_LE(at[i] - at[i - 1], 0.3 + 0.011);
+TEST(MainTimers, FireInTheFrameTheyAreDueAtFiftyAndAHundredFps) {
+    // (1 s, then every 0.3 s) first at 1.3 s and then exactly every 0.3 s;
+    // a 1 s one-shot at 1 s: float leftovers must not push a call to the
+    // next frame.
+    for (float dt : {0.02f, 0.01f}) {
+        Engine eng;
+        Main* mm = eng.Create("Launcher")->AddComponent<Main>();
+        GameObject* own = eng.Create("owner");
+        eng.Frame(dt);  // Main starts
+        const double t0 = eng.clock().realtimeSinceStartup();
+        std::vector<double> rep, once;
+        mm->AddInvokeRepeat(
+            own, [&] { rep.push_back(eng.clock().realtimeSinceStartup() - t0); }, 1, 0.3f);
+        mm->AddInvoke(
+            own, [&] { once.push_back(eng.clock().realtimeSinceStartup() - t0); }, 1);
+        for (int i = 0, n = int(2.25f / dt + 0.5f); i < n; ++i) eng.Frame(dt);
+        const std::vector<double> want{1.3, 1.6, 1.9, 2.2};
+        ASSERT_EQ(rep.size(), want.size()) << "dt " << dt;
+        for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(rep[i], want[i], 1e-4) << "dt " << dt;
+        ASSERT_EQ(once.size(), 1u) << "dt " << dt;
+        EXPECT_NEAR(once[0], 1.0, 1e-4) << "dt " << dt;
     }
 }
 
 TEST_F(MainFixture, OwnerlessOrDeadOwnerTimersAreDroppedUncalled) {
     int calls = 0;
-    m->AddInvoke(nullptr, [&] { ++calls; }, 0);
+    m->AddInvoke(
+        nullptr, [&] { ++calls; }, 0);
     GameObject* doomed = e.Create("doomed");
-    m->AddInvoke(doomed, [&] { ++calls; }, 0.05f);
+    m->AddInvoke(
+        doomed, [&] { ++calls; }, 0.05f);
     e.Destroy(doomed);
     Run(0.2f);
     EXPECT_EQ(calls, 0);
@@ -57,11 +68,15 @@ TEST_F(MainFixture, OwnerlessOrDeadOwnerTimersAreDroppedUncalled) {
 TEST_F(MainFixture, RemovalDuringThePassTakesEffectNextFrame) {
     int a = 0, b = 0;
     uint64_t idB = 0;
-    m->AddInvoke(owner, [&] {
-        ++a;
-        m->RmvInvoke(idB);
-    }, 0.05f);
-    idB = m->AddInvokeRepeat(owner, [&] { ++b; }, 0, 0.05f);
+    m->AddInvoke(
+        owner,
+        [&] {
+            ++a;
+            m->RmvInvoke(idB);
+        },
+        0.05f);
+    idB = m->AddInvokeRepeat(
+        owner, [&] { ++b; }, 0, 0.05f);
     // Both are due in the same frame: B still runs in that pass.
     e.Frame(0.05f);
     EXPECT_EQ(a, 1);
@@ -72,14 +87,21 @@ TEST_F(MainFixture, RemovalDuringThePassTakesEffectNextFrame) {
 
 TEST_F(MainFixture, TimerAddedByACallbackJoinsThePass) {
     int inner = 0;
-    m->AddInvoke(owner, [&] { m->AddInvoke(owner, [&] { ++inner; }, 0); }, 0.01f);
+    m->AddInvoke(
+        owner,
+        [&] {
+            m->AddInvoke(
+                owner, [&] { ++inner; }, 0);
+        },
+        0.01f);
     e.Frame(0.01f);
     EXPECT_EQ(inner, 1);
 }
 
 TEST_F(MainFixture, RealTimeTimersRunWhilePausedTimerComponentsDoNot) {
     int real = 0, game = 0;
-    m->AddInvokeRepeat(owner, [&] { ++real; }, 0, 0.1f);
+    m->AddInvokeRepeat(
+        owner, [&] { ++real; }, 0, 0.1f);
     auto* t = owner->AddComponent<Timer>();
     t->OnTime(0.1f, 0.1f, [&](Timer*) { ++game; });
     e.clock().setTimeScale(0);

@@ -1,3 +1,5 @@
+#include "shell/small_components.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
@@ -5,7 +7,6 @@
 #include "platform/core/screen.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/res_mgr.h"
-#include "shell/small_components.h"
 #include "shell/timers.h"
 #include "shell/util_objects.h"
 
@@ -44,6 +45,21 @@ TEST(SmallComponents, IgnoreScaleKeepsWorldScaleUnderScaledParent) {
     e.Frame(0.02f);
     EXPECT_NEAR(c->transform().lossyScale().x, 1, 1e-6);
     EXPECT_NEAR(c->transform().lossyScale().z, 1, 1e-6);
+}
+
+TEST(SmallComponents, ManualBatchMarksMeshesWithoutMovingTheirObjects) {
+    Engine e;
+    GameObject* level = e.Create("level");
+    GameObject* rocks = e.Create("rocks", level);
+    e.Create("rock", rocks)->AddComponent<MeshRenderer>();
+    e.Create("rock2", rocks)->AddComponent<MeshRenderer>();
+    GameObject* batcher = e.Create("batch");
+    batcher->AddComponent<ManualBatch>()->Objects = {Ref<GameObject>(rocks)};
+    e.Frame(0.02f);
+    EXPECT_EQ(batcher->GetComponent<ManualBatch>()->mergedCount, 2);
+    EXPECT_EQ(rocks->parent(), level);
+    EXPECT_EQ(level->Find("rocks/rock2"), rocks->children()[1]);
+    EXPECT_TRUE(rocks->children()[0]->GetComponent<MeshRenderer>()->batched);
 }
 
 TEST(SmallComponents, CanvasMappingAndSafeArea) {

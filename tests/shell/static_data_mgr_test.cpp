@@ -1,10 +1,13 @@
+#include "shell/static_data_mgr.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
-#include "shell/static_data_mgr.h"
 
 namespace qv {
 namespace {
@@ -18,6 +21,7 @@ struct StaticDataFixture : ::testing::Test {
     }
     void TearDown() override {
         StaticDataMgr::ClearReceivers();
+        StaticDataMgr::path = "db/";
     }
 };
 
@@ -27,10 +31,9 @@ TEST_F(StaticDataFixture, LoadsEveryTableInOrderAndReloadSkipsFirstLoadOnes) {
     StaticDataMgr::SetReceiver("buff", [&](const SdTable& t) { seen.push_back("buff"); });
     mgr->Load(false, "english");
     const std::vector<std::string> first = {
-        "lg",     "uitxt",  "errcode",  "inborn",    "monsters", "hero",    "equip",
-        "qualityup", "skills", "items",  "strength",  "wanted",   "events",  "borth",
-        "levelup", "levelup_a", "chapters", "buff",   "saffect",  "mskills", "tboxdrop",
-        "tboxes", "npc",    "daysign"};
+        "lg",       "uitxt", "errcode",  "inborn",  "monsters", "hero",   "equip",   "qualityup",
+        "skills",   "items", "strength", "wanted",  "events",   "borth",  "levelup", "levelup_a",
+        "chapters", "buff",  "saffect",  "mskills", "tboxdrop", "tboxes", "npc",     "daysign"};
     EXPECT_EQ(mgr->loadedOrder(), first);
     EXPECT_EQ(StaticDataMgr::path, "db/english/");
     ASSERT_NE(StaticDataMgr::GetBorthSD(), nullptr);
@@ -38,9 +41,9 @@ TEST_F(StaticDataFixture, LoadsEveryTableInOrderAndReloadSkipsFirstLoadOnes) {
         EXPECT_TRUE(mgr->Table("tboxes")->Contains(id)) << id;
 
     mgr->Load(true, "chinese");
-    const std::vector<std::string> again = {"uitxt", "errcode", "inborn", "monsters", "hero",
-                                            "equip", "qualityup", "skills", "items", "wanted",
-                                            "events", "chapters", "tboxes", "npc", "daysign"};
+    const std::vector<std::string> again = {"uitxt",  "errcode",   "inborn", "monsters", "hero",
+                                            "equip",  "qualityup", "skills", "items",    "wanted",
+                                            "events", "chapters",  "tboxes", "npc",      "daysign"};
     EXPECT_EQ(mgr->loadedOrder(), again);
     EXPECT_EQ(StaticDataMgr::path, "db/");
     EXPECT_EQ(seen, (std::vector<std::string>{"hero", "buff", "hero"}));
@@ -54,6 +57,55 @@ TEST_F(StaticDataFixture, FailingLoadHandsNothingOver) {
     EXPECT_EQ(handed, 0);
     EXPECT_NE(mgr->Table("lg"), nullptr);
     EXPECT_EQ(mgr->Table("uitxt"), nullptr);
+}
+
+TEST_F(StaticDataFixture, AReloadWithAThrowingReceiverLeavesTheOldLanguageWhole) {
+    std::map<std::string, SdTable> held;  // what each subsystem holds
+    for (const char* n : {"uitxt", "errcode", "hero", "monsters"})
+        StaticDataMgr::SetReceiver(n, [&held, n](const SdTable& t) { held[n] = t; });
+    bool fail = false;
+    StaticDataMgr::SetReceiver("items", [&](const SdTable&) {
+        if (fail) throw std::runtime_error("bad items");
+    });
+    mgr->Load(false, "english");
+    // Every cell of a table as one text, to compare whole tables.
+    auto dump = [](const SdTable& t) {
+        std::string out;
+        for (const auto& [key, row] : t) {
+            out += std::to_string(key);
+            for (const auto& [col, cell] : row) out += "|" + col + "=" + cell;
+            out += "\n";
+        }
+        return out;
+    };
+    std::map<std::string, std::string> english;
+    for (const auto& [name, table] : held) english[name] = dump(table);
+    ASSERT_NE(english["uitxt"].find("73|lg=Loading..."), std::string::npos);
+
+    fail = true;
+    EXPECT_THROW(mgr->Load(true, "chinese"), std::exception);
+    EXPECT_EQ(StaticDataMgr::path, "db/english/");
+    for (const auto& [name, text] : english) EXPECT_EQ(dump(held[name]), text) << name;
+    ASSERT_NE(mgr->Table("uitxt"), nullptr);
+    EXPECT_EQ(dump(*mgr->Table("uitxt")), english["uitxt"]);
+
+    // Once the receiver is sound again the change goes through whole.
+    fail = false;
+    mgr->Load(true, "chinese");
+    EXPECT_EQ(StaticDataMgr::path, "db/");
+    EXPECT_NE(dump(held["uitxt"]).find("73|lg=加载中..."), std::string::npos);
+}
+
+TEST_F(StaticDataFixture, AReloadKeepsTheChapterListOfTheModeInUse) {
+    struct Hard : TableMode {
+        int CurrentMode() override { return 1; }
+    } hard;
+    ScopedSeam<TableMode> mode(&hard);
+    mgr->Load(false, "english");
+    mgr->Load(true, "chinese");
+    const auto& order = mgr->loadedOrder();
+    EXPECT_NE(std::find(order.begin(), order.end(), "chapters_h"), order.end());
+    EXPECT_EQ(std::find(order.begin(), order.end(), "chapters"), order.end());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/core/engine.h"
 #include "platform/ui/text.h"
 #include "shell/static_data_mgr.h"
 #include "shell/text/install_text.h"
 #include "shell/text/language.h"
+#include "shell/text/ui_text_sd.h"
 #include "text_fixture.h"
 
 namespace qv {
@@ -107,6 +109,27 @@ TEST_F(LanguageChange, FailedReloadKeepsTheOldChoiceAndTexts) {
     EXPECT_EQ(ctt::queding(), "OK");
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(errors.empty());
+}
+
+TEST_F(LanguageChange, AThrowingReceiverLeavesTheOldLanguageWhole) {
+    mgr->Init(false);
+    Language* label = ShopLabel();
+    StaticDataMgr::SetReceiver("items", [](const SdTable&) { throw std::runtime_error("bad"); });
+
+    EXPECT_FALSE(UISetting::ChangeLanguage(kLanguageChinese));
+    EXPECT_EQ(StaticDataMgr::path, "db/english/");
+    EXPECT_EQ(UISetting::GetLanguageIdUsed(), kLanguageEnglish);
+    EXPECT_EQ(TextOf(label), "Shop");
+    EXPECT_EQ(ctt::queding(), "OK");
+    EXPECT_EQ(UITextSD::Get(5)->lg, "Shop");
+}
+
+TEST_F(LanguageChange, LabelsAwakeBeforeTheFirstLoadGetTheirText) {
+    Language* early = ShopLabel();  // no table yet: the designed text, no error
+    EXPECT_EQ(TextOf(early), "designed");
+    EXPECT_TRUE(errors.empty());
+    mgr->Init(false);
+    EXPECT_EQ(TextOf(early), "Shop");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // with their walls and landing ground.
 #include <cmath>
 
+#include "combat/actions/act_scroll.h"
+#include "combat/actions/act_walk.h"
 #include "melee_fixture.h"
 #include "platform/nav/nav_components.h"
 #include "platform/nav/scripted_navigation.h"
@@ -28,10 +30,10 @@ struct MoveCase {
 
 TEST(MovingKinds, TravelTimeAndOutcome) {
     const MoveCase cases[] = {
-        // 8 away, half depth 1, the caster's 0.5: it lands with the bodies
-        // touching, 6.5 on, and of its ring of 4 the shot toward the target hits.
-        {"jump beside", Row(1, "jumpatk", "1", "0", "", "", 1, "bullet_seed,0,8,4,0.8"), 8, 1, 6.5f,
-         0.8, Skill::cmpt, 1, 990},
+        // 8 away, half depth 1: it moves 7.5 units at 9.375 per second, lands
+        // at 0.8 s, and of its ring of 4 the shot toward the target hits.
+        {"jump", Row(1, "jumpatk", "1", "0", "", "", 1, "bullet_seed,0,8,4,0.8"), 8, 1, 7.5f, 0.8,
+         Skill::cmpt, 1, 990},
         {"dash too close", Row(1, "fsm", "", "0", "", "2", 1, "16"), 1.5f, 0.5f, 0, 0, Skill::cmpt,
          0, 1000},
         {"dash", Row(1, "fsm", "", "0", "", "2", 1, "16"), 10, 0.5f, 8, 0.5,
@@ -81,10 +83,10 @@ TEST(JumpAtk, LandsWithARingThatHurtsAround) {
     Actor* mon = m.w.Unit("mon", Vec3(0), Actor::team_monster, {1});
     Actor* hero = m.w.Unit("hero", Vec3(0, 0, 8), Actor::team_hero);
     hero->bodyHalfSize.z = 1;
-    // It lands at z 6.5. Without a dummy object the ring starts at 180
+    // It lands at z 7.5. Without a dummy object the ring starts at 180
     // degrees: -z, -x, +z, +x.
-    Actor* east = m.w.Unit("east", Vec3(3, 0, 6.5f), Actor::team_hero);
-    Actor* west = m.w.Unit("west", Vec3(-3, 0, 6.5f), Actor::team_hero);
+    Actor* east = m.w.Unit("east", Vec3(3, 0, 7.5f), Actor::team_hero);
+    Actor* west = m.w.Unit("west", Vec3(-3, 0, 7.5f), Actor::team_hero);
     Actor* off = m.w.Unit("off", Vec3(2.5f, 0, 10), Actor::team_hero);
     m.Cast(World::SkillOf(mon), hero);
     m.RunTo(0.75);
@@ -102,10 +104,10 @@ TEST(JumpAtk, LandsOnlyOnWalkableGround) {
         Vec3 land;
     };
     const Case cases[] = {
-        {"walkable", [](const Vec3& p, float) { return std::optional<Vec3>(p); }, Vec3(0, 0, 6.5f)},
+        {"walkable", [](const Vec3& p, float) { return std::optional<Vec3>(p); }, Vec3(0, 0, 7.5f)},
         {"edge nearby",
          [](const Vec3& p, float) { return std::optional<Vec3>(p - Vec3(1, 0, 1.5f)); },
-         Vec3(-1, 0, 5)},
+         Vec3(-1, 0, 6)},
         {"no ground", [](const Vec3&, float) { return std::optional<Vec3>(); }, Vec3(0)},
     };
     for (const Case& c : cases) {
@@ -140,17 +142,33 @@ TEST(MovingKinds, DashAndRushStopAtWalls) {
     }
 }
 
-TEST(KnockHit, ThrowsTheTargetOnAlongTheRush) {
-    Melee m(Row(1, "knockhit", "", "0", "", "", 1, "20"));
-    Actor* mon = m.w.Unit("mon", Vec3(0), Actor::team_monster, {1});
-    Actor* hero = m.w.Unit("hero", Vec3(6, 0, 0), Actor::team_hero);
-    m.Cast(World::SkillOf(mon), hero);
-    m.RunTo(0.5);
-    EXPECT_EQ(World::Hp(hero), 990);
-    m.RunTo(1.5);
-    // 20 per second slowing by 100 per second squared: about 2 units on.
-    EXPECT_NEAR(Melee::X(hero), 8, 0.15f);
-    EXPECT_NEAR(Melee::Z(hero), 0, 1e-3f);
+TEST(KnockHit, TheBlowLeavesTheTargetInItsOwnAction) {
+    // The rush ends in a plain hit: a walking hero keeps walking (the stick
+    // still steers him) and a rolling hero keeps his roll and its
+    // protection.
+    struct Case {
+        const char* name;
+        bool roll;
+        float hp;  // after the blow
+    };
+    const Case cases[] = {{"walking", false, 990}, {"rolling", true, 1000}};
+    for (const Case& c : cases) {
+        Melee m(Row(1, "knockhit", "", "0", "", "", 1, "20"));
+        Actor* mon = m.w.Unit("mon", Vec3(0), Actor::team_monster, {1});
+        Actor* hero = m.w.Unit("hero", Vec3(6, 0, 0), Actor::team_hero);
+        AAction* act = nullptr;
+        if (c.roll)
+            act = hero->EnterAction<ActScroll>();
+        else
+            act = hero->EnterAction<ActWalk>();
+        m.Cast(World::SkillOf(mon), hero);
+        m.RunTo(0.5);
+        EXPECT_EQ(m.done.type, Skill::cmpt) << c.name;
+        EXPECT_EQ(World::Hp(hero), c.hp) << c.name;
+        m.RunTo(0.8);
+        EXPECT_EQ(hero->curAction.get(), act) << c.name;
+        EXPECT_NEAR(Melee::X(hero), 6, 1e-3f) << c.name;
+    }
 }
 
 TEST(MovingKinds, AnInterruptedDashDoesNotCompleteTheNextCast) {

@@ -12,19 +12,18 @@ using melee_test::Melee;
 using melee_test::Row;
 using skills_test::World;
 
-TEST(Near, HitsOnlyATargetStillInReachAndInFront) {
+TEST(Near, HitsTheTargetWhereverItSteppedDuringTheSwing) {
     struct Case {
         const char* name;
         Vec3 moveTo;  // where the target steps during the swing
         bool hit;
     };
-    // Reach: the row's 2 plus the target's half depth 0.5.
+    // The row's reach is 2 plus the target's half depth 0.5; the blow lands
+    // at once on a target that is not destroyed, wherever it went.
     const Case cases[] = {{"stays", Vec3(0, 0, 2), true},
-                          {"at the edge of reach", Vec3(0, 0, 2.45f), true},
-                          {"steps out of reach", Vec3(0, 0, 3), false},
-                          {"steps behind", Vec3(0, 0, -1.5f), false},
-                          {"steps aside within the front", Vec3(1.2f, 0, 1.2f), true},
-                          {"steps to the flank", Vec3(2, 0, 0.2f), false}};
+                          {"steps out of reach", Vec3(0, 0, 3), true},
+                          {"steps behind", Vec3(0, 0, -1.5f), true},
+                          {"steps to the flank", Vec3(2, 0, 0.2f), true}};
     for (const Case& c : cases) {
         Melee m(Row(1, "near", "", "0.3", "2", "", 1, ""));
         Actor* mon = m.w.Unit("mon", Vec3(0), Actor::team_monster, {1});

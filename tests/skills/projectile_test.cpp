@@ -6,6 +6,7 @@
 #include <set>
 
 #include "combat/buffs/buff_sd.h"
+#include "platform/core/paths.h"
 #include "skill_fixture.h"
 #include "skills/effect_components.h"
 
@@ -234,6 +235,71 @@ TEST(Arc, LandsOnThePointAtTheSpeedItFliesWith) {
         EXPECT_NEAR(at.z, target.z, 0.1f) << "scale " << scale;
         EXPECT_NEAR(at.y, target.y, 0.3f) << "scale " << scale;
     }
+}
+
+TEST(Arc, PassesOverWhatIsLowerThanItAndLandsOnTheTarget) {
+    // A boss lob (fcast 1, speed 10) at a hero 20 away peaks 15 high half-way.
+    struct Case {
+        const char* name;
+        bool pet;          // a hero-side unit half-way
+        float wallHeight;  // a wall across the way half-way; 0 for none
+        float heroHp;      // after the flight
+    };
+    const Case cases[] = {{"open ground", false, 0, 990},
+                          {"over a pet", true, 0, 990},
+                          {"over a low wall", false, 3, 990},
+                          {"into a wall taller than the arc", false, 40, 1000}};
+    for (const Case& c : cases) {
+        World w;
+        World::Affects("1,hit,,1,1,,,,0,0,0,,,\n");
+        World::Skills("1,lob,shoot,,0,3,,def,,20,,,0,,,1,,bullet_boulder,0,1,10,,,\n");
+        Actor* hero = w.Unit("hero", Vec3(0, 0, 20), Actor::team_hero);
+        Actor* pet = c.pet ? w.Unit("pet", Vec3(0, 0, 10), Actor::team_hero) : nullptr;
+        if (c.wallHeight > 0) {
+            GameObject* wall = w.Wall(Vec3(0, 0, 10), Vec2(8, 1));
+            auto* col = wall->GetComponent<Collider>();
+            col->size.y = c.wallHeight;
+            col->center.y = c.wallHeight / 2;
+            col->Refresh();
+        }
+        Actor* boss = w.Unit("boss", Vec3(0), Actor::team_monster, {1});
+        World::SkillOf(boss)->Play(hero, nullptr);
+        w.Frames(150, 0.02f);
+        EXPECT_EQ(World::Hp(hero), c.heroHp) << c.name;
+        if (pet) {
+            EXPECT_EQ(World::Hp(pet), 1000) << c.name;
+        }
+        EXPECT_EQ(SkillCastObj::LiveCount(), 0) << c.name;
+    }
+}
+
+TEST(MultiShoot, AUnitWithoutFirePointsFiresNothingAndSaysSoOncePerKind) {
+    const bool dev = paths::DevMode();
+    paths::SetDevMode(true);
+    std::vector<std::string> warned;
+    log::SetSink([&](log::Level lv, std::string_view m) {
+        if (lv == log::Level::Warn && m.find("fire points") != std::string_view::npos)
+            warned.emplace_back(m);
+    });
+    {
+        World w;
+        World::Affects("1,hit,,1,1,,,,0,0,0,,,\n");
+        World::Skills("1,shot,mshoot,,0,0.3,,def,,20,,,0,,,1,,eff/skill/arrow_hero,,,,,,\n");
+        Actor* target = w.Unit("target", Vec3(0, 0, 3), Actor::team_monster);
+        std::vector<Actor*> shooters;
+        for (const char* kind : {"owlet_nofp", "owlet_nofp", "fox_nofp"})
+            shooters.push_back(w.Unit(kind, Vec3(0), Actor::team_hero, {1}));
+        for (Actor* a : shooters) {
+            World::Cur(a, AAttri::arrow_fs, 20);
+            World::SkillOf(a)->Play(target, nullptr);
+        }
+        w.Frames(20, 0.02f);
+        EXPECT_EQ(SkillCastObj::LiveCount(), 0);
+        EXPECT_EQ(World::Hp(target), 1000);
+        EXPECT_EQ(warned.size(), 2u) << "one line for each kind of unit";
+    }
+    log::SetSink(nullptr);
+    paths::SetDevMode(dev);
 }
 
 TEST(Pool, AReusedProjectileStartsClean) {

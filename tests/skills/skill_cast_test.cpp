@@ -45,7 +45,6 @@ TEST_P(CastTiming, FiresAndCompletesOnTime) {
     }
     EXPECT_EQ(done, Skill::cmpt) << c.what;
     EXPECT_NEAR(doneAt, c.cmptAt, dt * 1.01) << c.what;
-    EXPECT_GE(doneAt, s->fired[0] - t0) << c.what << ": completed before firing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,7 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {"attack 1 once"},
                    0.2,
                    0.2},
-        TimingCase{"fires at once", "1,p,probe,,0,0.3,,def,,20,,,0,,,,,,,,,\n", 1, {}, 0.0, 0.3}));
+        TimingCase{"fires at once", "1,p,probe,,0,0.3,,def,,20,,,0,,,,,,,,,\n", 1, {}, 0.0, 0.3},
+        // A cast shorter than its firing delay keeps both times: it completes
+        // first and its shot still leaves at the delay.
+        TimingCase{"dt shorter than the delay",
+                   "1,p,probe,,0,0.2,,def,,20,,,0.5,,,,,,,,,\n",
+                   1,
+                   {},
+                   0.5,
+                   0.2},
+        TimingCase{"clip shorter than the delay",
+                   "1,p,probe,attack,0,0,,def,,20,,,0.5,,,,,,,,,\n",
+                   1,
+                   {"attack 0.3 once"},
+                   0.5,
+                   0.3}));
 
 TEST(Cooldown, FromCdtOrAttackInterval) {
     struct Case {
@@ -164,6 +177,27 @@ TEST(DeathSkill, DeadUnitCastsItsDieSkillAndCompletes) {
     EXPECT_TRUE(done);
     EXPECT_EQ(dynamic_cast<ProbeSkill*>(World::SkillOf(u, 0))->fired.size(), 1u);
     EXPECT_TRUE(dynamic_cast<ProbeSkill*>(World::SkillOf(u, 1))->fired.empty());
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(ForcedTarget, AGoneForcedTargetFreesTheSearchAtOnce) {
+    World w;
+    World::Skills("1,p,probe,,0,0.3,,def,,20,,,0,,,,,,,,,\n");
+    Actor* hero = w.Unit("hero", Vec3(0), Actor::team_hero, {1});
+    Actor* forced = w.Unit("forced", Vec3(0, 0, 8), Actor::team_monster);
+    Actor* near = w.Unit("near", Vec3(0, 0, 3), Actor::team_monster);
+    Skill* s = World::SkillOf(hero);
+    s->ForceActor = forced;
+    EXPECT_EQ(s->SearchTarget(-1), forced) << "the forced one, not the nearest";
+    w.engine.Destroy(forced->gameObject());
+    w.engine.Frame(0.02f);
+    EXPECT_EQ(s->SearchTarget(-1), near);
+    EXPECT_TRUE(s->ForceActor.empty());
 }
 
 }  // namespace

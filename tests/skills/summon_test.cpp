@@ -312,15 +312,17 @@ TEST(Summoner, RowsThatCannotSummonEndCleanly) {
         EXPECT_FALSE(errors.lines.empty());
     }
     {
-        SCOPED_TRACE("life 0: the units stay until killed");
+        SCOPED_TRACE("life 0: the units die as they appear and give their places back");
         SummonWorld w;
-        SummonWorld::Row(1100, 1, 0, 3, 30, 1);
+        SummonWorld::Row(1100, 2, 0, 3, 30, 1);
         Actor* s = w.Summoner(Vec3(0), 0);
+        w.count = 1;
         w.Cast(s, nullptr);
+        EXPECT_EQ(w.count, 3);
         ASSERT_TRUE(w.Until([&] { return !w.results.empty(); }, 200));
-        ASSERT_EQ(SummonWorld::Summoned().size(), 1u);
-        w.Frames(300);
-        EXPECT_FALSE(SummonWorld::Summoned()[0]->isDead());
+        EXPECT_TRUE(SummonWorld::Summoned().empty()) << "out of the team list at once";
+        EXPECT_EQ(w.dropped.size(), 2u) << "each death drops";
+        EXPECT_EQ(w.count, 1);
     }
     {
         SCOPED_TRACE("a hero-side summoner reserves nothing");

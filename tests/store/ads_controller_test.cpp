@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "support/analytics_recorder.h"
-#include "ui/notices/ui_error_tip.h"
-#include "ui/notices/ui_net_waiting.h"
 #include "battle/perks/battle_ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
 #include "store/ads/hero_full_video_ad.h"
 #include "store/ads/register_ads.h"
+#include "support/analytics_recorder.h"
+#include "ui/notices/ui_error_tip.h"
+#include "ui/notices/ui_net_waiting.h"
 
 namespace qv {
 namespace {
@@ -38,6 +38,7 @@ class AdsController : public ::testing::Test {
     }
     void TearDown() override {
         paths::SetDevMode(false);
+        HeroFullVideoAd::AttachService(false);
         listening.clear();
     }
     // Runs an offer through the battle seam; returns whether it granted.
@@ -79,6 +80,7 @@ class AdsController : public ::testing::Test {
             HeroFullVideoAd::AdLook(std::move(cb), w);
         }
         int ChkResult() override { return HeroFullVideoAd::ChkResult(); }
+        bool HasAdService() override { return HeroFullVideoAd::HasService(); }
     } controller;
     ScopedSeam<RewardedAds> controllerProvided{&controller};
     int overlays = 0, overlayDowns = 0;
@@ -110,6 +112,23 @@ TEST_F(AdsController, VerdictsOfTheOfferEntry) {
         EXPECT_EQ(tips.size(), 1u);
         if (go) engine.DestroyImmediate(go);
     }
+}
+
+TEST_F(AdsController, AnAdServiceExistsInDevelopmentModeOrOnceOneAttached) {
+    Controller();
+    EXPECT_FALSE(BattleAds::Available()) << "outside development mode nothing shows videos";
+    paths::SetDevMode(true);
+    EXPECT_TRUE(BattleAds::Available());
+    paths::SetDevMode(false);
+    HeroFullVideoAd::AttachService(true);
+    EXPECT_TRUE(BattleAds::Available());
+    // With a service the verdict rules are unchanged: an offer through the
+    // entry without a video still grants nothing.
+    tips.clear();
+    EXPECT_FALSE(Offer());
+    EXPECT_EQ(tips, std::vector<int>{48});
+    HeroFullVideoAd::AttachService(false);
+    EXPECT_FALSE(BattleAds::Available());
 }
 
 TEST_F(AdsController, AFullLookGrantsOnceAndReportsOnce) {
@@ -154,7 +173,7 @@ TEST_F(AdsController, AServiceDrivenLook) {
     Seconds(0.5f);
     EXPECT_EQ(verdicts, (std::vector<int>{1, 0}));
     EXPECT_EQ(Events(), (std::vector<std::pair<int, int>>{{AdWhere::signIn, AdEvent::loadSucc},
-                                                        {AdWhere::signIn, AdEvent::playSucc}}));
+                                                          {AdWhere::signIn, AdEvent::playSucc}}));
     EXPECT_EQ(overlayDowns, 1) << "the overlay comes down once per look";
 }
 

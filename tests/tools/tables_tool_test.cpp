@@ -41,7 +41,8 @@ class TablesTool : public ::testing::Test {
     }
     ToolRun Tool(const std::string& args) {
         std::string err = (dir_ / "stderr.txt").string();
-        std::string cmd = std::string(QV_BIN_DIR) + "/quivra-tables " + args + " 2>" + err;
+        std::string cmd =
+            QV_RUN_PREFIX + std::string(QV_BIN_DIR) + "/quivra-tables " + args + " 2>" + err;
         ToolRun r{};
         FILE* p = popen(cmd.c_str(), "r");
         char buf[4096];

@@ -150,15 +150,48 @@ TEST_F(MsgBox, ReceivedItemsFillTheSlotsInOrder) {
     EXPECT_EQ(shown, 2);
 }
 
-TEST_F(MsgBox, PressOnTheItemsPanelClosesIt) {
-    int closed = 0;
-    UIMsgBox::ShowGetItemsBox({{"c", 0, 5}}, [&] { ++closed; });
+TEST_F(MsgBox, PressOnTheItemsPanelClosesItAndCallsNothing) {
+    int called = 0;
+    UIMsgBox::ShowGetItemsBox({{"c", 0, 5}}, [&] { ++called; });
     auto* listener = box->Find("GetItems")->GetComponent<PointerListener>();
     ASSERT_NE(listener, nullptr);
     listener->OnPointerDown(PointerData{});
     EXPECT_FALSE(box->activeSelf());
     EXPECT_FALSE(box->Find("GetItems")->activeSelf());
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(called, 0);
+}
+
+TEST_F(MsgBox, ClosingOnePanelPutsAwayTheOthersUnderTheRoot) {
+    // Dialogs stacked under the one root: answering the top one closes the
+    // root, and a later dialog shows only its own panel, text and handler.
+    struct Case {
+        const char* name;
+        void (*close)(GameObject* box);
+    };
+    const Case cases[] = {
+        {"two-button answered", [](GameObject* b) { Click(b->Find("ChkBoxTwoBtn/btn")); }},
+        {"buy-diamonds cancelled", [](GameObject* b) { Click(b->Find("BuyDiamond/cancel")); }},
+    };
+    for (const Case& c : cases) {
+        int stale = 0, fresh = 0;
+        UIMsgBox::ShowChkBox("Old", "stale", "OK", [&] { ++stale; });
+        if (std::string(c.name).rfind("two", 0) == 0)
+            UIMsgBox::ShowChkBox("T", "q", "Yes", "No", nullptr, nullptr);
+        else
+            UIMsgBox::ShowBuyDiamondTipBox();
+        c.close(box);
+        EXPECT_FALSE(box->activeSelf()) << c.name;
+        for (const char* p : {"ChkBox", "ChkBoxTwoBtn", "BuyDiamond", "GetItems"})
+            EXPECT_FALSE(box->Find(p)->activeSelf()) << c.name << ": " << p;
+        UIMsgBox::ShowChkBox(
+            "T", "new", "Yes", "No", [&] { ++fresh; }, nullptr);
+        EXPECT_FALSE(Up("ChkBox")) << c.name << ": the stale dialog stays away";
+        EXPECT_EQ(TextOf(box->Find("ChkBoxTwoBtn/c")), "new") << c.name;
+        Click(box->Find("ChkBoxTwoBtn/btn"));
+        EXPECT_EQ(fresh, 1) << c.name;
+        EXPECT_EQ(stale, 0) << c.name;
+        EXPECT_FALSE(UIMsgBox::inst->ChkBoxCB) << c.name;
+    }
 }
 
 TEST_F(MsgBox, PageSoundEachTimeTheBoxOpens) {

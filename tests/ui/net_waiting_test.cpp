@@ -84,6 +84,20 @@ TEST_F(NetWaiting, NewRequestReplacesTheTimersOfTheLastOne) {
     EXPECT_EQ(Shown(), "second.");
 }
 
+TEST_F(NetWaiting, ARequestInTheFrameOfTheLastOnesHideStaysUp) {
+    // A timer ahead of the notice's own in the list asks for a new notice in
+    // the very pass where the first one's time limit runs out.
+    main->AddInvoke(
+        canvas, [] { UINetWaiting::Show(-1, "second", 0); }, 1);
+    UINetWaiting::Show(1, "first", 0);
+    Run(1.1f);
+    EXPECT_TRUE(UINetWaiting::Visible());
+    EXPECT_EQ(Shown(), "second");
+    Run(1.3f);
+    EXPECT_EQ(Shown(), "second.");
+    EXPECT_TRUE(UINetWaiting::Visible());
+}
+
 TEST_F(NetWaiting, HidingStopsTheDotsAndSetTextKeepsThemGoing) {
     UINetWaiting::Show(-1, "wait", 0);
     Run(1.4f);

@@ -1,11 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the chapter layouts of the normal chapters 1 and 2 and their scenes.
+"""Writes the chapter layouts of every chapter in both modes and their scenes.
 
 Each level is a walled room along +z; a corridor with a gate joins it to the
 next one. A room holds its floor (LvlFloor), walls and obstacles (which the
 walk mesh is built from), the monster placeholders, the entrance volume just
 inside its south door, the enter point, the gate of its north door (opened by
 its LvlConfig when it is cleared) and the arrow pointing on.
+
+Normal chapters 1 and 2 keep their first hand-placed level lists and their
+scattered obstacles. Every other layout is drawn from a seed: the chapter's
+monsters (from the "monsters" table, 1100 + 100 x (chapter - 1) + k, the boss
+at +10) fill its levels by a rising count, and each room takes one of the
+hand-written room pieces below for its obstacles. A hard layout (the
+"monsters" cell of "chapters_h", ending in "h") is the same chapter with more
+and stronger packs and escorts beside the boss. The theme of each chapter
+(the "theme" column of "chapters") picks its look.
 
 The look comes from the chapter's theme in Resources/Settings/themes.json:
 floors in the generated-tile material, walls with lighter caps, a wide
@@ -14,6 +23,7 @@ arrow glowing. The scene names the theme, which lights it at run time.
 
 Run from the repository root:  python3 tools/layout/gen_layouts.py
 """
+import csv
 import json
 import math
 import os
@@ -55,6 +65,48 @@ def box(name, pos, scale, color, layer=WALL, solid=True, rot=None, mesh="box", m
     if rot:
         n["rot"] = rot
     return n
+
+
+# Hand-written room pieces: the obstacles of one room, as (kind, x, z, sx, sz,
+# yaw) in room-local metres. "p" a pillar, "c" a crate, "w" a low wall. They
+# keep clear of the entrance band (z -6 to -4), of the monsters' line
+# (|x| < 5.5 for z 1 to 7) and of the north door.
+PIECES = [
+    [("p", -3.0, -1.5, 1.2, 1.2, 0), ("p", 3.0, -1.5, 1.2, 1.2, 0)],
+    [("w", -4.2, -1.0, 4.0, 0.8, 0), ("w", 4.2, -1.0, 4.0, 0.8, 0)],
+    [("w", 0.0, -1.5, 3.0, 1.2, 0), ("p", -6.0, 4.0, 1.2, 1.2, 0), ("p", 6.0, 4.0, 1.2, 1.2, 0)],
+    [("p", -3.5, -3.0, 1.0, 1.0, 0), ("p", 3.5, -3.0, 1.0, 1.0, 0), ("p", -3.5, 0.5, 1.0, 1.0, 0),
+     ("p", 3.5, 0.5, 1.0, 1.0, 0)],
+    [("w", -6.0, 2.5, 0.8, 6.0, 0), ("w", 6.0, 2.5, 0.8, 6.0, 0), ("c", 0.0, -2.0, 1.2, 1.2, 45)],
+    [("c", -4.0, -3.0, 1.4, 1.4, 45), ("c", -1.5, -0.5, 1.2, 1.2, 30), ("c", 2.5, 0.3, 1.4, 1.4, 15)],
+    [("c", -5.5, 7.6, 1.4, 1.4, 0), ("c", 5.5, 7.6, 1.4, 1.4, 0), ("p", -2.5, -2.0, 1.2, 1.2, 0),
+     ("p", 2.5, -2.0, 1.2, 1.2, 0)],
+    # (a ring of pillars here once caged the hero on the walk mesh: keep gaps wide)
+    [("p", -2.0, -3.0, 1.0, 1.0, 0), ("p", 2.0, -0.5, 1.0, 1.0, 0), ("c", -5.6, 5.5, 1.2, 1.2, 20),
+     ("c", 5.6, -2.5, 1.2, 1.2, 20)],
+    [("c", -5.8, -2.5, 1.4, 1.4, 0), ("c", 5.8, 0.5, 1.4, 1.4, 30)],
+    [("w", -3.0, -2.5, 5.0, 0.8, 0), ("w", 3.0, 0.0, 5.0, 0.8, 0)],
+    [("w", -5.0, -0.5, 2.6, 2.6, 45), ("w", 5.0, -0.5, 2.6, 2.6, 45)],
+    [("p", -6.0, -2.0, 1.4, 1.4, 0), ("p", 6.0, -2.0, 1.4, 1.4, 0), ("p", -6.0, 6.0, 1.4, 1.4, 0),
+     ("p", 6.0, 6.0, 1.4, 1.4, 0), ("c", 0.0, -1.0, 1.0, 1.0, 45)],
+]
+
+
+def place_piece(piece, color, rng):
+    out = []
+    flip = rng.choice([-1, 1])  # a piece may be mirrored left to right
+    for i, (kind, x, z, sx, sz, yaw) in enumerate(piece):
+        x = round(flip * x, 2)
+        if kind == "p":
+            out.append(box("pillar%d" % i, [x, 1, z], [sx, 2, sz], color, layer=OBST,
+                           mesh="cylinder"))
+        elif kind == "c":
+            out.append(box("crate%d" % i, [x, 0.6, z], [sx, 1.2, sz], color, layer=OBST,
+                           rot=[0, flip * yaw, 0]))
+        else:
+            out.append(box("block%d" % i, [x, 0.5, z], [sx, 1.0, sz], color, layer=OBST,
+                           rot=[0, flip * yaw, 0]))
+    return out
 
 
 def floor(name, pos, scale, color):
@@ -141,7 +193,7 @@ def scenery(room_c, z0, z1, rng):
     return {"name": "scenery", "children": out}
 
 
-def room(n, last, monsters, theme, rng):
+def room(n, last, monsters, theme, rng, piece=None):
     hw, hl = ROOM_W / 2, ROOM_L / 2
     seg = (ROOM_W - DOOR_W) / 2
     wall_c, floor_c, obst_c, gate_c = (theme["wall"], theme["floor"], theme["prop"],
@@ -181,8 +233,10 @@ def room(n, last, monsters, theme, rng):
             {"name": "post_r", "pos": [DOOR_W / 2, 1.1, hl + 0.25], "scale": [0.16, 1.1, 0.16],
              "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#ffe890ff",
                              "material": "glow", "castShadow": False}]}]})
+    if piece is not None:
+        ch.extend(place_piece(piece, obst_c, rng))
     # obstacles: pillars and crates left and right of the middle lane
-    for i in range(rng.randint(2, 4)):
+    for i in range(rng.randint(2, 4) if piece is None else 0):
         x = rng.choice([-1, 1]) * rng.uniform(3.0, hw - 1.5)
         z = rng.uniform(-hl + 4.5, hl - 3.0)
         if rng.random() < 0.5:
@@ -215,9 +269,12 @@ def room(n, last, monsters, theme, rng):
     return {"name": str(n), "pos": [0, 0, (n - 1) * PITCH], "components": [cfg], "children": ch}
 
 
-def chapter(name, levels, theme, seed):
+def chapter(name, levels, theme, seed, pieces=False):
     rng = random.Random(seed)
-    kids = [room(i + 1, i + 1 == len(levels), m, theme, rng) for i, m in enumerate(levels)]
+    kids = []
+    for i, m in enumerate(levels):
+        piece = rng.choice(PIECES) if pieces else None
+        kids.append(room(i + 1, i + 1 == len(levels), m, theme, rng, piece))
     # one wide ground under the whole chapter, below the room floors
     length = len(levels) * PITCH
     kids.append({"name": "land", "pos": [0, -0.12, length / 2 - ROOM_L], "scale": [90, 0.1, length + 60],
@@ -249,25 +306,67 @@ def c02():
             [c, d, a], [b, b, c, a], [d, e, b], [c, c, d], [e, d, b, a], [d, d, c, e], [boss, b]]
 
 
+def db_rows(name):
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, "..", "..", "Assets", "Game", "Config", "db", "english", name + ".csv")
+    with open(path, encoding="utf-8") as f:
+        rows = list(csv.reader(f))
+    head = rows[0]
+    return [dict(zip(head, r)) for r in rows[3:] if r]
+
+
+def levels_of(ch, lvls, hard, monster_ids, rng):
+    """The monster lists of a chapter's levels, the boss alone (or escorted) last."""
+    base = 1000 + 100 * ch
+    kinds = sorted(m - base for m in monster_ids if base < m < base + 10)
+    boss = base + 10
+    if not kinds or boss not in monster_ids:
+        raise SystemExit("chapter %d has no monsters or no boss in the monsters table" % ch)
+    out = []
+    for n in range(1, lvls):
+        t = (n - 1) / max(lvls - 2, 1)
+        count = 2 + int(round(t * 2.6)) + (1 if hard else 0)
+        pool = kinds[:max(2, int(round(len(kinds) * min(1.0, 0.4 + t))))]
+        pack = [base + rng.choice(pool) for _ in range(count)]
+        if hard and n % 3 == 0:
+            pack[-1] = base + kinds[-1]
+        if n == lvls // 2 and lvls >= 15:  # a stronger pack half way
+            pack = [base + kinds[-1], base + kinds[-1]] + pack[:count - 1]
+        out.append(sorted(pack, reverse=True))
+    last = [boss] + ([base + kinds[0], base + kinds[1]] if hard else [])
+    out.append(last)
+    return out
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Assets", "Game",
                         "Resources")
     with open(os.path.join(root, "Settings", "themes.json"), encoding="utf-8") as f:
         themes = json.load(f)
 
-    def theme_of(ch):
-        names = themes["chapters"]
-        return names[(ch - 1) % len(names)]
-
-    def room_theme(ch):
-        return themes["themes"][theme_of(ch)]["room"]
+    def room_theme(name):
+        return themes["themes"][name]["room"]
 
     out = {
-        "chapter/config/c01.prefab.json": chapter("c01", c01(), room_theme(1), 101),
-        "chapter/config/c02.prefab.json": chapter("c02", c02(), room_theme(2), 202),
-        "Scenes/chapter01.scene.json": scene(theme_of(1), themes),
-        "Scenes/chapter02.scene.json": scene(theme_of(2), themes),
+        "chapter/config/c01.prefab.json": chapter("c01", c01(), room_theme("woods"), 101),
+        "chapter/config/c02.prefab.json": chapter("c02", c02(), room_theme("desert"), 202),
     }
+    monster_ids = {int(r["id"]) for r in db_rows("monsters")}
+    for hard, table in ((False, "chapters"), (True, "chapters_h")):
+        for r in db_rows(table):
+            ch, layout, scene_name = int(r["id"]), r["monsters"], r["scene"]
+            theme = r["theme"]
+            if theme not in themes["themes"]:
+                raise SystemExit("%s chapter %d: theme %r is not in Settings/themes.json" %
+                                 (table, ch, theme))
+            out["Scenes/%s.scene.json" % scene_name] = scene(theme, themes)
+            key = "chapter/config/%s.prefab.json" % layout
+            if key in out:
+                continue
+            seed = 1000 * ch + (500 if hard else 0) + 7
+            rng = random.Random(seed)
+            levels = levels_of(ch, int(r["lvls"]), hard, monster_ids, rng)
+            out[key] = chapter(layout, levels, room_theme(theme), seed + 1, pieces=True)
     for rel, data in out.items():
         path = os.path.join(root, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)

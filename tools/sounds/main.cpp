@@ -171,6 +171,8 @@ int main(int argc, char** argv) {
     items.push_back({"music/battle_woods", MakeLoop({52, {0, 8, 3, 10}, true, 132, Square})});
     items.push_back({"music/battle_dunes", MakeLoop({50, {0, 1, 10, 8}, true, 120, Saw})});
     items.push_back({"music/battle_frost", MakeLoop({55, {0, 3, 8, 10}, true, 112, Sine})});
+    items.push_back({"music/battle_lava", MakeLoop({48, {0, 1, 0, 6}, true, 140, Saw})});
+    items.push_back({"music/battle_crypt", MakeLoop({53, {0, 8, 1, 7}, true, 90, Tri})});
 
     Buffer b = Effect(0.06);
     AddSweep(b, 1400, 900, 0.5f, 0.002, Sine, 40);

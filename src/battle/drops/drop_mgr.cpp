@@ -12,6 +12,7 @@
 #include "persist/bag/item_sd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -123,7 +124,7 @@ Vec3 DropMgr::RingOffset(int n) {
     }
     const float radius = 0.5f + 0.3f * float(ring);
     const float rad = float(angle) * 3.14159265358979f / 180.f;
-    return Vec3(std::cos(rad), 0.f, std::sin(rad)) * radius;
+    return Vec3(det::Cos(rad), 0.f, det::Sin(rad)) * radius;
 }
 
 void DropMgr::DropModel(const Vec3& center, int count) {

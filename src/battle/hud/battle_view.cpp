@@ -2,15 +2,17 @@
 
 #include <cmath>
 
+#include "battle/hud/ally_summons.h"
 #include "battle/hud/hud_math.h"
 #include "battle/hud/summon.h"
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
+#include "battle/perks/ui_skill_sel.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/lvls_config.h"
+#include "battle/settle/ui_jie_shuan.h"
 #include "battle/settle/ui_pause.h"
 #include "combat/actor/actor.h"
-#include "battle/hud/ally_summons.h"
-#include "shell/sound_out.h"
 #include "persist/profile/level_tables.h"
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
@@ -27,10 +29,12 @@
 #include "platform/ui/slider.h"
 #include "shell/main.h"
 #include "shell/play_prefs.h"
+#include "shell/sound_out.h"
 #include "shell/text/text_widget.h"
 #include "skills/skill.h"
 #include "skills/skill_list.h"
 #include "ui/notices/ui_error_tip.h"
+#include "ui/notices/ui_msg_box.h"
 
 namespace qv {
 
@@ -47,7 +51,9 @@ void OnClick(const Ref<GameObject>& r, std::function<void()> fn) {
         if (auto* b = g->GetComponent<Button>()) b->SetOnClick(std::move(fn));
 }
 
-void Sound() { sound::Button(); }
+void Sound() {
+    sound::Button();
+}
 }  // namespace
 
 BattleView* BattleView::inst = nullptr;
@@ -181,8 +187,16 @@ void BattleView::PlaySlowTimeEff(voidcb cb) {
     BattleRun::SlowMotion(std::move(cb));
 }
 
+bool BattleView::OnTop() const {
+    if (!gameObject()->activeInHierarchy()) return false;
+    // Anything over the battle screen (the settlement, the perk choice, the
+    // revive dialog, a message box, the pause panel itself) takes the press.
+    return !UIJieShuan::IsShown() && !UIPause::IsShown() && !UISkillSel::IsOpen() &&
+           !relifeOpen() && !(UIMsgBox::inst && UIMsgBox::inst->gameObject()->activeInHierarchy());
+}
+
 void BattleView::OpenPause() {
-    if (!gameObject()->activeInHierarchy()) return;
+    if (!OnTop()) return;
     if (Engine::Get().clock().timeScale() <= 0) return;  // already frozen
     UIPause::Open();
 }
@@ -195,6 +209,7 @@ void BattleView::ShowRelifeDialog(eventcb_t cb) {
     waitingAd_ = false;
     RelifeTime = kRelifeSeconds;
     textwidget::Set(RelifeTxtCD.get(), std::to_string(RelifeTime));
+    AdOfferLook::Refresh(RelifeBtnFreeRelife.get());
     Show(RelifeGO, true);
     RelifeEventCB = std::move(cb);
     CancelInvoke(kTagRelife);
@@ -240,6 +255,8 @@ void BattleView::OnRelifeClose() {
 void BattleView::OnRelifeFree() {
     if (!RelifeEventCB || waitingAd_) return;
     Sound();
+    // No ad service: the reason is shown and the dialog goes on as it was.
+    if (!adoffer::Available()) return;
     CancelInvoke(kTagRelife);
     waitingAd_ = true;
     const int epoch = relifeEpoch_;
@@ -249,7 +266,15 @@ void BattleView::OnRelifeFree() {
             BattleView* v = self.get();
             // A dialog closed meanwhile (the run ended) takes no late answer.
             if (!v || v->relifeEpoch_ != epoch || !v->waitingAd_) return;
-            v->FinishRelife(BattleAds::ChkResult() == 0 ? relife_ad : relife_no);
+            if (BattleAds::ChkResult() == 0) {
+                v->FinishRelife(relife_ad);
+                return;
+            }
+            // Refused or failed (the controller has shown why): the dialog
+            // stays with its countdown, the diamond revive and Give Up.
+            v->waitingAd_ = false;
+            v->CancelInvoke(kTagRelife);
+            v->Invoke([v] { v->OnRelifeCD(); }, 1.f, kTagRelife);
         },
         AdWhere::lvl_relife);
 }

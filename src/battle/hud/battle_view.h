@@ -53,7 +53,6 @@ class BattleView : public Component {
     // Ad place of the free revive.
     static constexpr int kAdPlaceRelife = 0;
 
-
     BattleView();
     ~BattleView() override;
     void Fields(FieldVisitor& v) override;
@@ -99,9 +98,11 @@ class BattleView : public Component {
     void ShowSkipIntro(voidcb onSkip);
     void HideSkipIntro();
 
-    // Opens the pause panel (time scale 0); nothing while the game is
-    // already frozen (pause panel or skill choice) or no fight runs.
+    // Opens the pause panel (time scale 0); nothing unless the battle
+    // screen is the top screen and the game runs.
     void OpenPause();
+    // The battle screen is shown with nothing over it.
+    bool OnTop() const;
 
     // Summon charge 0..1 (kept on the chapter layout, so it starts at 0 with
     // each chapter run), and the summon button's click.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/det_math.h"
+
 namespace qv::hud {
 
 float ClampFill(float ratio) {
@@ -26,7 +28,7 @@ BossArrow PlaceBossArrow(Vec2 p, float lastRotDeg, Vec2 inner, Vec2 outer) {
     a.visible = true;
     a.pos = Vec2(std::clamp(p.x, -outer.x, outer.x), std::clamp(p.y, -outer.y, outer.y));
     const Vec2 d = p - a.pos;
-    if (glm::dot(d, d) > 1e-8f) a.rotDeg = std::atan2(d.y, d.x) * kRad2Deg - 90.f;
+    if (glm::dot(d, d) > 1e-8f) a.rotDeg = det::Atan2(d.y, d.x) * kRad2Deg - 90.f;
     return a;
 }
 

@@ -6,6 +6,7 @@
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/render_components.h"
@@ -43,7 +44,7 @@ SpawnPoint FindSpawnPoint(const Vec3& hero, float cameraYawDeg, const INavigatio
         const float yaw = cameraYawDeg + 60.f * float(k);
         sp.yawDeg = yaw;
         if (!nav) continue;
-        const Vec3 dir(std::sin(yaw * kDeg2Rad), 0, std::cos(yaw * kDeg2Rad));
+        const Vec3 dir(det::Sin(yaw * kDeg2Rad), 0, det::Cos(yaw * kDeg2Rad));
         const auto found = nav->NearestPoint(hero + dir * kProbeDist, kSnapDist);
         if (!found) continue;
         const NavPath path = nav->FindPath(*found, hero);

@@ -10,6 +10,7 @@
 #include "persist/profile/role.h"
 #include "persist/storage/local_save.h"
 #include "platform/anim/animation.h"
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"
 #include "shell/main.h"
@@ -92,7 +93,7 @@ void LvlPlaneTrigger::PlaceCamBehindSeat(bool snap, float t) {
     GameObject* seat = flyTrigger.get();
     if (!cam || !seat) return;
     const Quat target = seat->transform().rotation();
-    cam->setRotation(snap ? target : glm::slerp(cam->rotation(), target, std::clamp(t, 0.f, 1.f)));
+    cam->setRotation(snap ? target : det::Slerp(cam->rotation(), target, std::clamp(t, 0.f, 1.f)));
     cam->setPosition(seat->transform().position() + Vec3(0, kCamUp, 0) - cam->forward() * kCamBack);
 }
 
@@ -112,7 +113,7 @@ void LvlPlaneTrigger::Update() {
     if (Transform* cam = LvlCamera::Main()) {
         Vec3 e = OnDropCamEulerAngles;
         e.x = camPreRotX;
-        cam->setRotation(glm::slerp(cam->rotation(), QuatFromEuler(e), bResetTime));
+        cam->setRotation(det::Slerp(cam->rotation(), QuatFromEuler(e), bResetTime));
     }
     if (bResetTime >= 1) setEnabled(false);
 }

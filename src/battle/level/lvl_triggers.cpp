@@ -7,6 +7,7 @@
 #include "battle/run/lvls_config.h"
 #include "combat/actor/actor.h"
 #include "persist/profile/role.h"
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/render_components.h"
 #include "platform/physics/physics_components.h"
@@ -48,7 +49,7 @@ void LvlEnterTrigger::Update() {
     time += 2 * Engine::Get().clock().deltaTime();
     GameObject* v = ViewDir.get();
     if (Transform* cam = LvlCamera::Main(); cam && v)
-        cam->setRotation(glm::slerp(camRot, v->transform().rotation(), std::min(time, 1.f)));
+        cam->setRotation(det::Slerp(camRot, v->transform().rotation(), std::min(time, 1.f)));
     if (time > 1) bActive = false;
 }
 
@@ -70,7 +71,7 @@ void LvlCamDirLerp::Update() {
     time += Engine::Get().clock().deltaTime();
     GameObject* t = target.get();
     if (Transform* cam = LvlCamera::Main(); cam && t)
-        cam->setRotation(glm::slerp(camRot, t->transform().rotation(), std::min(time, 1.f)));
+        cam->setRotation(det::Slerp(camRot, t->transform().rotation(), std::min(time, 1.f)));
     if (time > 1) bActive = false;
 }
 

@@ -2,8 +2,10 @@
 // RewardedAds: what every ad offer of the battle (and anything else below
 // the store) asks of the rewarded-ad controller above it. An offer calls
 // Look with its callback and place; the callback asks ChkResult first and
-// grants only on 0. Without a provider Look runs the callback at once and
-// ChkResult refuses (1), as with no ad service.
+// grants only on 0. HasAdService says whether an ad service exists at all;
+// where none does, offers are shown unavailable rather than pressed in vain.
+// Without a provider there is no service: Look runs the callback at once
+// and ChkResult refuses (1).
 // Lifetime: the provider lives for the whole run. Threading: main thread.
 #include <functional>
 
@@ -32,6 +34,8 @@ struct RewardedAds {
     virtual ~RewardedAds() = default;
     virtual void AdLook(std::function<void()> cb, int where) = 0;
     virtual int ChkResult() = 0;
+    // Whether an ad service exists, so that a look can grant at all.
+    virtual bool HasAdService() = 0;
 };
 QV_SEAM(RewardedAds, "the rewarded-ad controller");
 
@@ -45,6 +49,10 @@ struct BattleAds {
     static int ChkResult() {
         RewardedAds* ads = Seam<RewardedAds>::get();
         return ads ? ads->ChkResult() : 1;
+    }
+    static bool Available() {
+        RewardedAds* ads = Seam<RewardedAds>::get();
+        return ads && ads->HasAdService();
     }
 };
 

@@ -1,9 +1,8 @@
 #include "battle/perks/skill_scroll.h"
 
-#include "services/analytics/data_report.h"
-
 #include <algorithm>
 
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "combat/actor/actor.h"
@@ -11,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/ui/rect_transform.h"
+#include "services/analytics/data_report.h"
 #include "shell/text/text_widget.h"
 #include "ui/notices/notice_widgets.h"
 
@@ -145,7 +145,10 @@ void SkillScroll::Finish() {
     textwidget::Set(skillName.get(), targetSkillName);
     textwidget::Set(skillDesc.get(), targetSkillDesc);
     noticew::SetActive(bg.get(), true);
-    if (rolled && !rolled->sd->ads.empty()) noticew::SetActive(ad.get(), true);
+    if (rolled && !rolled->sd->ads.empty()) {
+        AdOfferLook::Refresh(noticew::Child(ad.get(), "c"));
+        noticew::SetActive(ad.get(), true);
+    }
 }
 
 void SkillScroll::OnClickSkill(int whichAM) {
@@ -161,6 +164,7 @@ void SkillScroll::OnClickSkill(int whichAM) {
 
 void SkillScroll::OnClickAd() {
     if (!rolled || !cmptAni) return;
+    if (!adoffer::Available()) return;
     Ref<SkillScroll> self(this);
     BattleAds::Look(
         [self] {

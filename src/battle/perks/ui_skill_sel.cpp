@@ -1,13 +1,13 @@
 #include "battle/perks/ui_skill_sel.h"
 
-#include "battle/run/battle_time.h"
-#include "shell/small_components.h"
-
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "battle/perks/skill_scroll.h"
+#include "battle/run/battle_time.h"
 #include "combat/actor/actor.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "shell/small_components.h"
 #include "ui/notices/notice_widgets.h"
 
 namespace qv {
@@ -83,6 +83,7 @@ void UISkillSel::DelayShow(float dt) {
     if (!p) return;
     p->Wire();
     noticew::SetActive(p->btnFreshOnAD.get(), true);
+    AdOfferLook::Refresh(p->btnFreshOnAD.get());
     if (IsOpen()) return;
     p->CancelInvoke(kShowTag);
     p->pending_ = true;
@@ -132,6 +133,7 @@ void UISkillSel::HidePanel() {
 }
 
 void UISkillSel::OnClickFresh() {
+    if (!adoffer::Available()) return;
     Ref<UISkillSel> self(this);
     BattleAds::Look(
         [self] {

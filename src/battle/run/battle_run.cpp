@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "battle/level/lvl_gate.h"
-#include "battle/level/npc.h"
-#include "battle/run/chapter_sd.h"
-#include "battle/run/lvls_config.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/hud/battle_screens.h"
 #include "battle/hud/joystick.h"
+#include "battle/level/lvl_gate.h"
+#include "battle/level/npc.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "battle/run/battle_time.h"
+#include "battle/run/chapter_sd.h"
 #include "battle/run/hero_level_up.h"
 #include "battle/run/hero_skills.h"
+#include "battle/run/lvls_config.h"
 #include "battle/run/menu_and_store.h"
 #include "combat/actor/actor.h"
 #include "persist/profile/lvlprg_pd.h"
@@ -23,6 +23,9 @@
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_components.h"
+#include "shell/main.h"
+#include "skills/skill.h"
+#include "skills/skill_list.h"
 
 namespace qv {
 
@@ -32,6 +35,7 @@ std::vector<std::pair<int, int>> BattleRun::chapter_total_item;
 bool BattleRun::IsWinPass = true;
 bool BattleRun::IsPassAllLvl = false;
 bool BattleRun::adBoosted = false;
+bool BattleRun::chapterPassedBefore = false;
 Signal<bool> BattleRun::dropsCollected;
 Signal<> BattleRun::settlementDue;
 
@@ -88,6 +92,17 @@ void CollectDrops(bool offerPerk) {
     DropMgr::CollectDrop();
     HeroLevelUp::After(before, offerPerk);
     BattleRun::dropsCollected.Emit(offerPerk);
+}
+
+// Nothing of the battle stays on the field once the run is over: the
+// target marker, the fast-move disc, the boss warning, and the target the
+// marker would follow.
+void HideBattleMarkers() {
+    if (Main* m = Main::inst)
+        for (const Ref<GameObject>& r : {m->AtkTargetEff, m->fastMoveEff, m->bossYJTX})
+            if (GameObject* g = r.get(); g && g->activeSelf()) g->SetActive(false);
+    if (SkillList* sl = SkillList::Of(Actor::Hero()))
+        if (Skill* s = sl->GetDefSkill()) s->ForceActor.reset();
 }
 
 void GrantExp(int a) {
@@ -167,11 +182,16 @@ void BattleRun::AddTotals(int coins, const std::vector<int>& items) {
     chapter_total_coin += coins;
     for (int id : items) AddItemTotal(id, 1);
 }
-bool BattleRun::slowMotionActive() { return BattleTime::SlowMotion(); }
+bool BattleRun::slowMotionActive() {
+    return BattleTime::SlowMotion();
+}
 
 void BattleRun::Begin(bool intro) {
     ++gEpoch;
     gPendingWin = false;
+    chapterPassedBefore =
+        Role::LvlProgress &&
+        Role::GetChapterStat(Role::CurChapter, Role::CurMode) == Role::ELvlStat::passed;
     gState = intro ? RunState::Intro : RunState::Walking;
 }
 
@@ -246,6 +266,7 @@ void BattleRun::ExitBattle() {
     hud::CloseBattlePopups();
     BattleTime::Reset();
     adBoosted = false;
+    chapterPassedBefore = false;
 
     Role::CurLevel = 1;
     UISkillSel::ResetSkillLib();
@@ -268,6 +289,7 @@ void BattleRun::ExitBattle() {
             if (p) p->EnterAction<ActIdle>();
     }
     Actor::destroyActors(Actor::team_hero);
+    HideBattleMarkers();
     hud::ShowBattleView(false);
     if (MenuAndStore* ms = Seam<MenuAndStore>::get()) ms->ShowMenu(IsPassAllLvl);
     Npc::ClearAllNpc();
@@ -293,6 +315,7 @@ void BattleRun::Reset() {
     if (BattleTime::SlowMotion()) BattleTime::SetSlowMotion(false);
     gAfterSlow.clear();
     adBoosted = false;
+    chapterPassedBefore = false;
     chapter_total_account_exp = 0;
     chapter_total_coin = 0;
     chapter_total_item.clear();

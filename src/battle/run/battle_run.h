@@ -22,10 +22,10 @@
 // moved on; ExitBattle also ends every time-scale state (BattleTime).
 // Lifetime: static state, from Begin to ExitBattle. Threading: main thread.
 #include <functional>
-
-#include "platform/core/signal.h"
 #include <utility>
 #include <vector>
+
+#include "platform/core/signal.h"
 
 namespace qv {
 
@@ -47,6 +47,10 @@ struct BattleRun {
     // panel before the run begins; cleared when it ends): double coins and
     // item rolls, and the boosted start's skill on a level passed before.
     static bool adBoosted;
+    // The chapter had been cleared before this run began (read when it
+    // begins, before the run credits any progress; cleared when it ends):
+    // only then does the settlement offer its ad bonus.
+    static bool chapterPassedBefore;
 
     // What the run has done, for whoever follows it (the settlement, sound,
     // analytics, tests): a level's drops were credited (offerPerk: a level-up

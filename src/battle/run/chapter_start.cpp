@@ -2,13 +2,12 @@
 
 #include <memory>
 
+#include "battle/hud/battle_screens.h"
 #include "battle/level/layout_check.h"
 #include "battle/level/lvl_plane_trigger.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/lvls_config.h"
-#include "battle/hud/battle_screens.h"
-#include "shell/sound_out.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/hp_slider.h"
 #include "persist/profile/role.h"
@@ -17,6 +16,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_components.h"
+#include "shell/sound_out.h"
 
 namespace qv {
 
@@ -27,11 +27,10 @@ bool Fail(std::string* err, const std::string& why) {
     return false;
 }
 
+// The hero's bars follow barsShown (his bar anchor shows them, also those
+// made later); the "me" marker is a child of his own.
 void HeroMarks(Actor& h, bool on) {
-    std::vector<HpSliderAnchor*> anchors;
-    h.gameObject()->GetComponentsInChildren(anchors, true);
-    for (HpSliderAnchor* a : anchors)
-        if (HpBar* b = a->mHpSlider.get()) b->gameObject()->SetActive(on);
+    h.barsShown = on;
     if (GameObject* me = h.gameObject()->Find("me")) me->SetActive(on);
 }
 }  // namespace

@@ -4,13 +4,12 @@
 #include <charconv>
 #include <vector>
 
-#include "battle/level/npc.h"
-#include "battle/run/battle_run.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/hud/battle_screens.h"
+#include "battle/level/npc.h"
 #include "battle/perks/ui_skill_sel.h"
+#include "battle/run/battle_run.h"
 #include "battle/run/hero_skills.h"
-#include "services/analytics/data_report.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
@@ -21,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/render_components.h"
+#include "services/analytics/data_report.h"
 #include "shell/main.h"
 
 namespace qv {
@@ -42,11 +42,10 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
+// The hero's bars follow barsShown (his bar anchor shows them, also those
+// made later); the "me" marker is a child of his own.
 void ShowHeroMarks(Actor& h, bool on) {
-    std::vector<HpSliderAnchor*> anchors;
-    h.gameObject()->GetComponentsInChildren(anchors, true);
-    for (HpSliderAnchor* a : anchors)
-        if (HpBar* b = a->mHpSlider.get()) b->gameObject()->SetActive(on);
+    h.barsShown = on;
     if (GameObject* me = h.gameObject()->Find("me")) me->SetActive(on);
 }
 }  // namespace

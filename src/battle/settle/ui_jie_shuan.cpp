@@ -1,11 +1,8 @@
 #include "battle/settle/ui_jie_shuan.h"
 
-#include "services/analytics/data_report.h"
-#include "shell/sound_out.h"
-#include "ui/notices/item_icons.h"
-
 #include <algorithm>
 
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
@@ -19,9 +16,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
+#include "services/analytics/data_report.h"
+#include "shell/sound_out.h"
 #include "shell/static_data_mgr.h"
 #include "shell/text/ctt.h"
 #include "shell/text/text_widget.h"
+#include "ui/notices/item_icons.h"
 #include "ui/notices/ui_msg_box.h"
 
 namespace qv {
@@ -29,7 +29,9 @@ namespace qv {
 UIJieShuan* UIJieShuan::inst = nullptr;
 
 namespace {
-void Sound() { sound::Button(); }
+void Sound() {
+    sound::Button();
+}
 
 void Show(GameObject* g, bool on) {
     if (g && g->activeSelf() != on) g->SetActive(on);
@@ -121,8 +123,7 @@ void UIJieShuan::Fill() {
         textwidget::Set(lvl.get(), std::to_string(Role::CurLevel) + "/" + row->Get("lvls"));
     if (GameObject* e = exp.get()) {
         float fill = 0;
-        if (Role::ssd)
-            fill = Role::ssd->AccountLvlProgress();
+        if (Role::ssd) fill = Role::ssd->AccountLvlProgress();
         if (auto* s = e->GetComponent<Slider>()) s->SetValue(fill, false);
         if (auto* img = e->GetComponent<Image>()) img->fillAmount = std::clamp(fill, 0.f, 1.f);
     }
@@ -146,9 +147,9 @@ void UIJieShuan::Fill() {
     Show(win.get(), BattleRun::IsWinPass);
     Show(fail.get(), !BattleRun::IsWinPass);
 
-    const bool passed =
-        Role::LvlProgress && Role::GetChapterStat(c, Role::CurMode) == Role::ELvlStat::passed;
-    Show(adClose.get(), passed);
+    // Cleared before this run, not by it: a first clear has no ad bonus.
+    AdOfferLook::Refresh(adClose.get());
+    Show(adClose.get(), BattleRun::chapterPassedBefore);
 
     DataReport::RpJieShuanData();
 }
@@ -169,6 +170,8 @@ void UIJieShuan::OnClose() {
 void UIJieShuan::OnAdBonus() {
     if (bonusTaken_ || waitingAd_) return;
     Sound();
+    // No ad service: the reason is shown and the offer stays as it is.
+    if (!adoffer::Available()) return;
     Show(adClose.get(), false);
     waitingAd_ = true;
     const int epoch = epoch_;

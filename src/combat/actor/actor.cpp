@@ -5,6 +5,7 @@
 
 #include "combat/actor/hp_slider.h"
 #include "platform/anim/animation.h"
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/render_components.h"
@@ -265,7 +266,7 @@ void Actor::searchActorsInFan(float dist, float angle, const Vec3& dirxz, const 
             float c = glm::dot(dir, v) / (dlen * std::sqrt(l2));
             c = std::clamp(c, -1.f, 1.f);
             // A hair of slack so that a unit exactly on the fan's edge counts.
-            if (std::acos(c) * kRad2Deg <= half + 1e-4f) out.push_back(a);
+            if (det::Acos(c) * kRad2Deg <= half + 1e-4f) out.push_back(a);
         }
     }
 }

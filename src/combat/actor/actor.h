@@ -20,12 +20,12 @@
 #include "combat/actions/act_death.h"
 #include "combat/actions/act_idle.h"
 #include "combat/actor/action.h"
-#include "platform/core/signal.h"
 #include "combat/actor/actor_skills.h"
 #include "combat/actor/anchor.h"
 #include "combat/attri/attri_unit.h"
 #include "combat/damage/damage_pool.h"
 #include "platform/core/fields.h"
+#include "platform/core/signal.h"
 #include "platform/physics/physics_types.h"
 
 namespace qv {
@@ -47,9 +47,7 @@ class Actor : public Component, public AttriUnit {
     static Ref<Actor> hero;
     static Actor* Hero() { return hero.get(); }
     // No unit, or one that is destroyed or whose object is going.
-    static bool Gone(const Actor* a) {
-        return !a || a->destroyed || a->gameObject()->destroyed();
-    }
+    static bool Gone(const Actor* a) { return !a || a->destroyed || a->gameObject()->destroyed(); }
     // No unit, or one that is destroyed; a unit whose object is only queued
     // for removal still counts (hits finish on a corpse's last frame).
     static bool Removed(const Actor* a) { return !a || a->destroyed; }
@@ -83,6 +81,10 @@ class Actor : public Component, public AttriUnit {
     std::vector<int> SkillsInEquip;
     bool canDieDrop = true;
     bool isDummy = false;
+    // Whether the unit's world bars (hit points, roll energy) may show; the
+    // level run keeps the hero's hidden until a chapter's first level starts.
+    // A bar shows only while its unit is alive besides.
+    bool barsShown = true;
     bool HasDieAni = true;
     bool destroyed = false;
     std::string mCurAni;

@@ -28,7 +28,6 @@ void HpSliderAnchor::Start() {
         hpTxt = true;
         if (HpBar* roll = HurtTextCanvas::cloneRollSliderRoll()) {
             roll->value = 1;
-            roll->gameObject()->SetActive(true);
             mRollAngrySlider = roll;
             a->mRollAngrySlider = roll;
         }
@@ -51,11 +50,30 @@ void HpSliderAnchor::onUpdate() {
     if (hpTxt) bar->text = std::to_string(static_cast<long long>(hp));
 }
 
+namespace {
+void ShowBar(HpBar* bar, bool on) {
+    if (bar && bar->gameObject()->activeSelf() != on) bar->gameObject()->SetActive(on);
+}
+}  // namespace
+
 void HpSliderAnchor::LateUpdate() {
+    Actor* a = mActor.get();
+    // A dead unit keeps no empty bar while it lies there.
+    const bool shown = a && a->barsShown && !a->isDead() && a->mCurAttri.getv(AAttri::hp) >= 1;
     Vec3 p = transform().position();
-    if (HpBar* bar = mHpSlider.get()) bar->transform().setPosition(p);
-    if (HpBar* roll = mRollAngrySlider.get())
+    if (HpBar* bar = mHpSlider.get()) {
+        ShowBar(bar, shown);
+        bar->transform().setPosition(p);
+    }
+    if (HpBar* roll = mRollAngrySlider.get()) {
+        ShowBar(roll, shown);
         roll->transform().setPosition(p - Vec3(0, kRollBarDrop, 0));
+    }
+}
+
+void HpSliderAnchor::OnDisable() {
+    ShowBar(mHpSlider.get(), false);
+    ShowBar(mRollAngrySlider.get(), false);
 }
 
 void HpSliderAnchor::OnDestroy() {

@@ -45,6 +45,7 @@ class HpSliderAnchor : public Component {
 
     void Start() override;
     void LateUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void onUpdate();
 

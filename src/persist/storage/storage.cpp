@@ -217,7 +217,10 @@ void Storage::DeleteLocalArchives() {
         rec->ignoredirty = true;
         rec->isdirty.store(false);
     }
-    for (const char* name : kProfileFiles) FileSafeDel(SaveFolder() + name);
+    // The backups and half-written files go too: a backup left by an
+    // interrupted save would bring the deleted profile back at the next start.
+    for (const char* name : kProfileFiles)
+        for (const char* suffix : {"", ".bk", ".tmp"}) FileSafeDel(SaveFolder() + name + suffix);
 }
 
 const std::vector<Storage::fobj*>& Storage::objs() {

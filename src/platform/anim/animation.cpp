@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -237,13 +238,13 @@ void Animation::ApplyPose() {
         case AnimPose::None:
             break;
         case AnimPose::Bob:
-            pos.y += c.amount * (0.5f - 0.5f * std::cos(2 * kPi * u));
+            pos.y += c.amount * (0.5f - 0.5f * det::Cos(2 * kPi * u));
             break;
         case AnimPose::Lean:
-            euler.x = c.amount * std::sin(kPi * u);
+            euler.x = c.amount * det::Sin(kPi * u);
             break;
         case AnimPose::Sway:
-            euler.z = c.amount * std::sin(2 * kPi * u);
+            euler.z = c.amount * det::Sin(2 * kPi * u);
             break;
         case AnimPose::Spin:
             euler.y = 360.f * c.amount * u;

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "platform/core/det_math.h"
+
 namespace qv {
 
 Quat QuatAngleAxis(float deg, const Vec3& axis) {
-    return glm::angleAxis(deg * kDeg2Rad, glm::normalize(axis));
+    return det::AngleAxis(deg * kDeg2Rad, glm::normalize(axis));
 }
 
 Quat QuatFromEuler(const Vec3& deg) {
@@ -19,13 +21,13 @@ Vec3 EulerFromQuat(const Quat& q) {
     // m[col][row]
     float sx = -m[2][1];
     sx = std::fmax(-1.f, std::fmin(1.f, sx));
-    float x = std::asin(sx);
+    float x = det::Asin(sx);
     float y, z;
     if (std::fabs(sx) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = det::Atan2(m[2][0], m[2][2]);
+        z = det::Atan2(m[0][1], m[1][1]);
     } else {
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = det::Atan2(-m[0][2], m[0][0]);
         z = 0;
     }
     auto wrap = [](float r) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/det_math.h"
+
 namespace qv {
 namespace {
 
@@ -147,7 +149,7 @@ void NavAgent::Move(const INavigation& nav, float dt) {
 
     Vec3 flatVel = Flat(vel_);
     if (glm::length(flatVel) > 1e-3f) {
-        float targetYaw = std::atan2(flatVel.x, flatVel.z) * kRad2Deg;
+        float targetYaw = det::Atan2(flatVel.x, flatVel.z) * kRad2Deg;
         float diff = WrapDeg(targetYaw - yaw_);
         float maxTurn = std::max(0.f, params.angularSpeed) * dt;
         yaw_ += std::clamp(diff, -maxTurn, maxTurn);

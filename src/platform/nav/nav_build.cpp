@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/core/det_math.h"
+
 namespace qv {
 namespace {
 
@@ -24,7 +26,7 @@ bool Finite(const Vec3& v) {
 // Corners of a turned rectangle on the ground, counter-clockwise seen from
 // above for a positive size.
 void Corners(Vec3 c, Vec2 size, float yaw, float y, Vec3 out[4]) {
-    float s = std::sin(yaw * kDeg2Rad), co = std::cos(yaw * kDeg2Rad);
+    float s = det::Sin(yaw * kDeg2Rad), co = det::Cos(yaw * kDeg2Rad);
     const float hx = size.x * 0.5f, hz = size.y * 0.5f;
     const Vec2 local[4] = {{-hx, -hz}, {-hx, hz}, {hx, hz}, {hx, -hz}};
     for (int i = 0; i < 4; ++i) {
@@ -154,13 +156,13 @@ bool BuildNavTileData(const NavBuildInput& in, std::vector<unsigned char>& data,
     }
     for (auto& o : in.circles) {
         // The polygon encloses the circle.
-        float r = o.radius / std::cos(float(M_PI) / kCircleSides);
+        float r = o.radius / det::Cos(float(M_PI) / kCircleSides);
         float poly[kCircleSides * 3];
         for (int i = 0; i < kCircleSides; ++i) {
             float a = 2 * float(M_PI) * float(i) / kCircleSides;
-            poly[i * 3] = o.center.x + r * std::cos(a);
+            poly[i * 3] = o.center.x + r * det::Cos(a);
             poly[i * 3 + 1] = o.center.y;
-            poly[i * 3 + 2] = o.center.z + r * std::sin(a);
+            poly[i * 3 + 2] = o.center.z + r * det::Sin(a);
         }
         rcMarkConvexPolyArea(&ctx, poly, kCircleSides, o.center.y - in.maxClimb,
                              o.center.y + o.height, RC_NULL_AREA, *chf);

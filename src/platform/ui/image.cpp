@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/det_math.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/ui/rect_transform.h"
@@ -36,7 +37,7 @@ void Quad(std::vector<Vec2>& out, Vec2 a, Vec2 b) {
 }
 // Point where a ray from the centre at `ang` leaves the unit square.
 Vec2 Edge(float ang) {
-    Vec2 d(std::cos(ang), std::sin(ang));
+    Vec2 d(det::Cos(ang), det::Sin(ang));
     float k = 0.5f / std::max(std::fabs(d.x), std::fabs(d.y));
     return Vec2(0.5f) + d * k;
 }

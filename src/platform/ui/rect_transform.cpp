@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/det_math.h"
 #include "platform/ui/canvas.h"
 
 namespace qv {
@@ -28,7 +29,7 @@ namespace {
 float AngleZ(const Quat& q) {
     Vec3 x = q * Vec3(1, 0, 0);
     if (std::fabs(x.x) < 1e-9f && std::fabs(x.y) < 1e-9f) return 0;
-    return std::atan2(x.y, x.x);
+    return det::Atan2(x.y, x.x);
 }
 }  // namespace
 

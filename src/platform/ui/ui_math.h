@@ -4,6 +4,7 @@
 // Threading: plain values, no shared state.
 #include <cmath>
 
+#include "platform/core/det_math.h"
 #include "platform/core/math.h"
 
 namespace qv {
@@ -36,7 +37,7 @@ struct Affine2 {
     }
     static Affine2 Translate(Vec2 v) { return {glm::mat2(1.f), v}; }
     static Affine2 RotateScale(float radians, Vec2 s) {
-        float c = std::cos(radians), sn = std::sin(radians);
+        float c = det::Cos(radians), sn = det::Sin(radians);
         // Column-major: columns are the images of the x and y axes.
         return {glm::mat2(c * s.x, sn * s.x, -sn * s.y, c * s.y), Vec2(0)};
     }

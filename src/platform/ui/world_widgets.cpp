@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 
 namespace qv {
@@ -45,7 +46,7 @@ void ParticleBurst::Particles(std::vector<Particle>& out) const {
         float u = Hash01(uint32_t(seed), uint32_t(i), 0),
               w = Hash01(uint32_t(seed), uint32_t(i), 1);
         float z = u * 2 - 1, a = w * 6.2831853f, r = std::sqrt(std::max(0.f, 1 - z * z));
-        Vec3 dir(r * std::cos(a), std::fabs(z), r * std::sin(a));  // upper half
+        Vec3 dir(r * det::Cos(a), std::fabs(z), r * det::Sin(a));  // upper half
         float sp = speed * (0.5f + 0.5f * Hash01(uint32_t(seed), uint32_t(i), 2));
         Vec3 p = origin + dir * sp * t + Vec3(0, 0.5f * gravity * t * t, 0);
         Color c = color;

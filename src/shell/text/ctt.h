@@ -49,6 +49,7 @@ class ctt {
     static std::string ad_readying() { return cstr(49); }
     static std::string netconnecting() { return cstr(50); }
     static std::string adloading() { return cstr(51); }
+    static std::string no_ad_service() { return cstr(79); }
     static std::string billing() { return cstr(52); }
     static std::string optoomuch() { return cstr(53); }
     static std::string purchasing() { return cstr(55); }

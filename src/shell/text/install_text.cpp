@@ -20,7 +20,13 @@ std::string LanguageFolderInUse() {
 void InstallLocalizedText() {
     ComponentRegistry::Get().Add<Language>();
     StaticDataMgr::SetReceiver("lg", [](const SdTable& t) { LanguageSD::Load(t); });
-    StaticDataMgr::SetReceiver("uitxt", [](const SdTable& t) { UITextSD::Load(t); });
+    // Labels follow their table at once: those that woke before the first
+    // load (the launcher's loading text) and, when a language change is
+    // undone, the old language's texts again.
+    StaticDataMgr::SetReceiver("uitxt", [](const SdTable& t) {
+        UITextSD::Load(t);
+        Language::RefreshLanguage();
+    });
     StaticDataMgr::SetReceiver("errcode", [](const SdTable& t) { ctt::Load(t); });
 }
 

@@ -57,6 +57,9 @@ Language::~Language() {
 }
 
 void Language::SetLanguage() {
+    // Before the labels' table has loaded the designed text stays; the
+    // table's arrival sets every label.
+    if (UITextSD::alls.empty()) return;
     const UITextSD* row = UITextSD::Get(sid);
     if (!row) {
         log::Error("uitxt: no label " + std::to_string(sid) + " (on " + gameObject()->name() + ")");

@@ -10,7 +10,6 @@
 #include "platform/physics/physics_world.h"
 #include "shell/main.h"
 #include "skills/skill_cast_obj.h"
-#include "combat/actions/act_hit_back.h"
 
 namespace qv {
 
@@ -125,8 +124,9 @@ Skill* SkillJumpAtk::sdata::create(Actor& a) const {
     return Add<SkillJumpAtk>(a);
 }
 
-float SkillJumpAtk::LandingGap(const Actor& a, const Actor& t) {
-    return std::max(t.bodyHalfSize.z / 2, a.bodyHalfSize.z + t.bodyHalfSize.z);
+float SkillJumpAtk::LandingGap(const Actor&, const Actor& t) {
+    // The jump lands half the target's half depth short of its centre.
+    return t.bodyHalfSize.z / 2;
 }
 
 void SkillJumpAtk::ChooseLanding(Actor& a) {
@@ -345,13 +345,9 @@ void SkillKnockHit::Strike(bool stoppedByWall) {
         const float reach = atklen(a, t);
         if (Actor::distSqrXZ(a, t) > reach * reach) return;
     }
-    Ref<Actor> rt(t);
-    Ref<Skill> self(this);
+    // The blow only hits: a walking or rolling target keeps its own action
+    // (knock-back comes from projectiles and the target's own hitback).
     OnHit(t);
-    if (!self || !rt || rt->destroyed || rt->isDead()) return;
-    // The blow throws the target on along the rush.
-    const Vec3 dir = melee::Flat(mdir);
-    if (glm::length(dir) > 1e-4f) ActHitBack::Knock(*rt, glm::normalize(dir), std::max(mspeed, 0.f));
 }
 
 }  // namespace qv

@@ -70,9 +70,7 @@ class SkillJumpAtk : public MovingSkill {
     void Update() override;
     void OnJumpHit();
     // How far from the target's centre the jump lands: half the target's
-    // half depth, but never so close that the two bodies overlap (a unit
-    // inside its target could not be shot by it, and would shoot its ring
-    // from inside it).
+    // half depth.
     static float LandingGap(const Actor& a, const Actor& t);
 
   private:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/actor/actor.h"
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "skills/skill_effects.h"
 
@@ -28,22 +29,9 @@ Skill* SkillNear::sdata::create(Actor& a) const {
     return Add<SkillNear>(a);
 }
 
-bool SkillNear::InReach(const Actor& t) const {
-    const Actor* a = actor.get();
-    if (!a) return false;
-    const Vec3 v = melee::Flat(t.transform().position() - a->transform().position());
-    const float d = glm::length(v);
-    const float reach = atkd() + t.bodyHalfSize.z;
-    if (d > reach) return false;
-    if (d < 0.01f) return true;
-    const float c = glm::dot(v / d, melee::FlatForward(a->transform()));
-    return c >= std::cos(glm::radians(kFrontHalfAngle)) - 1e-5f;
-}
-
 void SkillNear::Fire() {
     Actor* t = mTarget.get();
-    // A target that stepped out of reach during the swing is missed.
-    if (!t || t->destroyed || !InReach(*t)) return;
+    if (!t || t->destroyed) return;
     OnHit(t);
 }
 

@@ -18,11 +18,9 @@ class SkillNear : public MeleeSkill {
         void read(const SdRecord&) override {}
         Skill* create(Actor& a) const override;
     };
-    // Half angle (degrees) of the front in which a blow lands.
-    static constexpr float kFrontHalfAngle = 60.f;
+    // The blow lands on the cast's target whenever it still exists, also
+    // when it stepped away during the swing.
     void Fire() override;
-    // The target is within reach and in front of the unit.
-    bool InReach(const Actor& t) const;
 };
 
 class SkillPengHuo : public MeleeSkill {

@@ -158,8 +158,12 @@ Actor* SkillSummoner::Spawn(const sdata& d, const Vec3& spot, float yaw) {
     if (GameObject* hp = m->ap_hp.get()) hp->SetActive(false);
     m->AddNavBody();
     m->EnterAction<ActAutoAtk>();
-    // A life of 0 means the unit stays until it is killed.
-    if (d.life > 0) m->TimeAutoDie(d.life);
+    // Its life runs out after `life` seconds; a life of 0 (or less) has run
+    // out already and the unit dies at once.
+    if (d.life > 0)
+        m->TimeAutoDie(d.life);
+    else
+        m->EnterAction<ActDeath>();
     return m;
 }
 

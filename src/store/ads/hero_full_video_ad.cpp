@@ -1,8 +1,7 @@
 #include "store/ads/hero_full_video_ad.h"
 
-#include "services/analytics/data_report.h"
-
 #include "platform/core/paths.h"
+#include "services/analytics/data_report.h"
 #include "shell/main.h"
 #include "shell/text/ctt.h"
 #include "ui/notices/ui_error_tip.h"
@@ -12,6 +11,11 @@ namespace qv {
 
 HeroFullVideoAd* HeroFullVideoAd::inst = nullptr;
 bool HeroFullVideoAd::armed_ = false;
+bool HeroFullVideoAd::serviceAttached_ = false;
+
+bool HeroFullVideoAd::HasService() {
+    return paths::DevMode() || serviceAttached_;
+}
 
 HeroFullVideoAd::HeroFullVideoAd() {
     inst = this;

@@ -55,7 +55,6 @@ class HeroFullVideoAd : public Component {
     bool bCancelNetWaiting = false;
     bool bLoadCmpt = false;
 
-
     HeroFullVideoAd();
     ~HeroFullVideoAd() override;
 
@@ -63,6 +62,14 @@ class HeroFullVideoAd : public Component {
     static void AdLook(LookCB cb, int w);
     // The verdict: 0 grant, otherwise no reward (a tip has been shown).
     static int ChkResult();
+    // Whether an ad service exists, so that a look can grant: in development
+    // mode (where every verdict grants) or once a service has attached
+    // itself. Offers use it to show themselves unavailable.
+    static bool HasService();
+    // A rewarded-video service attaches itself here (and detaches on its
+    // way out); it then reaches the controller through Look and the On...
+    // calls.
+    static void AttachService(bool attached) { serviceAttached_ = attached; }
     // Whether an unused verdict is waiting (tests and tools).
     static bool Armed() { return armed_; }
 
@@ -92,6 +99,7 @@ class HeroFullVideoAd : public Component {
     void Cancel(int tag);
 
     static bool armed_;
+    static bool serviceAttached_;
     static constexpr int kTimeoutTag = 8301, kCloseTag = 8302;
 };
 

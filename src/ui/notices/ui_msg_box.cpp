@@ -63,9 +63,6 @@ void UIMsgBox::Wire() {
         auto* b = self.get();
         if (!b) return;
         b->HidePanel(b->GetItemsBox.get());
-        auto cb = std::move(b->itemsCB_);
-        b->itemsCB_ = nullptr;
-        if (cb) cb();
     });
 }
 
@@ -76,7 +73,19 @@ void UIMsgBox::ShowPanel(GameObject* panel) {
 }
 
 void UIMsgBox::HidePanel(GameObject* panel) {
+    // The panels share the root: hiding it hides and resets every one of
+    // them, so a later dialog never brings back an earlier one's text or
+    // answer under its own.
     noticew::SetActive(panel, false);
+    for (GameObject* p :
+         {ChkBox.get(), ChkBoxTwoBtn.get(), buyDiamondChkBox.get(), GetItemsBox.get()}) {
+        noticew::SetActive(p, false);
+        if (p == ChkBoxTwoBtn.get()) {
+            noticew::ClearClick(Child(p, "btn"));
+            noticew::ClearClick(Child(p, "btn2"));
+        }
+    }
+    ChkBoxCB = nullptr;
     gameObject()->SetActive(false);
 }
 
@@ -143,7 +152,8 @@ void UIMsgBox::ShowGetItemsBox(const std::vector<ItemBoxC>& items, func_t onBtnC
     if (!b) return;
     GameObject* panel = b->GetItemsBox.get();
     b->ShowPanel(panel);
-    b->itemsCB_ = std::move(onBtnCB);
+    // Callers pass no callback, and none is called.
+    (void)onBtnCB;
     GameObject* rs = Child(panel, "rs");
     if (!rs) return;
     std::vector<GameObject*> slots = rs->children();

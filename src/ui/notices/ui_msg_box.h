@@ -45,7 +45,7 @@ class UIMsgBox : public Component {
                            func_t onBtn2);
     static void ShowBuyDiamondTipBox();
     // Shows up to as many items as the panel has slots; a press anywhere on
-    // the panel closes it and then calls `onBtnCB` when given.
+    // the panel closes it. `onBtnCB` is never called (callers pass none).
     static void ShowGetItemsBox(const std::vector<ItemBoxC>& items, func_t onBtnCB = nullptr);
     static void DrawItemSlot(GameObject* slot, const std::string& t, int id, int c);
 
@@ -61,7 +61,6 @@ class UIMsgBox : public Component {
     void HidePanel(GameObject* panel);
     void OnChkBtn();
     bool wired_ = false;
-    func_t itemsCB_;
 };
 
 }  // namespace qv

@@ -45,8 +45,11 @@ void UINetWaiting::Show(float lifeTime, std::optional<std::string> txt, float de
     w->ShowText(w->desc);
     GameObject* go = w->gameObject();
     Main* m = Main::inst;
-    // The last request's timers go (a pending hide must not cut this one short).
+    // The last request's timers go (a pending hide must not cut this one
+    // short). Their removal takes effect at the next timer pass, so each
+    // timer also checks that it still belongs to the current request.
     w->RemoveTimers();
+    const unsigned req = ++w->request_;
     bool delayed = delayShow > 0.1f;
     if (!m) {
         if (delayed || lifeTime > 0)
@@ -57,16 +60,16 @@ void UINetWaiting::Show(float lifeTime, std::optional<std::string> txt, float de
     Ref<UINetWaiting> self(w);
     m->AddInvokeRepeat(
         go,
-        [self] {
-            if (auto* n = self.get()) n->StepDots();
+        [self, req] {
+            if (auto* n = self.get(); n && n->request_ == req) n->StepDots();
         },
         kDotsDelay, kDotsInterval);
     if (delayed) {
         // Stays up when it already is; otherwise appears after the delay.
         m->AddInvoke(
             go,
-            [self] {
-                if (auto* n = self.get()) n->gameObject()->SetActive(true);
+            [self, req] {
+                if (auto* n = self.get(); n && n->request_ == req) n->gameObject()->SetActive(true);
             },
             delayShow);
     } else {
@@ -75,8 +78,8 @@ void UINetWaiting::Show(float lifeTime, std::optional<std::string> txt, float de
     if (lifeTime > 0)
         m->AddInvoke(
             go,
-            [self] {
-                if (self.get()) Hide();
+            [self, req] {
+                if (auto* n = self.get(); n && n->request_ == req) Hide();
             },
             lifeTime);
 }

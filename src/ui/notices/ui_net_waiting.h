@@ -48,6 +48,7 @@ class UINetWaiting : public Component {
     void StepDots();
     void ShowText(const std::string& s);
     void RemoveTimers();
+    unsigned request_ = 0;  // counts Show calls; timers act only for the latest
 };
 
 }  // namespace qv

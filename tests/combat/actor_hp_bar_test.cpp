@@ -1,0 +1,69 @@
+// A unit's world bars: shown while it lives, gone the moment it dies (a
+// dead monster keeps no empty bar), back on a revive; a unit whose bars are
+// to stay hidden (the hero before a chapter's first level) gets them hidden
+// whenever they are made.
+#include <gtest/gtest.h>
+
+#include "actor_fixture.h"
+#include "combat/actions/act_death.h"
+#include "combat/actor/hp_slider.h"
+
+namespace qv {
+namespace {
+
+using combat_test::World;
+
+HpBar* BarOf(Actor* a) {
+    auto* anchor = a->ap_hp.get() ? a->ap_hp->GetComponent<HpSliderAnchor>() : nullptr;
+    return anchor ? anchor->mHpSlider.get() : nullptr;
+}
+bool Shown(HpBar* b) {
+    return b && b->gameObject()->activeInHierarchy();
+}
+
+TEST(ActorHpBar, ADeadUnitsBarHidesAndARevivedOneShowsAgain) {
+    World w;
+    Actor* m = w.Unit("m", Vec3(0), Actor::team_monster, 100);
+    World::Base(m, AAttri::lifec, 2);  // one spare life: it gets up again
+    w.Frames(1);
+    HpBar* bar = BarOf(m);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(Shown(bar));
+    m->mCurAttri.setv(AAttri::hp, 0);
+    m->EnterAction<ActDeath>();
+    w.Frames(1);
+    EXPECT_FALSE(Shown(bar)) << "no empty bar over the body";
+    w.Seconds(2.1f);  // the spare life revives it with full hit points
+    ASSERT_FALSE(m->isDead());
+    EXPECT_TRUE(Shown(bar));
+    EXPECT_FLOAT_EQ(bar->value, 1.f);
+}
+
+TEST(ActorHpBar, BarsToBeHiddenStayHiddenWhateverTheOrder) {
+    for (bool hideFirst : {true, false}) {
+        SCOPED_TRACE(hideFirst ? "hidden before the bars are made" : "hidden after");
+        World w;
+        Actor* h = w.Unit("hero", Vec3(0), Actor::team_hero, 100);
+        Actor::hero = h;
+        if (hideFirst) h->barsShown = false;
+        w.Frames(1);  // the anchor starts: the hero's bar and his roll bar are made
+        if (!hideFirst) h->barsShown = false;
+        w.Frames(1);
+        HpBar* bar = BarOf(h);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(h->mRollAngrySlider.get(), nullptr);
+        EXPECT_FALSE(Shown(bar));
+        EXPECT_FALSE(Shown(h->mRollAngrySlider.get()));
+        h->barsShown = true;
+        w.Frames(1);
+        EXPECT_TRUE(Shown(bar));
+        EXPECT_TRUE(Shown(h->mRollAngrySlider.get()));
+        // A unit taken off the field takes its bars with it.
+        h->gameObject()->SetActive(false);
+        EXPECT_FALSE(Shown(bar));
+        Actor::hero.reset();
+    }
+}
+
+}  // namespace
+}  // namespace qv
