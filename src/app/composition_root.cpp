@@ -166,8 +166,8 @@ void ProvideSeams() {
     Seam<CombatRun>::provide(&p.runForCombat);
     // battle
     Seam<RewardedAds>::provide(&p.ads);
-    // Not yet in the game, so not provided: NpcTalks (events), AllySummons
-    // (bounties). StaminaCap, MenuLinks, MenuAndStore and ItemIcons come
+    // Not yet in the game, so not provided: NpcTalks (events). AllySummons
+    // (the bounties' assisting boss), StaminaCap, MenuLinks, MenuAndStore and ItemIcons come
     // with WireMenu(); SoundOut, BattleGuide and the guide's and settings'
     // seams come with WireAudio(). The hero's wardrobe, the weapon sounds and
     // bullet overrides (the skill list's wbm, wfs, whs), the equipment's own

@@ -1,6 +1,7 @@
 #include "app/dev_screen_opener.h"
 
 #include "combat/actor/actor.h"
+#include "economy/idle/ui_gua_ji.h"
 #include "persist/bag/baggage_pd.h"
 #include "persist/profile/ssd_pd.h"
 #include "platform/core/engine.h"
@@ -12,6 +13,7 @@
 #include "progression/talents/inborn_sd.h"
 #include "progression/talents/ui_inborn.h"
 #include "shell/main.h"
+#include "shell/tables/game_time.h"
 
 namespace qv {
 
@@ -79,6 +81,14 @@ void DevScreenOpener::Update() {
         }
     } else if (screen == "talents") {
         UIInborn::Open();
+    } else if (screen == "idle") {
+        // The idle-reward talent at level 5, the clock started 20 hours ago.
+        if (Role::ssd) {
+            auto& lvls = Role::ssd->mInbornLvls;
+            lvls[InbornSD::type_offl - 1] = 5;
+            Role::ssd->SetOfflRewardTime(Util::get_game_time_sec() - 20 * 3600);
+        }
+        UIGuaJi::Show();
     } else if (!screen.empty()) {
         log::Error("QV_DEV_OPEN: no screen \"" + screen + "\"");
     }

@@ -2,7 +2,8 @@
 // DevScreenOpener (development mode): once start-up is ready, opens the
 // hero screen named by the environment variable QV_DEV_OPEN ("bag",
 // "popup" (the worn gun's), "compose", "composed" (a compose done),
-// "talents"), for screenshots until the main menu's tabs open
+// "talents", "idle" (the idle rewards, 20 hours after the clock started)),
+// for screenshots until the main menu's tabs open
 // them. With QV_DEV_OUTFIT=1 the profile first gets a strong outfit (worn
 // legendary pieces, spare pieces and materials, talents), saved as any
 // change is.

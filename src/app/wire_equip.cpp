@@ -54,13 +54,14 @@ class DressingHeroBuilder : public HeroBuilder {
 };
 
 // The bag and talent tabs of the main menu open their screens in the tab's
-// page.
+// page; the other tabs go to the pages provided before (the chests).
 class HeroTabPages : public IMenuTabPages {
   public:
+    IMenuTabPages* inner = nullptr;
     bool Open(int tab, GameObject* page) override {
         if (tab == MainView::kTabBag) return UIItemBag::Open(page) != nullptr;
         if (tab == MainView::kTabTalent) return UIInborn::Open(page) != nullptr;
-        return false;
+        return inner && inner->Open(tab, page);
     }
 };
 
@@ -95,6 +96,7 @@ void WireEquip() {
     Seam<HeroBuilder>::provide(&dresser);
     static HeroTabPages pages;
     static HeroMenuMarks marks;
+    if (Seam<IMenuTabPages>::get() != &pages) pages.inner = Seam<IMenuTabPages>::get();
     Seam<IMenuTabPages>::provide(&pages);
     if (Seam<IMenuScreens>::get() != &marks) marks.inner = Seam<IMenuScreens>::get();
     Seam<IMenuScreens>::provide(&marks);

@@ -3,11 +3,28 @@
 // menu feature wires between subsystems is here.
 #include "app/wire_menu.h"
 
+#include "battle/hud/ally_summons.h"
 #include "battle/run/menu_and_store.h"
+#include "economy/daysign/register_day_sign.h"
+#include "economy/daysign/ui_day_sign.h"
+#include "economy/events/events_sd.h"
+#include "economy/events/register_events.h"
+#include "economy/events/ui_events.h"
+#include "economy/idle/idle_rewards.h"
+#include "economy/idle/register_idle.h"
+#include "economy/idle/ui_gua_ji.h"
 #include "economy/stamina/register_stamina.h"
 #include "economy/stamina/tili_add_timer.h"
 #include "economy/stamina/ui_buy_tili.h"
+#include "economy/tboxes/register_tboxes.h"
+#include "economy/tboxes/tbox_rules.h"
+#include "economy/tboxes/ui_tboxes.h"
+#include "economy/wanted/bounties.h"
+#include "economy/wanted/register_wanted.h"
+#include "economy/wanted/ui_wanted.h"
+#include "economy/wanted/wanted_sd.h"
 #include "persist/profile/role.h"
+#include "platform/core/engine.h"
 #include "platform/core/signal.h"
 #include "platform/ui/image.h"
 #include "progression/menu/main_view.h"
@@ -15,6 +32,7 @@
 #include "progression/menu/map_view.h"
 #include "progression/menu/menu_seams.h"
 #include "progression/menu/register_menu.h"
+#include "progression/talents/talent_roll.h"
 #include "shell/static_data_mgr.h"
 #include "store/activity/ui_activity_pay.h"
 #include "store/firstpay/ui_first_pay.h"
@@ -93,20 +111,70 @@ class MenuForRun : public MenuAndStore {
     float MonthCardCoinTimes() override { return TBoxLiBaoYueKa::CoinTimes(); }
 };
 
-// The side buttons' screens that are in the game so far (the settings), and
-// its red point; the events, bounty, idle-reward and sign-in screens and the
-// other red points come with their subsystems.
+// The side buttons' screens that are in the game so far (the settings and
+// the sign-in calendar), and their red points; the events, bounty and
+// idle-reward screens and the other red points come with their subsystems.
 class MenuScreens : public IMenuScreens {
   public:
-    // Events, bounties, idle rewards and sign-in come with the daily economy.
-    bool Has(Screen s) override { return s == Screen::Settings; }
+    bool Has(Screen s) override {
+        if (s == Screen::DaySign) return UIDaySign::inst != nullptr;
+        if (s == Screen::IdleRewards) return UIGuaJi::inst != nullptr;
+        if (s == Screen::Bounties) return UIWanted::inst != nullptr;
+        if (s == Screen::Events) return UIEvents::inst != nullptr;
+        return s == Screen::Settings;
+    }
     bool Open(Screen s) override {
-        if (s != Screen::Settings) return false;
-        UISettingScreen::Open();
+        if (!Has(s)) return false;
+        if (s == Screen::DaySign)
+            UIDaySign::Open();
+        else if (s == Screen::IdleRewards)
+            UIGuaJi::Show();
+        else if (s == Screen::Bounties)
+            UIWanted::Open();
+        else if (s == Screen::Events)
+            UIEvents::Open();
+        else
+            UISettingScreen::Open();
         return true;
     }
     bool Shown(Mark m) override {
+        if (m == Mark::DaySign) return UIDaySign::Claimable();
+        if (m == Mark::BoxTab) return UITBoxes::HasRedPoint();
+        if (m == Mark::IdleReward) return IdleRewards::HasOfflReward();
+        if (m == Mark::BountyReward) return Bounties::HasRewardRecv();
         return m == Mark::SettingsMark && UISettingScreen::HasRedPoint();
+    }
+};
+
+// The chests tab holds the treasure-box page, made on its first showing.
+class TabPages : public IMenuTabPages {
+  public:
+    bool Open(int tab, GameObject* page) override {
+        if (tab != MainView::kTabBox || !page) return false;
+        GameObject* boxes = page->Find("UITBoxes");
+        if (!boxes) {
+            boxes = Engine::Get().Instantiate("UI/UITBoxes", page);
+            if (!boxes) return false;
+            boxes->setName("UITBoxes");
+        }
+        if (GameObject* title = page->Find("title")) title->SetActive(false);
+        if (!boxes->activeSelf()) boxes->SetActive(true);
+        return true;
+    }
+};
+
+class IdleClock : public IIdleRewardClock {
+  public:
+    void SaveOfflRewardTime() override { IdleRewards::SaveOfflRewardTime(); }
+};
+
+// The battle's summon button: the assisting bounty's boss, only while that
+// bounty is collected.
+class BountyAllies : public AllySummons {
+  public:
+    std::optional<int> AllyMonster(int row, int mode) override {
+        if (Bounties::StateOf(row) != Bounties::State::collected) return std::nullopt;
+        return WantedSD::AllyMonster(row, mode);
     }
 };
 
@@ -117,6 +185,9 @@ struct MenuProviders {
     TableItemIcons icons;
     MenuForRun run;
     MenuScreens screens;
+    TabPages pages;
+    IdleClock idleClock;
+    BountyAllies allies;
     Connection shown;
 };
 
@@ -130,6 +201,11 @@ MenuProviders& P() {
 void WireMenu() {
     RegisterMenuComponents();
     RegisterStaminaComponents();
+    RegisterDaySignComponents();
+    RegisterTBoxesComponents();
+    RegisterIdleComponents();
+    RegisterWantedComponents();
+    RegisterEventsComponents();
     RegisterStoreComponents();
     RegisterTouchComponents();
     MenuProviders& p = P();
@@ -139,12 +215,20 @@ void WireMenu() {
     Seam<ItemIcons>::provide(&p.icons);
     Seam<MenuAndStore>::provide(&p.run);
     Seam<IMenuScreens>::provide(&p.screens);
+    Seam<IMenuTabPages>::provide(&p.pages);
+    Seam<IIdleRewardClock>::provide(&p.idleClock);
+    Seam<AllySummons>::provide(&p.allies);
 
-    // One table, two owners: the stamina settings and the shop's rows.
+    // One table, three owners: the treasure boxes' settings (rows that must
+    // be there), the stamina settings and the shop's rows.
     StaticDataMgr::SetReceiver("tboxes", [](const SdTable& t) {
+        TBoxRules::Load(t);
         UIBuyTiLi::Load(t);
         StoreRows::Load(t);
     });
+    StaticDataMgr::SetReceiver("wanted", [](const SdTable& t) { WantedSD::Read(t); });
+    StaticDataMgr::SetReceiver("events", [](const SdTable& t) { EventsSD::Read(t); });
+    StaticDataMgr::SetReceiver("daysign", [](const SdTable& t) { UIDaySign::Load(t); });
     // The top bar follows the profile's currencies.
     p.shown = Role::changed.Scoped([](Role::Shown what) {
         if (what != Role::Shown::HeroExp)

@@ -175,6 +175,7 @@ void MainView::RefreshRedPoints() {
     ShowAll(BottomMenuInBornRedPoint, Mark(M::TalentTab));
     GameObject* red = tongji.get() ? tongji->Find("red") : nullptr;
     ShowObj(red, Mark(M::BountyReward));
+    ShowObj(daySignRed.get(), Mark(M::DaySign));
     const bool signRed = daySignRed.get() && daySignRed->activeSelf();
     const bool bountyRed = red && red->activeSelf();
     ShowAll(BottomMenuMapRedPoint, signRed || bountyRed || Mark(M::SettingsMark));

@@ -42,7 +42,7 @@ class IMenuScreens {
     virtual ~IMenuScreens() = default;
     virtual bool Has(Screen s) = 0;
     virtual bool Open(Screen s) = 0;
-    enum class Mark { BoxTab, TalentTab, BountyReward, SettingsMark, BagTab, IdleReward };
+    enum class Mark { BoxTab, TalentTab, BountyReward, SettingsMark, BagTab, IdleReward, DaySign };
     virtual bool Shown(Mark m) = 0;
 };
 QV_SEAM(IMenuScreens,

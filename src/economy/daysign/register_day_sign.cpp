@@ -1,0 +1,12 @@
+#include "economy/daysign/register_day_sign.h"
+
+#include "economy/daysign/ui_day_sign.h"
+#include "platform/core/registry.h"
+
+namespace qv {
+
+void RegisterDaySignComponents() {
+    ComponentRegistry::Get().Add<UIDaySign>();
+}
+
+}  // namespace qv

@@ -1,0 +1,179 @@
+#include "economy/events/ui_events.h"
+
+#include "economy/events/events_sd.h"
+#include "persist/profile/lvlprg_pd.h"
+#include "persist/profile/role.h"
+#include "platform/core/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "shell/sound_out.h"
+
+namespace qv {
+
+UIEvents* UIEvents::inst = nullptr;
+
+namespace {
+void ShowObj(GameObject* g, bool on) {
+    if (g && g->activeSelf() != on) g->SetActive(on);
+}
+void SetText(GameObject* g, const std::string& s) {
+    if (auto* t = g ? g->GetComponent<Text>() : nullptr) t->SetText(s);
+}
+void OnClick(GameObject* g, std::function<void()> fn) {
+    if (auto* b = g ? g->GetComponent<Button>() : nullptr) b->SetOnClick(std::move(fn));
+}
+bool Reached(int c) {
+    if (!Role::LvlProgress) return c == 1;
+    return Role::LvlProgress->GetLvlStat(c, 1) != -1;
+}
+const EventsSD::Event* EventAt(int c, int i) {
+    auto it = EventsSD::chapter_events.find(c);
+    if (it == EventsSD::chapter_events.end() || i < 0 || size_t(i) >= it->second.size())
+        return nullptr;
+    return &it->second[size_t(i)];
+}
+}  // namespace
+
+void UIEvents::Open() {
+    if (inst) ShowObj(inst->gameObject(), true);
+}
+
+UIEvents::UIEvents() {
+    inst = this;
+}
+UIEvents::~UIEvents() {
+    if (inst == this) inst = nullptr;
+}
+
+void UIEvents::Fields(FieldVisitor& v) {
+    v.Field("eventScollList", eventScollList);
+    v.Field("eventClass", eventClass);
+    v.Field("eventContent", eventContent);
+    v.Field("pageClass", pageClass);
+    v.Field("btn_left", btn_left);
+    v.Field("btn_right", btn_right);
+    v.Field("close", close);
+    v.Field("rowStep", rowStep);
+}
+
+void UIEvents::OnEnable() {
+    if (!wired_) {
+        wired_ = true;
+        GameObject* me = gameObject();
+        OnClick(close.get(), [me] {
+            sound::Button();
+            ShowObj(me, false);
+        });
+        OnClick(btn_left.get(), [this] {
+            sound::Button();
+            PrevPage();
+        });
+        OnClick(btn_right.get(), [this] {
+            sound::Button();
+            NextPage();
+        });
+        // A press on the reader outside the page closes it.
+        OnClick(eventContent.get(), [this] {
+            sound::Button();
+            ShowObj(eventContent.get(), false);
+        });
+        ShowObj(eventClass.get(), false);
+    }
+    UpdateList();
+}
+
+void UIEvents::UpdateList() {
+    ShowObj(eventContent.get(), false);
+    for (auto& e : entries)
+        if (GameObject* g = e.get()) {
+            g->SetActive(false);
+            Engine::Get().Destroy(g);
+        }
+    entries.clear();
+    ShowObj(btn_left.get(), true);
+    ShowObj(btn_right.get(), true);
+    GameObject* tpl = eventClass.get();
+    if (!tpl || !eventScollList.get()) return;
+    int index = 0;
+    for (const auto& [c, events] : EventsSD::chapter_events)
+        for (size_t i = 0; i < events.size(); ++i) {
+            GameObject* go = Engine::Get().Instantiate(tpl, eventScollList.get());
+            if (!go) continue;
+            entries.emplace_back(go);
+            if (auto* rt = go->GetComponent<RectTransform>())
+                if (auto* first = tpl->GetComponent<RectTransform>())
+                    rt->anchoredPosition =
+                        first->anchoredPosition - Vec2(0, rowStep * float(index));
+            ++index;
+            ShowObj(go, true);
+            SetText(go->Find("name"), events[i].name);
+            const bool open = Reached(c);
+            // A chapter not reached yet shows its stories at half brightness.
+            if (auto* img = go->GetComponent<Image>())
+                if (auto* own = tpl->GetComponent<Image>()) {
+                    const Color c0 = own->color;
+                    const float k = open ? 1.f : 0.5f;
+                    img->color = Color(c0.r * k, c0.g * k, c0.b * k, c0.a);
+                }
+            ShowObj(go->Find("lock"), !open);
+            const int chapterNo = c, at = int(i);
+            OnClick(go, open ? std::function<void()>([this, chapterNo, at] {
+                        sound::Button();
+                        OpenEvent(chapterNo, at);
+                    })
+                             : std::function<void()>());
+        }
+    if (auto* rt = eventScollList->GetComponent<RectTransform>())
+        rt->sizeDelta.y = std::max(rt->sizeDelta.y, rowStep * float(index) + 40);
+}
+
+int UIEvents::PageCount() const {
+    const EventsSD::Event* e = EventAt(chapter, eventIndex);
+    return e ? int(e->pages.size()) : 0;
+}
+
+void UIEvents::OpenEvent(int c, int i) {
+    if (!EventAt(c, i)) return;
+    chapter = c;
+    eventIndex = i;
+    DrawPage(0);
+    ShowObj(eventContent.get(), true);
+}
+
+void UIEvents::DrawPage(int p) {
+    const EventsSD::Event* e = EventAt(chapter, eventIndex);
+    const int n = PageCount();
+    if (!e || p < 0 || p >= n) return;
+    pageNo = p;
+    ShowObj(btn_left.get(), p != 0);
+    ShowObj(btn_right.get(), p + 1 != n);
+    GameObject* pg = pageClass.get();
+    if (!pg) return;
+    SetText(pg->Find("titlename"), e->name);
+    if (auto* img = pg->Find("image") ? pg->Find("image")->GetComponent<Image>() : nullptr)
+        img->SetSprite(e->pages[size_t(p)].image);
+    SetText(pg->Find("desc"), e->pages[size_t(p)].desc);
+    SetText(pg->Find("yema"), std::to_string(p + 1) + "/" + std::to_string(n));
+    ShowObj(pg, true);
+}
+
+void UIEvents::PrevPage() {
+    if (pageNo != 0) DrawPage(pageNo - 1);
+}
+
+void UIEvents::NextPage() {
+    if (pageNo + 1 < PageCount()) DrawPage(pageNo + 1);
+}
+
+void UIEvents::Swipe(float pressX, float releaseX) {
+    sound::Button();
+    const float dx = pressX - releaseX;
+    if (dx < -10)
+        PrevPage();
+    else if (dx > 10)
+        NextPage();
+}
+
+}  // namespace qv

@@ -1,0 +1,12 @@
+#include "economy/idle/register_idle.h"
+
+#include "economy/idle/ui_gua_ji.h"
+#include "platform/core/registry.h"
+
+namespace qv {
+
+void RegisterIdleComponents() {
+    ComponentRegistry::Get().Add<UIGuaJi>();
+}
+
+}  // namespace qv

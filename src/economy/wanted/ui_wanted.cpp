@@ -1,0 +1,153 @@
+#include "economy/wanted/ui_wanted.h"
+
+#include "battle/perks/battle_ads.h"
+#include "economy/wanted/bounties.h"
+#include "economy/wanted/wanted_sd.h"
+#include "persist/profile/lvlprg_pd.h"
+#include "platform/core/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "progression/menu/main_view.h"
+#include "shell/sound_out.h"
+#include "shell/text/ctt.h"
+
+namespace qv {
+
+UIWanted* UIWanted::inst = nullptr;
+
+namespace {
+void ShowObj(GameObject* g, bool on) {
+    if (g && g->activeSelf() != on) g->SetActive(on);
+}
+void SetText(GameObject* g, const std::string& s) {
+    if (auto* t = g ? g->GetComponent<Text>() : nullptr) t->SetText(s);
+}
+void OnClick(GameObject* g, std::function<void()> fn) {
+    if (auto* b = g ? g->GetComponent<Button>() : nullptr) b->SetOnClick(std::move(fn));
+}
+std::string ChapterText(int c) {
+    std::string s = ReplaceAll(ctt::cstr(31), "&", std::to_string(c));
+    return ReplaceAll(s, "\\n", "\n");
+}
+}  // namespace
+
+void UIWanted::Open() {
+    if (inst) ShowObj(inst->gameObject(), true);
+}
+
+UIWanted::UIWanted() {
+    inst = this;
+}
+UIWanted::~UIWanted() {
+    if (inst == this) inst = nullptr;
+}
+
+void UIWanted::Fields(FieldVisitor& v) {
+    v.Field("contents", contents);
+    v.Field("LockClass", LockClass);
+    v.Field("CanFireClass", CanFireClass);
+    v.Field("CanRecvClass", CanRecvClass);
+    v.Field("RecvedClass", RecvedClass);
+    v.Field("close", close);
+    v.Field("CoinSprite", CoinSprite);
+    v.Field("DiamondSprite", DiamondSprite);
+    v.Field("rowStep", rowStep);
+}
+
+void UIWanted::OnEnable() {
+    if (!wired_) {
+        wired_ = true;
+        GameObject* me = gameObject();
+        OnClick(close.get(), [me] {
+            sound::Button();
+            ShowObj(me, false);
+        });
+        for (GameObject* t :
+             {LockClass.get(), CanFireClass.get(), CanRecvClass.get(), RecvedClass.get()})
+            ShowObj(t, false);
+    }
+    sound::Page();
+    updateUI();
+}
+
+void UIWanted::updateUI() {
+    for (auto& e : entries)
+        if (GameObject* g = e.get()) {
+            g->SetActive(false);
+            Engine::Get().Destroy(g);
+        }
+    entries.clear();
+    if (!contents.get()) return;
+    Bounties::EnsureAssist();
+    const pd::Wanted* p = Bounties::Pdata();
+    Ref<UIWanted> self(this);
+    int index = 0;
+    for (const WantedSD& w : WantedSD::table) {
+        const Bounties::State st = Bounties::StateOf(w.sid);
+        GameObject* tpl = st == Bounties::State::fightable     ? CanFireClass.get()
+                          : st == Bounties::State::collectable ? CanRecvClass.get()
+                          : st == Bounties::State::collected   ? RecvedClass.get()
+                                                               : LockClass.get();
+        if (!tpl) continue;
+        GameObject* go = Engine::Get().Instantiate(tpl, contents.get());
+        if (!go) continue;
+        entries.emplace_back(go);
+        if (auto* rt = go->GetComponent<RectTransform>())
+            if (auto* first = tpl->GetComponent<RectTransform>())
+                rt->anchoredPosition = first->anchoredPosition - Vec2(0, rowStep * float(index));
+        ++index;
+        ShowObj(go, true);
+        if (auto* img =
+                go->Find("l/snapshot") ? go->Find("l/snapshot")->GetComponent<Image>() : nullptr)
+            img->SetSprite(w.icon);
+        SetText(go->Find("l/snapshot/Text"), w.name);
+        SetText(go->Find("l/t"), ChapterText(w.chapter));
+        SetText(go->Find("l/c"), std::to_string(w.rc));
+        GameObject* item = go->Find("l/item");
+        ShowObj(item, true);
+        if (auto* img = item ? item->GetComponent<Image>() : nullptr)
+            img->SetSprite(w.rt == "c" ? CoinSprite : DiamondSprite);
+        const int32_t sid = w.sid;
+        const int chapter = w.chapter;
+        if (st == Bounties::State::fightable) {
+            OnClick(go->Find("go"), [self, chapter] {
+                sound::Button();
+                if (MainView* m = MainView::inst) m->SelectTab(MainView::kTabMap);
+                (void)chapter;
+                if (UIWanted* u = self.get()) ShowObj(u->gameObject(), false);
+            });
+        } else if (st == Bounties::State::collectable) {
+            OnClick(go->Find("get"), [self, sid] {
+                sound::Button();
+                Bounties::RecvReward(sid, 1);
+                if (UIWanted* u = self.get()) u->updateUI();
+            });
+            OnClick(go->Find("adg"), [self, sid] {
+                sound::Button();
+                if (Bounties::StateOf(sid) != Bounties::State::collectable) return;
+                BattleAds::Look(
+                    [self, sid] {
+                        if (BattleAds::ChkResult() != 0) return;
+                        Bounties::RecvReward(sid, 2);
+                        if (UIWanted* u = self.get()) u->updateUI();
+                    },
+                    AdWhere::wanted);
+            });
+        } else if (st == Bounties::State::collected) {
+            const bool assisting = p && p->AtkHelpBossId == uint32_t(sid);
+            ShowObj(go->Find("zhuzhanzhong"), assisting);
+            ShowObj(go->Find("canzz"), !assisting);
+            OnClick(go->Find("canzz"), [self, sid] {
+                sound::Button();
+                Bounties::ChooseAssist(sid);
+                if (UIWanted* u = self.get()) u->updateUI();
+            });
+        }
+    }
+    if (auto* rt = contents->GetComponent<RectTransform>())
+        rt->sizeDelta.y = std::max(rt->sizeDelta.y, rowStep * float(index) + 40);
+}
+
+}  // namespace qv

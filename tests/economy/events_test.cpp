@@ -1,0 +1,76 @@
+// The events screen: stories grouped from the table, locked chapters, and
+// the reader's page turning by buttons and swipes.
+#include <gtest/gtest.h>
+
+#include "economy/events/events_sd.h"
+#include "economy/events/register_events.h"
+#include "economy/events/ui_events.h"
+#include "shell/tables/table_error.h"
+#include "support/menu_world.h"
+
+namespace qv {
+namespace {
+
+const char* kHead = "id,chapter,eventid,name,desc,image\nint,int,int,string,string,string\nx\n";
+
+class Events : public test_support::MenuWorld {
+  protected:
+    void SetUp() override {
+        MenuWorld::SetUp();
+        RegisterEventsComponents();
+        EventsSD::Read(CSVReader::ExplainString(std::string(kHead) +
+                                                "1,1,1,Wood,p1,a\n2,1,2,Bow,q1,b\n"
+                                                "3,1,1,Wood (later title),p2,c\n4,1,1,,p3,d\n"
+                                                "5,2,1,Sand,s1,e\n"));
+        ui = engine.Instantiate("UI/UIEvents", canvas)->GetComponent<UIEvents>();
+        UIEvents::Open();
+        engine.Frame(kDt);
+    }
+    void TearDown() override {
+        EventsSD::chapter_events.clear();
+        MenuWorld::TearDown();
+    }
+    std::string Yema() { return ui->pageClass->Find("yema")->GetComponent<Text>()->text; }
+    UIEvents* ui = nullptr;
+};
+
+TEST_F(Events, StoriesAreGroupedAndLockedUntilTheChapterIsReached) {
+    const auto& c1 = EventsSD::chapter_events.at(1);
+    ASSERT_EQ(c1.size(), 2u);
+    EXPECT_EQ(c1[0].name, "Wood");  // the first row's title
+    ASSERT_EQ(c1[0].pages.size(), 3u);
+    EXPECT_EQ(c1[0].pages[2].desc, "p3");
+    ASSERT_EQ(ui->entries.size(), 3u);
+    EXPECT_FALSE(ui->entries[0]->Find("lock")->activeSelf());
+    EXPECT_TRUE(ui->entries[2]->Find("lock")->activeSelf());  // chapter 2 not reached
+    Click(ui->entries[2].get());
+    EXPECT_FALSE(ui->eventContent->activeSelf());
+}
+
+TEST_F(Events, PagesTurnWithinTheStory) {
+    Click(ui->entries[0].get());
+    ASSERT_TRUE(ui->eventContent->activeSelf());
+    EXPECT_EQ(Yema(), "1/3");
+    EXPECT_FALSE(ui->btn_left->activeSelf());
+    ui->Swipe(100, 92);  // 8 pixels: no turn
+    EXPECT_EQ(Yema(), "1/3");
+    ui->Swipe(200, 100);
+    ui->Swipe(200, 100);
+    ui->Swipe(200, 100);  // past the last page
+    EXPECT_EQ(Yema(), "3/3");
+    EXPECT_FALSE(ui->btn_right->activeSelf());
+    EXPECT_EQ(ui->pageClass->Find("desc")->GetComponent<Text>()->text, "p3");
+    ui->Swipe(100, 200);
+    EXPECT_EQ(Yema(), "2/3");
+    Click(ui->btn_left.get());
+    EXPECT_EQ(Yema(), "1/3");
+}
+
+TEST_F(Events, ABadTableIsRefused) {
+    EXPECT_THROW(EventsSD::Read(CSVReader::ExplainString(std::string(kHead) + "1,x,1,a,b,c\n")),
+                 TableError);
+    EXPECT_EQ(EventsSD::chapter_events.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qv

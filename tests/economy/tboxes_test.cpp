@@ -1,0 +1,187 @@
+// Treasure boxes: the settings rows, the blue box's openings over a period,
+// the rising price and its reset, the free openings, the refusals, and the
+// page's result view.
+#include <gtest/gtest.h>
+
+#include "battle/drops/drop_rates.h"
+#include "economy/tboxes/register_tboxes.h"
+#include "economy/tboxes/tbox_rules.h"
+#include "economy/tboxes/ui_tboxes.h"
+#include "platform/core/random.h"
+#include "shell/tables/table_error.h"
+#include "support/analytics_recorder.h"
+#include "support/fake_ads.h"
+#include "support/menu_world.h"
+
+namespace qv {
+namespace {
+
+std::string Settings(const char* blue = "600,3,0,24", const char* single = "1,60,30,24,24,60",
+                     const char* ten = "2,540,0,24,24,540") {
+    return std::string("id,a1,a2,a3,a4,a5,a6\nint,mixed,mixed,mixed,mixed,mixed,mixed\nx\n") +
+           "101," + blue + "\n102," + single + "\n103," + ten + "\n";
+}
+
+// Pool 0: 10 diamonds; pool 1: 3 of material 901; pool 2: equipment 1011.
+SdTable Drops() {
+    return CSVReader::ExplainString(
+        "id,dropidx,itemtype,itemid,itemcount,rate\nint,int,int,int,int,int\nx\n"
+        "1,0,0,0,10,1\n2,1,2,901,3,1\n3,2,1,1011,1,1\n4,3,0,0,1,1\n");
+}
+
+class TBoxes : public test_support::MenuWorld {
+  protected:
+    void SetUp() override {
+        MenuWorld::SetUp();
+        RegisterTBoxesComponents();
+        RollBoxDropSD::read(Drops());
+        TBoxRules::Load(CSVReader::ExplainString(Settings()));
+        rnd::SetSource([] { return 0.5f; });
+    }
+    void TearDown() override {
+        rnd::SetSource(nullptr);
+        TBoxRules::blue.reset();
+        TBoxRules::single.reset();
+        TBoxRules::ten.reset();
+        MenuWorld::TearDown();
+    }
+    UITBoxes* Page() {
+        UITBoxes* b = engine.Instantiate("UI/UITBoxes", canvas)->GetComponent<UITBoxes>();
+        engine.Frame(kDt);
+        return b;
+    }
+    static std::string Label(GameObject* root, const char* path) {
+        GameObject* g = root->Find(path);
+        return g ? g->GetComponent<Text>()->text : "(none)";
+    }
+};
+
+TEST_F(TBoxes, TheBlueBoxOpensRtMaxTimesAPeriodCdtApart) {
+    test_support::FakeAds ads;
+    ads.chkResult = [] { return 0; };
+    auto& p = ssd().mTBoxRoll1;
+    // 2026-06-01 00:00 UTC is a multiple of 86400 s of game time.
+    Wall(3600);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(TBoxRules::CanRoll());
+        EXPECT_TRUE(TBoxRules::OpenBlue().has_value());
+        EXPECT_FALSE(TBoxRules::CanRoll());
+        EXPECT_FALSE(TBoxRules::OpenBlue().has_value());  // refused inside the cooldown
+        Wall(599);
+        EXPECT_FALSE(TBoxRules::CanRoll());
+        Wall(1);
+    }
+    EXPECT_EQ(p.RollTimes, 3u);
+    EXPECT_FALSE(TBoxRules::CanRoll());
+    EXPECT_EQ(ssd().mDiamond, 30);
+    // After the third: the wait is to the next multiple of 86400 s.
+    EXPECT_EQ(TBoxRules::BlueWait(), 86400u - 3600 - 1800);
+    Wall(86400 - 3600 - 1800);
+    EXPECT_TRUE(TBoxRules::CanRoll());
+    EXPECT_EQ(p.RollTimes, 0u);
+}
+
+TEST_F(TBoxes, ThePriceRisesWithinThePeriodAndFallsBack) {
+    test_support::AnalyticsRecorder rec;
+    ssd().mDiamond = 1000;
+    Wall(10);
+    EXPECT_EQ(TBoxRules::Price(2), 60);
+    EXPECT_EQ(TBoxRules::OpenPaid(2).size(), 1u);
+    EXPECT_EQ(ssd().mDiamond, 940);
+    EXPECT_EQ(TBoxRules::Price(2), 90);
+    EXPECT_EQ(Role::bag->GetMatNum(901), 3);
+    TBoxRules::OpenPaid(2);
+    EXPECT_EQ(TBoxRules::Price(2), 120);
+    Wall(86400);  // a new price period
+    EXPECT_EQ(TBoxRules::Price(2), 60);
+    EXPECT_EQ(rec.Named("GoldenBox"), (std::vector<std::string>{"GoldenBox type=one cost=60",
+                                                                "GoldenBox type=one cost=90"}));
+    // The minimum price holds when the base is below it.
+    TBoxRules::Load(CSVReader::ExplainString(Settings("600,3,0,24", "1,10,0.5,24,24,25")));
+    EXPECT_EQ(TBoxRules::Price(2), 25);
+}
+
+TEST_F(TBoxes, TooFewDiamondsRollsNothing) {
+    ssd().mDiamond = 539;
+    EXPECT_TRUE(TBoxRules::OpenPaid(3).empty());
+    EXPECT_EQ(ssd().mDiamond, 539);
+    EXPECT_EQ(ssd().mBoxBJ3.RollTimes, 0u);
+    EXPECT_FALSE(Tip().empty());
+    ssd().mDiamond = 540;
+    EXPECT_EQ(TBoxRules::OpenPaid(3).size(), 10u);
+    EXPECT_EQ(Role::bag->bagEquipSlots.native().empty(), false);
+    EXPECT_EQ(ssd().mDiamond, 0);
+}
+
+TEST_F(TBoxes, OneFreeOpeningAFreePeriod) {
+    Wall(100);
+    EXPECT_TRUE(TBoxRules::HasFreeRoll(2));
+    EXPECT_FALSE(TBoxRules::HasFreeRoll(3));  // the ten box has no free opening at step 0
+    EXPECT_TRUE(TBoxRules::OpenFree(3).empty());
+    EXPECT_EQ(TBoxRules::OpenFree(2).size(), 1u);
+    EXPECT_FALSE(TBoxRules::HasFreeRoll(2));
+    EXPECT_TRUE(TBoxRules::OpenFree(2).empty());  // a second press pays nothing
+    EXPECT_EQ(Role::bag->GetMatNum(901), 3);
+    EXPECT_EQ(ssd().mBoxBJ2.RollTimes, 0u);  // not counted toward the price
+    EXPECT_EQ(TBoxRules::FreeWait(2), 86400u - 100);
+    Wall(86400 - 100);
+    EXPECT_TRUE(TBoxRules::HasFreeRoll(2));
+}
+
+TEST_F(TBoxes, BadSettingsAreRefusedAndTheOldKept) {
+    const std::string bad[] = {
+        Settings("600,3,0,0"),                      // a period of 0
+        Settings("600,3,0,24", "1,60,30,24,0,60"),  // a free period of 0
+        Settings("600,3,7,24"),                     // no such pool
+        Settings("600,x,0,24"),                     // not a number
+        "id,a1,a2,a3,a4,a5,a6\nint,mixed,mixed,mixed,mixed,mixed,mixed\nx\n101,600,3,0,24,,\n",
+    };
+    for (const std::string& csv : bad) {
+        SCOPED_TRACE(csv);
+        EXPECT_THROW(TBoxRules::Load(CSVReader::ExplainString(csv)), TableError);
+        ASSERT_TRUE(TBoxRules::blue.has_value());
+        EXPECT_EQ(TBoxRules::blue->rt_max, 3u);
+    }
+    EXPECT_EQ(TBoxRules::PeriodIndex(1000, 0), -1);
+    EXPECT_EQ(TBoxRules::PeriodIndex(86400 * 3 + 5, 24), 3);
+}
+
+TEST_F(TBoxes, ThePageShowsPricesCountdownsAndResults) {
+    test_support::FakeAds ads;
+    ssd().mDiamond = 1000;
+    UITBoxes* page = Page();
+    GameObject* root = page->gameObject();
+    EXPECT_EQ(Label(root, "TBoxBJ2/price/needDiamondCount"), "X60");
+    EXPECT_TRUE(root->Find("TBoxBJ2/btnFreeRoll")->activeSelf());
+    EXPECT_TRUE(root->Find("TBoxBJ1/redpoint")->activeSelf());
+    EXPECT_TRUE(UITBoxes::HasRedPoint());
+
+    // An ad not watched opens nothing.
+    ads.chkResult = [] { return 1; };
+    Click(root->Find("TBoxBJ1/btnRoll"));
+    EXPECT_EQ(ssd().mTBoxRoll1.RollTimes, 0u);
+    ads.chkResult = [] { return 0; };
+    Click(root->Find("TBoxBJ1/btnRoll"));
+    EXPECT_EQ(ssd().mTBoxRoll1.RollTimes, 1u);
+    EXPECT_TRUE(page->result->activeSelf());
+    EXPECT_EQ(Label(root, "result/item1/itemNum"), "X10");
+    EXPECT_FALSE(root->Find("result/item1/itemDesc")->activeSelf());
+    EXPECT_FALSE(root->Find("TBoxBJ1/redpoint")->activeSelf());
+    EXPECT_EQ(Label(root, "TBoxBJ1/cdobj/Countdown"), "Free in 00:10:00");
+    Click(root->Find("result/ret"));
+    EXPECT_FALSE(page->result->activeSelf());
+
+    // Ten diamond prizes: every cell draws its own.
+    RollBoxDropSD::read(CSVReader::ExplainString(
+        "id,dropidx,itemtype,itemid,itemcount,rate\nint,int,int,int,int,int\nx\n"
+        "1,0,2,901,3,1\n2,1,2,901,3,1\n3,2,0,0,7,1\n4,3,0,0,1,1\n"));
+    Click(root->Find("TBoxBJ3/btnRoll"));
+    ASSERT_TRUE(root->Find("result/item10")->activeSelf());
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(Label(root, ("result/item10/c" + std::to_string(i) + "/t").c_str()), "X7");
+    EXPECT_EQ(ssd().mDiamond, 1000 + 10 + 70 - 540);
+}
+
+}  // namespace
+}  // namespace qv
