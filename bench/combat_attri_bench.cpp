@@ -2,10 +2,9 @@
 // change reaching its listeners. Each reports its share of the 20 ms frame.
 #include <benchmark/benchmark.h>
 
-#include "frame_share.h"
-
 #include "combat/attri/amodifier.h"
 #include "combat/attri/attri_unit.h"
+#include "frame_share.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 // 20 ms frame.
 #include <benchmark/benchmark.h>
 
-#include "frame_share.h"
-
 #include "combat/actor/actor.h"
-#include "platform/physics/physics_components.h"
 #include "combat/damage/game_logic.h"
+#include "frame_share.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/physics/physics_components.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <chrono>
 
 class FrameShare {
-public:
+  public:
     explicit FrameShare(benchmark::State& s, double workPerIteration = 1.0)
         : s_(s), per_(workPerIteration), t0_(std::chrono::steady_clock::now()) {}
     ~FrameShare() {
@@ -18,7 +18,7 @@ public:
         s_.counters["frame_pct"] = 100.0 * secs / iters / 0.020;
     }
 
-private:
+  private:
     benchmark::State& s_;
     double per_;
     std::chrono::steady_clock::time_point t0_;

@@ -6,10 +6,9 @@
 #include <random>
 
 #include "combat/game_layers.h"
-#include "shell/layers.h"
 #include "platform/nav/nav_mesh.h"
-#include "shell/layers.h"
 #include "platform/physics/physics_world.h"
+#include "shell/layers.h"
 
 namespace qv {
 namespace {

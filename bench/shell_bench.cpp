@@ -27,7 +27,8 @@ void BM_MainTimerPass10000(benchmark::State& state) {
     qv::GameObject* owner = e.Create("owner");
     int calls = 0;
     for (int i = 0; i < 10000; ++i)
-        m->AddInvokeRepeat(owner, [&calls] { ++calls; }, 1e6f, 1e6f);
+        m->AddInvokeRepeat(
+            owner, [&calls] { ++calls; }, 1e6f, 1e6f);
     FrameShare share(state);
     for (auto _ : state) m->Update();
     benchmark::DoNotOptimize(calls);
@@ -40,7 +41,9 @@ void BM_MainTimerPass10000AllDue(benchmark::State& state) {
     auto* m = e.Create("Launcher")->AddComponent<qv::Main>();
     qv::GameObject* owner = e.Create("owner");
     int calls = 0;
-    for (int i = 0; i < 10000; ++i) m->AddInvokeRepeat(owner, [&calls] { ++calls; }, 0, 0);
+    for (int i = 0; i < 10000; ++i)
+        m->AddInvokeRepeat(
+            owner, [&calls] { ++calls; }, 0, 0);
     FrameShare share(state);
     for (auto _ : state) m->Update();
     benchmark::DoNotOptimize(calls);

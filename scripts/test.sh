@@ -7,6 +7,9 @@
 # two cores, so run it by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+# Formatting first: a file that is not formatted fails the run at once.
+bash scripts/format.sh --check
 bash scripts/build.sh
 # Fuzz targets: a separate clang build with only the fuzz targets.
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

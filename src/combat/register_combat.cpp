@@ -3,7 +3,9 @@
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_defense_master.h"
 #include "combat/actions/act_hit_back.h"
+#include "combat/actions/act_iced.h"
 #include "combat/actions/act_random_walk.h"
+#include "combat/actions/act_scroll.h"
 #include "combat/actions/act_walk.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
@@ -16,8 +18,6 @@
 #include "platform/core/registry.h"
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
-#include "combat/actions/act_iced.h"
-#include "combat/actions/act_scroll.h"
 
 namespace qv {
 

@@ -17,7 +17,7 @@ namespace qv {
 using InvokeCB = std::function<void()>;
 
 class Main : public Component {
-public:
+  public:
     QV_COMPONENT(Main)
     static Main* inst;
 
@@ -32,8 +32,7 @@ public:
     static constexpr int LayerMonsterHeroBullet = layer::MonsterHeroBullet;
     static constexpr int LayerPet = layer::Pet;
 
-    Ref<GameObject> InitingBG, AtkTargetEff, RelifeEff, dumyObj, bossYJTX, fastMoveEff,
-        SummonerEff;
+    Ref<GameObject> InitingBG, AtkTargetEff, RelifeEff, dumyObj, bossYJTX, fastMoveEff, SummonerEff;
     std::string IceMat = "ice";
     float camLen = 10;
     // False: the camera stays on the room's centre line (x 0), so the whole
@@ -88,7 +87,6 @@ public:
     static int startupState;
     static std::string startupError;
 
-
     Main();
     ~Main() override;
     void Fields(FieldVisitor& v) override;
@@ -97,7 +95,7 @@ public:
     void Update() override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     Routine StartupRoutine();
     void RunTimers(float dt);
     uint64_t nextId_ = 1;

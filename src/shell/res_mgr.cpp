@@ -5,7 +5,9 @@
 namespace qv {
 
 ResMgr* ResMgr::inst = nullptr;
-ResMgr::ResMgr() { inst = this; }
+ResMgr::ResMgr() {
+    inst = this;
+}
 ResMgr::~ResMgr() {
     if (inst == this) inst = nullptr;
 }

@@ -10,7 +10,7 @@
 namespace qv {
 
 class ResMgr : public Component {
-public:
+  public:
     QV_COMPONENT(ResMgr)
     static ResMgr* inst;
     ResMgr();

@@ -77,8 +77,9 @@ Vec2 UICanvas::transpos(Vec2 pos) const {
 bool MakeScreen(const char* path, GameObject* parent, const char* what,
                 const std::function<bool()>& made) {
     if (!Engine::Exists()) return false;
-    if (!parent) parent = UICanvas::inst ? UICanvas::inst->gameObject()
-                                         : Engine::Get().Find("Launcher/Canvas");
+    if (!parent)
+        parent =
+            UICanvas::inst ? UICanvas::inst->gameObject() : Engine::Get().Find("Launcher/Canvas");
     GameObject* go = Engine::Get().Instantiate(path, parent);
     if (go && made()) return true;
     log::Error(std::string(what) + " could not be made from " + path);

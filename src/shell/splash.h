@@ -11,7 +11,7 @@
 namespace qv {
 
 class Splash : public Component {
-public:
+  public:
     QV_COMPONENT(Splash)
     // Name of the save folder inside the persistent data folder.
     static constexpr const char* LocalArchive = "_qv_pd3_";
@@ -19,7 +19,7 @@ public:
     void Start() override;
     std::shared_ptr<SceneLoad> load;
 
-private:
+  private:
     Routine LoadLauncher();
 };
 

@@ -42,7 +42,9 @@ const SdTable* StaticDataMgr::Table(const std::string& name) const {
     return it == tables_.end() ? nullptr : &it->second;
 }
 
-void StaticDataMgr::Init(bool bReload) { Load(bReload, LanguageFolderInUse()); }
+void StaticDataMgr::Init(bool bReload) {
+    Load(bReload, LanguageFolderInUse());
+}
 
 void StaticDataMgr::Load(bool bReload, const std::string& language) {
     // Every table is read before any is handed over, so a bad table leaves

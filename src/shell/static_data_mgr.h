@@ -23,7 +23,7 @@ struct TableMode {
 QV_SEAM(TableMode, "the play mode whose chapter table loads");
 
 class StaticDataMgr : public Component {
-public:
+  public:
     QV_COMPONENT(StaticDataMgr)
     static StaticDataMgr* inst;
     // Folder of the current language's tables: "db/" or "db/<language>/".
@@ -55,7 +55,7 @@ public:
     // Names in the order the last Init loaded them.
     const std::vector<std::string>& loadedOrder() const { return order_; }
 
-private:
+  private:
     std::map<std::string, SdTable> tables_;
     std::vector<std::string> order_;
 };

@@ -8,7 +8,7 @@
 namespace qv {
 
 class Timer : public Component {
-public:
+  public:
     QV_COMPONENT(Timer)
     using VoidFunc = std::function<void(Timer*)>;
     VoidFunc mTimeCB, mRepeatTimeCB;
@@ -19,13 +19,13 @@ public:
     void OnTime(float delay, float repeatInterval, VoidFunc cb);
     void CancelAllTimes();
 
-private:
+  private:
     static constexpr int kOnce = 1, kRepeat = 2;
 };
 
 // Destroys its object `life` seconds after the object first becomes active.
 class TimerDestroy : public Component {
-public:
+  public:
     QV_COMPONENT(TimerDestroy)
     float life = 0.1f;
     void Fields(FieldVisitor& v) override { v.Field("life", life); }
@@ -33,13 +33,13 @@ public:
     static void CheckObj(GameObject* go, float life);
     static void CheckObjNot2Pool(GameObject* go, float life) { CheckObj(go, life); }
 
-private:
+  private:
     bool armed_ = false;
 };
 
 // Hides its object `time` seconds after each time it becomes active.
 class TimerHide : public Component {
-public:
+  public:
     QV_COMPONENT(TimerHide)
     float time = 1;
     void Fields(FieldVisitor& v) override { v.Field("time", time); }

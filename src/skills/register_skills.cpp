@@ -3,11 +3,11 @@
 #include "combat/actor/actor.h"
 #include "platform/core/registry.h"
 #include "skills/effect_components.h"
+#include "skills/melee/register_melee.h"
 #include "skills/projectile_skills.h"
 #include "skills/skill_cast_obj.h"
 #include "skills/skill_list.h"
 #include "skills/skill_modifiers.h"
-#include "skills/melee/register_melee.h"
 #include "skills/summon/register_summon.h"
 
 namespace qv {

@@ -8,9 +8,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "shell/sound_out.h"
 #include "shell/util_objects.h"
 #include "skills/skill_effects.h"
-#include "shell/sound_out.h"
 #include "skills/skill_list.h"
 
 namespace qv {

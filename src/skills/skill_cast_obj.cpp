@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "combat/actions/act_defense_master.h"
+#include "combat/actions/act_hit_back.h"
 #include "combat/actor/actor.h"
 #include "platform/core/engine.h"
 #include "platform/core/render_components.h"
@@ -11,8 +13,6 @@
 #include "shell/main.h"
 #include "shell/util_objects.h"
 #include "skills/skill.h"
-#include "combat/actions/act_defense_master.h"
-#include "combat/actions/act_hit_back.h"
 #include "skills/skill_list.h"
 
 namespace qv {

@@ -1,7 +1,6 @@
 #pragma once
-// SkillFanShoot: a fixed fan ("fanshoot"), a projectile kind with its data object read from the kind's
-// "arg" columns.
-// Lifetime: a component owned by the unit's object; its data object is owned
+// SkillFanShoot: a fixed fan ("fanshoot"), a projectile kind with its data object read from the
+// kind's "arg" columns. Lifetime: a component owned by the unit's object; its data object is owned
 // by its table row, which the skill keeps alive. Threading: main thread only.
 #include <string>
 #include <vector>

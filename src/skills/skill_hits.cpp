@@ -7,11 +7,11 @@
 #include "combat/damage/hurt_text_canvas.h"
 #include "platform/core/engine.h"
 #include "shell/main.h"
+#include "shell/sound_out.h"
 #include "skills/skill.h"
+#include "skills/skill_buffs.h"
 #include "skills/skill_cast_obj.h"
 #include "skills/skill_effects.h"
-#include "shell/sound_out.h"
-#include "skills/skill_buffs.h"
 #include "skills/skill_list.h"
 
 namespace qv {

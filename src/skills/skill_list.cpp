@@ -5,7 +5,9 @@
 
 namespace qv {
 
-std::unique_ptr<ActorSkillList> SkillListFactory::Make() { return std::make_unique<SkillList>(); }
+std::unique_ptr<ActorSkillList> SkillListFactory::Make() {
+    return std::make_unique<SkillList>();
+}
 
 SkillList* SkillList::Of(const Actor* a) {
     return a && !a->destroyed ? dynamic_cast<SkillList*>(a->skills.get()) : nullptr;

@@ -1,8 +1,8 @@
 #pragma once
-// SkillMultiShoot: the multi-shot from the unit's fire points ("mshoot"), a projectile kind with its data object read from the kind's
-// "arg" columns.
-// Lifetime: a component owned by the unit's object; its data object is owned
-// by its table row, which the skill keeps alive. Threading: main thread only.
+// SkillMultiShoot: the multi-shot from the unit's fire points ("mshoot"), a projectile kind with
+// its data object read from the kind's "arg" columns. Lifetime: a component owned by the unit's
+// object; its data object is owned by its table row, which the skill keeps alive. Threading: main
+// thread only.
 #include <string>
 #include <vector>
 

@@ -1,8 +1,7 @@
 #pragma once
-// SkillRichFanShoot: a randomized fan in volleys ("rfs"), a projectile kind with its data object read from the kind's
-// "arg" columns.
-// Lifetime: a component owned by the unit's object; its data object is owned
-// by its table row, which the skill keeps alive. Threading: main thread only.
+// SkillRichFanShoot: a randomized fan in volleys ("rfs"), a projectile kind with its data object
+// read from the kind's "arg" columns. Lifetime: a component owned by the unit's object; its data
+// object is owned by its table row, which the skill keeps alive. Threading: main thread only.
 #include <string>
 #include <vector>
 

@@ -16,13 +16,12 @@
 #include "shell/timers.h"
 #include "shell/util_objects.h"
 #include "skills/effect_components.h"
+#include "skills/projectile_common.h"
 #include "skills/skill_cast_obj.h"
 #include "skills/skill_cells.h"
 #include "skills/skill_effects.h"
-#include "skills/skill_list.h"
-
-#include "skills/projectile_common.h"
 #include "skills/skill_laser_obj.h"
+#include "skills/skill_list.h"
 
 namespace qv {
 

@@ -1,10 +1,9 @@
 #include "skills/skill_tables.h"
 
-#include "skills/skill_cells.h"
-
 #include <map>
 
 #include "combat/actor/actor.h"
+#include "combat/buffs/buff_sd.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "shell/res_mgr.h"
@@ -13,8 +12,8 @@
 #include "shell/tables/number_text.h"
 #include "shell/tables/table_error.h"
 #include "skills/skill.h"
+#include "skills/skill_cells.h"
 #include "skills/skill_effects.h"
-#include "combat/buffs/buff_sd.h"
 
 namespace qv {
 

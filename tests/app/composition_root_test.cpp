@@ -1,12 +1,13 @@
 // The composition root wires the whole game and can do so again in one
 // process (a second engine, tests): every seam it provides stays provided,
 // and what nobody provides is listed by name.
+#include "app/composition_root.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "app/composition_root.h"
 #include "battle/perks/battle_ads.h"
 #include "combat/actor/actor_skills.h"
 #include "combat/damage/combat_run.h"
@@ -34,9 +35,8 @@ TEST(CompositionRoot, BuildsTwiceWithTheSameProviders) {
         EXPECT_TRUE(provided);
     // The development-mode log names each missing seam with what it is for.
     for (const std::string& name : unprovided) EXPECT_NE(name.find(" ("), std::string::npos);
-    EXPECT_TRUE(std::none_of(unprovided.begin(), unprovided.end(), [](const std::string& n) {
-        return n.rfind("CombatRun", 0) == 0;
-    }));
+    EXPECT_TRUE(std::none_of(unprovided.begin(), unprovided.end(),
+                             [](const std::string& n) { return n.rfind("CombatRun", 0) == 0; }));
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ void WriteSave(const fs::path& file, const qv::ByteStream& payload) {
 struct ProfileRuns : ::testing::Test {
     fs::path data, saves;
     void SetUp() override {
-        data = fs::path(TestDir(
-            "qv_profile_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+        data = fs::path(
+            TestDir("qv_profile_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
         fs::remove_all(data);
         fs::create_directories(data);
         saves = data / "_qv_pd3_";

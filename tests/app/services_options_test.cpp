@@ -36,9 +36,9 @@ TEST(ServicesOptions, Parse) {
 
 struct ServicesRun : ::testing::Test {
     // One folder per test: ctest runs the tests of this suite side by side.
-    fs::path dir = fs::path(TestDir(
-        "qv_services_run_" +
-        std::string(testing::UnitTest::GetInstance()->current_test_info()->name())));
+    fs::path dir = fs::path(
+        TestDir("qv_services_run_" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name())));
     void SetUp() override { fs::remove_all(dir); }
     void TearDown() override { fs::remove_all(dir); }
 };

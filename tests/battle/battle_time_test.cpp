@@ -1,12 +1,13 @@
 // The time scale is derived from what the battle shows: the pause panel and
 // the perk choice stop time, the slow motion slows it, and whichever state
 // ends first, the scale is what the remaining ones ask for.
+#include "battle/run/battle_time.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "battle/run/battle_time.h"
 #include "platform/core/engine.h"
 
 namespace qv {
@@ -23,12 +24,18 @@ struct Case {
 void Apply(Step s) {
     using H = BattleTime::Hold;
     switch (s) {
-        case Step::PauseOn: return BattleTime::Set(H::Pause, true);
-        case Step::PauseOff: return BattleTime::Set(H::Pause, false);
-        case Step::PerkOn: return BattleTime::Set(H::PerkChoice, true);
-        case Step::PerkOff: return BattleTime::Set(H::PerkChoice, false);
-        case Step::SlowOn: return BattleTime::SetSlowMotion(true);
-        case Step::SlowOff: return BattleTime::SetSlowMotion(false);
+        case Step::PauseOn:
+            return BattleTime::Set(H::Pause, true);
+        case Step::PauseOff:
+            return BattleTime::Set(H::Pause, false);
+        case Step::PerkOn:
+            return BattleTime::Set(H::PerkChoice, true);
+        case Step::PerkOff:
+            return BattleTime::Set(H::PerkChoice, false);
+        case Step::SlowOn:
+            return BattleTime::SetSlowMotion(true);
+        case Step::SlowOff:
+            return BattleTime::SetSlowMotion(false);
     }
 }
 
@@ -37,17 +44,21 @@ TEST(BattleTime, TheScaleIsWhatTheRemainingStatesAskFor) {
     using S = Step;
     const std::vector<Case> cases = {
         {"perk choice during slow motion, choice closes first",
-         {S::SlowOn, S::PerkOn, S::PerkOff, S::SlowOff}, {slow, 0, slow, 1}},
+         {S::SlowOn, S::PerkOn, S::PerkOff, S::SlowOff},
+         {slow, 0, slow, 1}},
         {"perk choice during slow motion, slow motion ends first",
-         {S::SlowOn, S::PerkOn, S::SlowOff, S::PerkOff}, {slow, 0, 0, 1}},
+         {S::SlowOn, S::PerkOn, S::SlowOff, S::PerkOff},
+         {slow, 0, 0, 1}},
         {"pause during the perk choice, pause closes first",
-         {S::PerkOn, S::PauseOn, S::PauseOff, S::PerkOff}, {0, 0, 0, 1}},
+         {S::PerkOn, S::PauseOn, S::PauseOff, S::PerkOff},
+         {0, 0, 0, 1}},
         {"pause during the perk choice, choice closes first",
-         {S::PerkOn, S::PauseOn, S::PerkOff, S::PauseOff}, {0, 0, 0, 1}},
+         {S::PerkOn, S::PauseOn, S::PerkOff, S::PauseOff},
+         {0, 0, 0, 1}},
         {"pause during slow motion, slow motion ends under the pause",
-         {S::SlowOn, S::PauseOn, S::SlowOff, S::PauseOff}, {slow, 0, 0, 1}},
-        {"a state ended twice changes nothing",
-         {S::PauseOn, S::PauseOff, S::PauseOff}, {0, 1, 1}},
+         {S::SlowOn, S::PauseOn, S::SlowOff, S::PauseOff},
+         {slow, 0, 0, 1}},
+        {"a state ended twice changes nothing", {S::PauseOn, S::PauseOff, S::PauseOff}, {0, 1, 1}},
     };
     Engine e;
     for (const Case& c : cases) {

@@ -1,12 +1,12 @@
 // The level end: crediting the pool, the level-up heal and perk choice, the
 // models flying to the hero, and the modifiers behind the coin and
 // experience factors.
-#include "support/counting_sound.h"
-#include "support/fake_menu_and_store.h"
 #include "battle/drops/drop_collect.h"
 #include "combat/attri/amodifier.h"
 #include "drops_fixture.h"
 #include "skills/skill_tables.h"
+#include "support/counting_sound.h"
+#include "support/fake_menu_and_store.h"
 
 namespace qv::drops_test {
 namespace {
@@ -40,7 +40,7 @@ TEST_F(DropsCollect, CreditsThePoolAndHealsOnceForTwoLevels) {
     DropMgr::mCoins = 40;
     DropMgr::mSkillExps = 20;
     DropMgr::mItems = {901, 901, 902};
-    DropMgr::SkillUpExpAddPercent = 0.5f;                     // 20 -> 30 experience
+    DropMgr::SkillUpExpAddPercent = 0.5f;  // 20 -> 30 experience
     test_support::FakeMenuAndStore card;
     card.monthCard = true;
     card.coinTimes = 1.5f;  // 40 -> 60 coins

@@ -4,24 +4,19 @@
 // draws, a hero, fresh profile records and small level-up and perk tables.
 #include <gtest/gtest.h>
 
-#include "support/unit_builder.h"
-#include "support/fake_ads.h"
-#include "support/make_table.h"
-
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "battle/run/battle_run.h"
-#include "battle/run/hero_level_up.h"
-#include "battle/run/run_for_combat.h"
-#include "shell/small_components.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/drops/register_drops.h"
 #include "battle/perks/battle_ads.h"
 #include "battle/perks/register_perks.h"
 #include "battle/perks/ui_skill_sel.h"
+#include "battle/run/battle_run.h"
+#include "battle/run/hero_level_up.h"
+#include "battle/run/run_for_combat.h"
 #include "combat/actor/actor.h"
 #include "combat/attri/modifier_targets.h"
 #include "combat/damage/hurt_text_canvas.h"
@@ -38,7 +33,11 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/register_ui.h"
 #include "shell/main.h"
+#include "shell/small_components.h"
 #include "shell/text/language.h"
+#include "support/fake_ads.h"
+#include "support/make_table.h"
+#include "support/unit_builder.h"
 
 namespace qv::drops_test {
 

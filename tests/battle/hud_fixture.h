@@ -9,9 +9,6 @@
 #include <vector>
 
 #include "battle/hud/battle_screens.h"
-#include "combat/game_layers.h"
-#include "support/unit_builder.h"
-#include "support/fake_ads.h"
 #include "battle/hud/battle_view.h"
 #include "battle/hud/joystick.h"
 #include "battle/hud/register_hud.h"
@@ -26,6 +23,7 @@
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
 #include "combat/damage/hurt_text_canvas.h"
+#include "combat/game_layers.h"
 #include "combat/register_combat.h"
 #include "persist/bag/baggage_pd.h"
 #include "persist/profile/lvlprg_pd.h"
@@ -48,6 +46,7 @@
 #include "platform/ui/text.h"
 #include "shell/register.h"
 #include "support/fake_ads.h"
+#include "support/unit_builder.h"
 #include "ui/notices/install.h"
 
 namespace qv::hud_test {

@@ -1,16 +1,16 @@
 // The stick driven by scripted pointer events (and the keys), frame by
 // frame: it appears at the touch, steers the walk, and on release the hero
 // attacks again or rolls on a flick.
-#include "battle/run/run_for_combat.h"
 #include "battle/hud/pass_listener.h"
+#include "battle/run/run_for_combat.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_hit_back.h"
+#include "combat/actions/act_iced.h"
+#include "combat/actions/act_scroll.h"
 #include "combat/actions/act_walk.h"
 #include "combat/attri/amodifier.h"
 #include "combat/attri/modifier_targets.h"
 #include "hud_fixture.h"
-#include "combat/actions/act_iced.h"
-#include "combat/actions/act_scroll.h"
 
 namespace qv::hud_test {
 namespace {

@@ -1,9 +1,9 @@
 // The battle screen on its shipped template: the revive dialog, the red
 // flash, the experience bar, the summon button, the boss arrow and the
 // pause panel's ways in and out.
-#include "battle/run/battle_time.h"
 #include "battle/hud/ally_summons.h"
 #include "battle/perks/ad_offer_look.h"
+#include "battle/run/battle_time.h"
 #include "combat/actions/act_auto_atk.h"
 #include "hud_fixture.h"
 #include "persist/profile/level_tables.h"

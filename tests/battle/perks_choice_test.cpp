@@ -1,13 +1,13 @@
 // The perk library and its spinning choice, driven through the shipped
 // panel template: counts per run, re-spins, the ad variant, an empty
 // library, and the spin on real time while game time stands still.
-#include "support/analytics_recorder.h"
-#include "battle/run/run_for_combat.h"
 #include "battle/perks/skill_scroll.h"
+#include "battle/run/run_for_combat.h"
 #include "drops_fixture.h"
 #include "platform/ui/selectable.h"
 #include "shell/text/text_widget.h"
 #include "skills/skill_tables.h"
+#include "support/analytics_recorder.h"
 
 namespace qv::drops_test {
 namespace {

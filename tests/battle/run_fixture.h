@@ -5,25 +5,21 @@
 // and fakes that count what the run asks of the screens and the menu.
 #include <gtest/gtest.h>
 
-#include "combat/game_layers.h"
-#include "support/unit_builder.h"
-#include "support/fake_menu_and_store.h"
-#include "support/make_table.h"
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/drops/drop_mgr.h"
 #include "battle/level/npc.h"
 #include "battle/level/register_level.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/lvls_config.h"
-#include "battle/drops/drop_mgr.h"
 #include "battle/run/run_for_combat.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
 #include "combat/damage/hurt_text_canvas.h"
+#include "combat/game_layers.h"
 #include "combat/register_combat.h"
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
@@ -35,6 +31,9 @@
 #include "platform/core/resources.h"
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
+#include "support/fake_menu_and_store.h"
+#include "support/make_table.h"
+#include "support/unit_builder.h"
 
 namespace qv::run_test {
 
@@ -111,7 +110,8 @@ class RunWorld : public ::testing::Test {
         listening.push_back(BattleRun::dropsCollected.Scoped(
             [this](bool offer) { ++(offer ? collectsOffer : collectsPlain); }));
         listening.push_back(DropMgr::poolCleared.Scoped([this] { ++clears; }));
-        listening.push_back(LvlsConfig::bossBarShown.Scoped([this](bool on) { bossBarShown = on; }));
+        listening.push_back(
+            LvlsConfig::bossBarShown.Scoped([this](bool on) { bossBarShown = on; }));
         listening.push_back(LvlsConfig::bossFill.Scoped([this](float f) { bossFill = f; }));
 
         Role::ResetProfile();

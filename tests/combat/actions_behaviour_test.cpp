@@ -10,10 +10,10 @@
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_defense_master.h"
 #include "combat/actions/act_hit_back.h"
+#include "combat/actions/act_scroll.h"
 #include "combat/actions/act_walk.h"
 #include "combat/attri/amodifier.h"
 #include "combat/attri/modifier_targets.h"
-#include "combat/actions/act_scroll.h"
 
 namespace qv {
 namespace {

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/analytics_recorder.h"
 #include "actor_fixture.h"
 #include "combat/actions/act_auto_atk.h"
+#include "support/analytics_recorder.h"
 
 namespace qv {
 namespace {

@@ -3,8 +3,8 @@
 // step, and a unit made at run time gets a disabled navigation agent.
 #include <gtest/gtest.h>
 
-#include "shell/layers.h"
 #include "actor_fixture.h"
+#include "shell/layers.h"
 
 namespace qv {
 namespace {

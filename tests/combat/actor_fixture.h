@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "combat/game_layers.h"
-#include "support/unit_builder.h"
 #include "combat/actor/actor.h"
 #include "combat/buffs/buff_list.h"
 #include "combat/damage/hurt_text_canvas.h"
+#include "combat/game_layers.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -18,6 +17,7 @@
 #include "platform/physics/physics_components.h"
 #include "support/error_log.h"
 #include "support/fake_combat_run.h"
+#include "support/unit_builder.h"
 
 namespace qv::combat_test {
 
@@ -54,9 +54,7 @@ struct World {
         HurtTextCanvas::actors.clear();
         GroundBuffMgr::Clear();
     }
-    ~World() {
-        GroundBuffMgr::Clear();
-    }
+    ~World() { GroundBuffMgr::Clear(); }
 
     // A unit with a box collider at pos; team -1 leaves it out of the lists.
     Actor* Unit(const std::string& name, Vec3 pos, int team, float hp = 100, float atk = 10) {

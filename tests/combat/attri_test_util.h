@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "support/error_log.h"
 #include "combat/attri/attri_unit.h"
 #include "platform/core/log.h"
+#include "support/error_log.h"
 
 namespace qv::attri_test {
 

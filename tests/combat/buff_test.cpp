@@ -13,9 +13,9 @@
 #include "actor_fixture.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_hit_back.h"
+#include "combat/actions/act_iced.h"
 #include "platform/core/resources.h"
 #include "shell/tables/csv_reader.h"
-#include "combat/actions/act_iced.h"
 
 namespace qv {
 namespace {
@@ -43,7 +43,9 @@ struct BuffTable {
 };
 
 struct BuffWorld : BuffTable, World {
-    BuffWorld() { rnd::SetSource([] { return 0.5f; }); }
+    BuffWorld() {
+        rnd::SetSource([] { return 0.5f; });
+    }
     ~BuffWorld() { rnd::SetSource(nullptr); }
     const BuffSD* Put(BuffSD b) { return &(BuffSD::all[b.id] = b); }
 };
@@ -142,7 +144,8 @@ TEST(Buff, TwoIceBuffsHoldTheUnitUntilTheLastEnds) {
 TEST(Buff, OneGroundBuffPerCellAndKindsThatNeedAUnit) {
     BuffWorld w;
     Errors errors;
-    const auto root = std::filesystem::temp_directory_path() / ("qv_buff_test_" + std::to_string(::getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("qv_buff_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Prefabs/eff/skill");
     std::ofstream(root / "Prefabs/eff/skill/gb_test.prefab.json") << R"({"name": "gb_test"})";
     Resources::Get().SetRoots({root.string()});

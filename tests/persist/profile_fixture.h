@@ -4,8 +4,6 @@
 // load and to save every dirty record through the real save thread.
 #include <gtest/gtest.h>
 
-#include "support/make_table.h"
-
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -20,6 +18,7 @@
 #include "persist/profile/ssd_pd.h"
 #include "save_dir.h"
 #include "shell/static_data_mgr.h"
+#include "support/make_table.h"
 #include "ui/notices/ui_error_tip.h"
 
 namespace qv::testing {
@@ -87,6 +86,7 @@ class ProfileTest : public SaveDirTest {
 
     std::vector<std::string> tips;
     Connection tipsSeen;
+
   public:
     // The hero builder the profile asks; tests give it a function.
     struct FnBuilder : HeroBuilder {

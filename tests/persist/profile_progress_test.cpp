@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/analytics_recorder.h"
 #include "profile_fixture.h"
 #include "shell/tables/table_error.h"
+#include "support/analytics_recorder.h"
 
 namespace qv::testing {
 namespace {

@@ -2,13 +2,13 @@
 // processor the game is built for. The inputs are ones where the C library's
 // float functions disagree between x86-64 and ARM64 in the last bit; the ARM64
 // build runs this same test under emulation.
-#include "platform/core/det_math.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/core/det_math.h"
 
 namespace qv {
 namespace {

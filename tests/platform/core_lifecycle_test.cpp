@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class Probe : public Component {
-public:
+  public:
     QV_COMPONENT(Probe)
     std::string tag = "p";
     void Awake() override { g_log.push_back(tag + ".Awake"); }

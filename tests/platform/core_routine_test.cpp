@@ -9,7 +9,7 @@ namespace qv {
 namespace {
 
 class Owner : public Component {
-public:
+  public:
     QV_COMPONENT(Owner)
 };
 

@@ -6,8 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
-#include "platform/core/prefs.h"
 #include "platform/core/paths.h"
+#include "platform/core/prefs.h"
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
@@ -16,7 +16,7 @@ namespace qv {
 namespace {
 
 class Spinner : public Component {
-public:
+  public:
     QV_COMPONENT(Spinner)
     float speed = 1;
     std::string label;
@@ -34,7 +34,7 @@ public:
 };
 
 class TemplateFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("qv_tpl_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "Scenes");
@@ -84,7 +84,8 @@ TEST_F(TemplateFixture, BuildsFieldsAndResolvesReferences) {
 }
 
 TEST_F(TemplateFixture, BadContentIsReportedNotFatal) {
-    Write("typo.prefab.json", R"({"name":"t","components":[{"type":"Nope"},{"type":"Spinner","sped":3}]})");
+    Write("typo.prefab.json",
+          R"({"name":"t","components":[{"type":"Nope"},{"type":"Spinner","sped":3}]})");
     Write("broken.prefab.json", R"({"name": )");
     Write("loop.prefab.json", R"({"prefab":"loop"})");
     Engine e;
@@ -107,7 +108,8 @@ TEST_F(TemplateFixture, BadContentIsReportedNotFatal) {
 
 TEST_F(TemplateFixture, SceneLoadsOverFramesAndKeepsPersistentObjects) {
     std::string objs;
-    for (int i = 0; i < 10; ++i) objs += std::string(i ? "," : "") + R"({"name":"o)" + std::to_string(i) + R"("})";
+    for (int i = 0; i < 10; ++i)
+        objs += std::string(i ? "," : "") + R"({"name":"o)" + std::to_string(i) + R"("})";
     Write("Scenes/big.scene.json", R"({"objects":[)" + objs + "]}");
     Write("Scenes/first.scene.json", R"({"objects":[{"name":"keep"},{"name":"drop"}]})");
     Engine e;

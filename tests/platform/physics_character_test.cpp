@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "combat/game_layers.h"
-#include "shell/layers.h"
 #include "platform/physics/physics_world.h"
+#include "shell/layers.h"
 
 namespace qv {
 namespace {

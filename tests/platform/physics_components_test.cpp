@@ -1,12 +1,12 @@
 // Colliders and character controllers on game objects, run by the engine's
 // frame: transforms sync to bodies, contacts reach the objects' components.
-#include "combat/game_layers.h"
-#include "shell/layers.h"
 #include "platform/physics/physics_components.h"
 
 #include <gtest/gtest.h>
 
+#include "combat/game_layers.h"
 #include "platform/core/engine.h"
+#include "shell/layers.h"
 
 namespace qv {
 namespace {

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "combat/game_layers.h"
-#include "shell/layers.h"
 #include "platform/physics/physics_world.h"
+#include "shell/layers.h"
 
 namespace qv {
 namespace {

@@ -253,7 +253,8 @@ TEST(AnalyticsService, NothingIsSentWithoutAValidKey) {
 }
 
 TEST(AnalyticsService, FileSinkWritesOneJsonObjectALine) {
-    const auto dir = std::filesystem::temp_directory_path() / ("qv_analytics_test_" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("qv_analytics_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::string path = (dir / "sub" / "events.jsonl").string();
     ASSERT_TRUE(DataReport::StartService(std::make_unique<FileAnalyticsSink>(path), kKey));

@@ -169,7 +169,8 @@ TEST_F(Configs, AStalledReplyHitsTheTimeLimit) {
 
 TEST_F(Configs, BundledFileLoadsFromTheResourceFolder) {
     const std::string before = paths::ResourceDir();
-    const auto dir = std::filesystem::temp_directory_path() / ("qv_remote_cfg_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("qv_remote_cfg_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "RemoteConfigs.json") << kGood;
     paths::SetResourceDir(dir.string());

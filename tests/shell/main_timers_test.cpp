@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "shell/camera_target.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/render_components.h"
+#include "shell/camera_target.h"
 #include "shell/main.h"
 #include "shell/play_prefs.h"
 #include "shell/timers.h"

@@ -2,9 +2,9 @@
 // whose caster or victim goes away.
 #include <cmath>
 
+#include "combat/actions/act_iced.h"
 #include "melee_fixture.h"
 #include "skills/melee/drag_skill.h"
-#include "combat/actions/act_iced.h"
 
 namespace qv {
 namespace {

@@ -4,17 +4,13 @@
 // in code, walls, and a probe skill kind that records when it fires.
 #include <gtest/gtest.h>
 
-#include "shell/layers.h"
-#include "combat/game_layers.h"
-#include "support/unit_builder.h"
-#include "support/error_log.h"
-
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "combat/actor/actor.h"
 #include "combat/damage/hurt_text_canvas.h"
+#include "combat/game_layers.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -22,6 +18,7 @@
 #include "platform/core/render_components.h"
 #include "platform/core/resources.h"
 #include "platform/physics/physics_components.h"
+#include "shell/layers.h"
 #include "shell/register.h"
 #include "shell/tables/csv_reader.h"
 #include "skills/projectile_skills.h"
@@ -29,6 +26,8 @@
 #include "skills/skill_cast_obj.h"
 #include "skills/skill_list.h"
 #include "skills/skill_modifiers.h"
+#include "support/error_log.h"
+#include "support/unit_builder.h"
 
 namespace qv::skills_test {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_combat_run.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor_sd.h"
 #include "combat/register_combat.h"
@@ -16,6 +15,7 @@
 #include "skill_fixture.h"
 #include "skills/summon/register_summon.h"
 #include "skills/summon/skill_summoner.h"
+#include "support/fake_combat_run.h"
 
 namespace qv {
 namespace {
@@ -48,9 +48,7 @@ struct SummonWorld : World {
         run.fireing = [] { return true; };
         run.rollDrops = [this](Actor& a) { dropped.push_back(a.gameObject()->name()); };
     }
-    ~SummonWorld() {
-        MonsterSD::table = {};
-    }
+    ~SummonWorld() { MonsterSD::table = {}; }
 
     // Summon row 9001: monster, count, life, dist, gab, bornPos; fires at 0.5 s.
     static void Row(int monster, int n, float life, float dist, float gab, int bornPos) {

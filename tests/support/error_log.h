@@ -10,7 +10,7 @@
 namespace qv::test_support {
 
 class ErrorLog {
-public:
+  public:
     enum class Keep { Errors, WarningsToo };
     explicit ErrorLog(Keep keep = Keep::Errors) {
         log::SetSink([this, keep](log::Level lv, std::string_view m) {

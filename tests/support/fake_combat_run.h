@@ -72,5 +72,7 @@ class FakeCombatRun : public CombatRun {
 
 namespace qv::test_support {
 // The fake the fixture provides (the test must hold one).
-inline FakeCombatRun& Run() { return static_cast<FakeCombatRun&>(*Seam<CombatRun>::get()); }
+inline FakeCombatRun& Run() {
+    return static_cast<FakeCombatRun&>(*Seam<CombatRun>::get());
+}
 }  // namespace qv::test_support

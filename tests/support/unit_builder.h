@@ -29,10 +29,10 @@ struct UnitSpec {
     int team = -1;  // -1: on no team list
     float hp = 100, atk = 10;
     bool collider = true;
-    bool kinematic = false;   // the collider's body moves only when told
-    bool sideLayer = false;   // hero or monster layer by team
-    bool hurtPoint = false;   // a "hurtpos" child half a unit up
-    bool fullHp = true;       // hp max = hp once the derived values are in
+    bool kinematic = false;  // the collider's body moves only when told
+    bool sideLayer = false;  // hero or monster layer by team
+    bool hurtPoint = false;  // a "hurtpos" child half a unit up
+    bool fullHp = true;      // hp max = hp once the derived values are in
     std::vector<std::string> clips;
     std::vector<std::pair<int, float>> attri;  // more base attributes
 };

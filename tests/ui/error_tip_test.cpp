@@ -1,6 +1,6 @@
-#include "ui/notices/menu_links.h"
 #include "notice_fixture.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/notices/menu_links.h"
 #include "ui/notices/ui_error_tip.h"
 #include "ui/notices/ui_msg_box.h"
 
@@ -14,9 +14,7 @@ class ErrorTip : public testing::NoticeTest {
         box = Load("UI/UIMsgBox");
         tip = Load("UI/UIErrorTip");
     }
-    void TearDown() override {
-        NoticeTest::TearDown();
-    }
+    void TearDown() override { NoticeTest::TearDown(); }
     GameObject* box = nullptr;
     GameObject* tip = nullptr;
 };

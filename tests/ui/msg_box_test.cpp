@@ -1,9 +1,9 @@
-#include "support/counting_sound.h"
-#include "ui/notices/item_icons.h"
-#include "ui/notices/menu_links.h"
 #include "notice_fixture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer.h"
+#include "support/counting_sound.h"
+#include "ui/notices/item_icons.h"
+#include "ui/notices/menu_links.h"
 #include "ui/notices/ui_msg_box.h"
 
 namespace qv {
@@ -14,7 +14,6 @@ class MsgBox : public testing::NoticeTest {
     void SetUp() override {
         NoticeTest::SetUp();
         box = Load("UI/UIMsgBox");
-
     }
     void TearDown() override {
         UIMsgBox::OnChkBtnClose = true;

@@ -17,7 +17,7 @@ class NetWaiting : public testing::NoticeTest {
 };
 
 TEST_F(NetWaiting, FailedProfileLoadShowsAtOnceForeverWithDotsFromOnePointThree) {
-    engine.clock().setTimeScale(0);  // the dots count real time
+    engine.clock().setTimeScale(0);                      // the dots count real time
     UINetWaiting::Show(-1, "init role data failed", 0);  // start-up's failure notice
     EXPECT_TRUE(UINetWaiting::Visible());
     EXPECT_EQ(Shown(), "init role data failed");

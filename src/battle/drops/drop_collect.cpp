@@ -1,13 +1,12 @@
 #include "battle/drops/drop_collect.h"
 
-#include "shell/sound_out.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "battle/drops/drop_mgr.h"
 #include "combat/actor/actor.h"
 #include "platform/core/engine.h"
+#include "shell/sound_out.h"
 
 namespace qv {
 

@@ -17,8 +17,6 @@
 #include <array>
 #include <functional>
 #include <map>
-
-#include "platform/core/signal.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +24,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
+#include "platform/core/signal.h"
 #include "shell/tables/sd_table.h"
 
 namespace qv {
@@ -50,7 +49,6 @@ class DropMgr {
 
     static float DropCoinTimes;
     static float SkillUpExpAddPercent;
-
 
     // Start-up, after the tables load: clear, the item list from the "items"
     // table, the coin and experience models.

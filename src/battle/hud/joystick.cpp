@@ -2,12 +2,12 @@
 
 #include "battle/hud/hud_math.h"
 #include "combat/actions/act_auto_atk.h"
+#include "combat/actions/act_scroll.h"
 #include "combat/actions/act_walk.h"
 #include "combat/actor/actor.h"
 #include "platform/ui/keyboard_stick.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/main.h"
-#include "combat/actions/act_scroll.h"
 
 namespace qv {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "battle/hud/battle_screens.h"
 #include "battle/level/lvl_gate.h"
 #include "battle/level/lvl_triggers.h"
 #include "battle/run/lvls_config.h"
-#include "battle/hud/battle_screens.h"
 #include "combat/actor/actor.h"
 #include "persist/profile/role.h"
 #include "persist/storage/local_save.h"

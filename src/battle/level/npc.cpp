@@ -1,10 +1,9 @@
 #include "battle/level/npc.h"
 
-#include "battle/level/npc_talks.h"
-
 #include <algorithm>
 #include <charconv>
 
+#include "battle/level/npc_talks.h"
 #include "combat/actor/actor.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

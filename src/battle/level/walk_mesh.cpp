@@ -1,5 +1,4 @@
 #include "battle/level/walk_mesh.h"
-#include "shell/layers.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "platform/nav/nav_components.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics_components.h"
+#include "shell/layers.h"
 
 namespace qv {
 

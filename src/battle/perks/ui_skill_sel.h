@@ -31,7 +31,6 @@ class UISkillSel : public Component {
     Ref<GameObject> btnFreshOnAD;
     Ref<SkillScroll> scroll;
 
-
     // The library from the perk table (run end, after the tables load).
     static void ResetSkillLib();
     // Takes one entry out for an NPC offer (none for an empty library), and

@@ -18,14 +18,18 @@ void BattleTime::Set(Hold h, bool on) {
     Apply();
 }
 
-bool BattleTime::Held(Hold h) { return gHeld[int(h)]; }
+bool BattleTime::Held(Hold h) {
+    return gHeld[int(h)];
+}
 
 void BattleTime::SetSlowMotion(bool on) {
     gSlow = on;
     Apply();
 }
 
-bool BattleTime::SlowMotion() { return gSlow; }
+bool BattleTime::SlowMotion() {
+    return gSlow;
+}
 
 float BattleTime::Scale() {
     for (bool h : gHeld)

@@ -1,7 +1,5 @@
 #include "battle/run/chapter_start.h"
 
-#include "battle/run/hero_skills.h"
-
 #include <memory>
 
 #include "battle/hud/battle_screens.h"
@@ -9,6 +7,7 @@
 #include "battle/level/lvl_plane_trigger.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
+#include "battle/run/hero_skills.h"
 #include "battle/run/lvls_config.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/hp_slider.h"

@@ -13,9 +13,13 @@
 
 namespace qv {
 
-bool RunForCombat::Fireing() { return LvlsConfig::fireing; }
+bool RunForCombat::Fireing() {
+    return LvlsConfig::fireing;
+}
 
-int RunForCombat::AddMonsterCount(int delta) { return LvlsConfig::MonsterCount += delta; }
+int RunForCombat::AddMonsterCount(int delta) {
+    return LvlsConfig::MonsterCount += delta;
+}
 
 void RunForCombat::PlaceLvlNpcs() {
     if (LvlsConfig* c = LvlsConfig::inst) c->PlaceLvlNpcs();
@@ -28,13 +32,21 @@ void RunForCombat::PassLvl(int outcome) {
         log::Error("level outcome " + std::to_string(outcome) + " unknown");
 }
 
-void RunForCombat::SetSkillRollCountWhenBegin(int v) { LvlsConfig::SkillRollCountWhenBegin = v; }
+void RunForCombat::SetSkillRollCountWhenBegin(int v) {
+    LvlsConfig::SkillRollCountWhenBegin = v;
+}
 
-void RunForCombat::RollDrops(Actor& unit) { DropMgr::TryDrop(unit); }
+void RunForCombat::RollDrops(Actor& unit) {
+    DropMgr::TryDrop(unit);
+}
 
-void RunForCombat::EnableJoystick(bool on) { JoyStickPlayerMove::Enable = on; }
+void RunForCombat::EnableJoystick(bool on) {
+    JoyStickPlayerMove::Enable = on;
+}
 
-void RunForCombat::HeroDown() { BattleRun::OnHeroDown(); }
+void RunForCombat::HeroDown() {
+    BattleRun::OnHeroDown();
+}
 
 void RunForCombat::SlowMotion(std::function<void()> then) {
     // The hero's death: only while he is down in this run; after the level
@@ -51,8 +63,12 @@ void RunForCombat::ReviveDialog(std::function<void(int result)> result) {
         result(BattleView::relife_no);
 }
 
-void RunForCombat::HideSkillSel() { UISkillSel::Hide(); }
+void RunForCombat::HideSkillSel() {
+    UISkillSel::Hide();
+}
 
-bool RunForCombat::InPassZone() { return PlayerMovePassListener::InPassZone(); }
+bool RunForCombat::InPassZone() {
+    return PlayerMovePassListener::InPassZone();
+}
 
 }  // namespace qv

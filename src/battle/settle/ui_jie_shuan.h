@@ -25,7 +25,6 @@ class UIJieShuan : public Component {
     Ref<GameObject> playerLvl, chapter, lvl, exp, win, fail, btnClose, adClose;
     std::string CoinSprite = "UI/icons/coin";
 
-
     UIJieShuan();
     ~UIJieShuan() override;
     void Fields(FieldVisitor& v) override;

@@ -1,16 +1,15 @@
 #include "battle/settle/ui_pause.h"
 
-#include "battle/run/battle_time.h"
-#include "shell/sound_out.h"
-
 #include "battle/hud/battle_view.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "battle/run/battle_run.h"
+#include "battle/run/battle_time.h"
 #include "battle/settle/icon_path.h"
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "shell/sound_out.h"
 #include "shell/text/ctt.h"
 #include "ui/notices/ui_msg_box.h"
 
@@ -19,7 +18,9 @@ namespace qv {
 UIPause* UIPause::inst = nullptr;
 
 namespace {
-void Sound() { sound::Button(); }
+void Sound() {
+    sound::Button();
+}
 
 std::vector<std::string> PerkIcons() {
     std::vector<std::string> out;

@@ -25,7 +25,6 @@ class UIPause : public Component {
     Vec2 slotStep{150, 150};
     int perRow = 5;
 
-
     UIPause();
     ~UIPause() override;
     void Fields(FieldVisitor& v) override;

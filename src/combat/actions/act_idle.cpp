@@ -4,6 +4,8 @@
 
 namespace qv {
 
-void ActIdle::enter(Actor& a) { a.PlayAni("idle"); }
+void ActIdle::enter(Actor& a) {
+    a.PlayAni("idle");
+}
 
 }  // namespace qv

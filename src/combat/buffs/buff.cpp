@@ -4,6 +4,7 @@
 
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_hit_back.h"
+#include "combat/actions/act_iced.h"
 #include "combat/actor/actor.h"
 #include "combat/buffs/buff_list.h"
 #include "combat/damage/hurt_text_canvas.h"
@@ -12,7 +13,6 @@
 #include "platform/core/render_components.h"
 #include "platform/physics/physics_components.h"
 #include "shell/main.h"
-#include "combat/actions/act_iced.h"
 
 namespace qv {
 

@@ -65,8 +65,12 @@ QV_SEAM(BattleGuide, "the first battle's walking and attack hints");
 
 // Shortcuts with the no-run answers.
 namespace run {
-inline CombatRun* Get() { return Seam<CombatRun>::get(); }
-inline bool Fireing() { return !Get() || Get()->Fireing(); }
+inline CombatRun* Get() {
+    return Seam<CombatRun>::get();
+}
+inline bool Fireing() {
+    return !Get() || Get()->Fireing();
+}
 inline void PassLvl(int outcome) {
     if (Get()) Get()->PassLvl(outcome);
 }

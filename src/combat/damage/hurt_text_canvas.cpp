@@ -5,8 +5,8 @@
 
 #include "combat/actor/actor.h"
 #include "combat/actor/hp_slider.h"
-#include "platform/core/engine.h"
 #include "platform/anim/unit_motion.h"
+#include "platform/core/engine.h"
 #include "platform/core/render_components.h"
 
 namespace qv {

@@ -15,7 +15,7 @@ struct BackendConfig {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual bool Init(const BackendConfig& cfg) = 0;
     // Reads pending events into the input state; false when the player closed

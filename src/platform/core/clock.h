@@ -9,7 +9,7 @@
 namespace qv {
 
 class Clock {
-public:
+  public:
     // Scaled frame time of the current frame (game time).
     float deltaTime() const { return delta_; }
     // Unscaled frame time (real seconds, unaffected by pause or time scale).
@@ -27,7 +27,7 @@ public:
     // Advances by one frame of `realDt` real seconds. Called by the engine.
     void Advance(float realDt);
 
-private:
+  private:
     float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     double time_ = 0, realtime_ = 0;
     int frames_ = 0;

@@ -61,13 +61,15 @@ void SuspendCurrent(std::coroutine_handle<> h, RoutineWait w) {
 }
 }  // namespace detail
 
-WaitAwaiter next_frame() { return {RoutineWait{RoutineWait::NextFrame, 0, {}}}; }
+WaitAwaiter next_frame() {
+    return {RoutineWait{RoutineWait::NextFrame, 0, {}}};
+}
 WaitAwaiter seconds(float t) {
     return {RoutineWait{RoutineWait::GameTime, Engine::Get().clock().time() + t, {}}};
 }
 WaitAwaiter real_seconds(float t) {
-    return {RoutineWait{RoutineWait::RealTime, Engine::Get().clock().realtimeSinceStartup() + t,
-                        {}}};
+    return {
+        RoutineWait{RoutineWait::RealTime, Engine::Get().clock().realtimeSinceStartup() + t, {}}};
 }
 WaitAwaiter until(std::function<bool()> pred) {
     return {RoutineWait{RoutineWait::Until, 0, std::move(pred)}};
@@ -87,8 +89,12 @@ Engine::~Engine() {
     if (g_engine == this) g_engine = nullptr;
 }
 
-Engine& Engine::Get() { return *g_engine; }
-bool Engine::Exists() { return g_engine != nullptr; }
+Engine& Engine::Get() {
+    return *g_engine;
+}
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
 
 void Engine::Adopt(std::unique_ptr<GameObject> go) {
     go->engineIndex_ = int32_t(objects_.size());
@@ -117,7 +123,9 @@ void Engine::Unregister(Component* c) {
     c->engineIndex_ = -1;
 }
 
-void Engine::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
+void Engine::QueueStart(Component* c) {
+    pendingStart_.emplace_back(c);
+}
 
 std::vector<GameObject*> Engine::Roots() const {
     std::vector<GameObject*> out;
@@ -146,7 +154,8 @@ void Engine::Destroy(GameObject* go, float delay) {
     if (!go || go->destroyed_) return;
     if (delay > 0) {
         Ref<GameObject> r(go);
-        AddTimer(nullptr, [this, r] { Destroy(r.get()); }, delay, 0, false, 0);
+        AddTimer(
+            nullptr, [this, r] { Destroy(r.get()); }, delay, 0, false, 0);
         return;
     }
     go->destroyed_ = true;
@@ -288,7 +297,8 @@ void Engine::RunTimers() {
         if (t->repeat) {
             // A zero interval repeats once a frame.
             t->at = t->interval > 0 ? t->at + t->interval : clock_.time() + 1e-9;
-            if (t->at <= clock_.time()) t->at = clock_.time() + (t->interval > 0 ? t->interval : 1e-9);
+            if (t->at <= clock_.time())
+                t->at = clock_.time() + (t->interval > 0 ? t->interval : 1e-9);
         } else {
             t->dead = true;
         }
@@ -342,10 +352,18 @@ void Engine::RunRoutines() {
         }
         bool ready = false;
         switch (t->wait.kind) {
-            case RoutineWait::NextFrame: ready = clock_.frameCount() > t->waitFrame; break;
-            case RoutineWait::GameTime: ready = clock_.time() >= t->wait.at; break;
-            case RoutineWait::RealTime: ready = clock_.realtimeSinceStartup() >= t->wait.at; break;
-            case RoutineWait::Until: ready = !t->wait.pred || t->wait.pred(); break;
+            case RoutineWait::NextFrame:
+                ready = clock_.frameCount() > t->waitFrame;
+                break;
+            case RoutineWait::GameTime:
+                ready = clock_.time() >= t->wait.at;
+                break;
+            case RoutineWait::RealTime:
+                ready = clock_.realtimeSinceStartup() >= t->wait.at;
+                break;
+            case RoutineWait::Until:
+                ready = !t->wait.pred || t->wait.pred();
+                break;
         }
         if (!ready) continue;
         Task* prev = g_currentTask;
@@ -355,9 +373,10 @@ void Engine::RunRoutines() {
         t->running = false;
         g_currentTask = prev;
     }
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
-                                [](auto& t) { return !t->running && (t->cancelled || t->root.done()); }),
-                 tasks_.end());
+    tasks_.erase(
+        std::remove_if(tasks_.begin(), tasks_.end(),
+                       [](auto& t) { return !t->running && (t->cancelled || t->root.done()); }),
+        tasks_.end());
 }
 
 // ---- the frame ----

@@ -29,7 +29,7 @@ struct TemplateRes;
 enum class FramePhase { Input, PreUpdate, Physics, PostPhysics, PreLate, EndOfFrame, Render };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -87,7 +87,7 @@ public:
     struct Task;
     struct Hook;
 
-private:
+  private:
     friend class SceneManager;
     friend class GameObject;
     void RunTimers();

@@ -18,7 +18,7 @@
 namespace qv {
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void Field(const char* name, float& v) = 0;
     virtual void Field(const char* name, double& v) = 0;
@@ -36,7 +36,7 @@ public:
 
     // Reference to a component, stored as the path of its object.
     template <class T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void Field(const char* name, Ref<T>& r) {
         ComponentRef(
             name, [&r](GameObject* g) { r = g ? g->GetComponent<T>() : nullptr; },
@@ -46,14 +46,16 @@ public:
             });
     }
 
-protected:
+  protected:
     virtual void ComponentRef(const char* name, std::function<void(GameObject*)> set,
                               std::function<GameObject*()> get) = 0;
 };
 
 // Declares the type name a component has in data.
-#define QV_COMPONENT(T)                                       \
-    static constexpr const char* kTypeName = #T;              \
-    const char* TypeName() const override { return kTypeName; }
+#define QV_COMPONENT(T)                          \
+    static constexpr const char* kTypeName = #T; \
+    const char* TypeName() const override {      \
+        return kTypeName;                        \
+    }
 
 }  // namespace qv

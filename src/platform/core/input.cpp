@@ -10,7 +10,9 @@ bool g_pressed[int(Key::Count)] = {};
 std::map<int, Vec2> g_pointers;
 }  // namespace
 
-const std::vector<PointerEvent>& Events() { return g_events; }
+const std::vector<PointerEvent>& Events() {
+    return g_events;
+}
 
 void Push(PointerEvent e) {
     g_events.push_back(e);
@@ -25,8 +27,12 @@ void BeginFrame() {
     for (auto& p : g_pressed) p = false;
 }
 
-bool KeyHeld(Key k) { return g_held[int(k)]; }
-bool KeyPressed(Key k) { return g_pressed[int(k)]; }
+bool KeyHeld(Key k) {
+    return g_held[int(k)];
+}
+bool KeyPressed(Key k) {
+    return g_pressed[int(k)];
+}
 void SetKey(Key k, bool down) {
     if (down && !g_held[int(k)]) g_pressed[int(k)] = true;
     g_held[int(k)] = down;

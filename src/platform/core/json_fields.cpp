@@ -84,8 +84,8 @@ void JsonFieldReader::Field(const char* n, Color& v) {
             try {
                 unsigned long x = std::stoul(s.substr(1), nullptr, 16);
                 if (s.size() == 7) x = (x << 8) | 0xff;
-                v = {((x >> 24) & 255) / 255.f, ((x >> 16) & 255) / 255.f,
-                     ((x >> 8) & 255) / 255.f, (x & 255) / 255.f};
+                v = {((x >> 24) & 255) / 255.f, ((x >> 16) & 255) / 255.f, ((x >> 8) & 255) / 255.f,
+                     (x & 255) / 255.f};
                 return;
             } catch (...) {
             }

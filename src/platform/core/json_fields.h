@@ -20,7 +20,7 @@ struct PendingRef {
 };
 
 class JsonFieldReader : public FieldVisitor {
-public:
+  public:
     JsonFieldReader(const Json& j, std::vector<PendingRef>& refs, std::string where)
         : j_(j), refs_(refs), where_(std::move(where)) {}
     void Field(const char* n, float& v) override { Num(n, v); }
@@ -39,11 +39,11 @@ public:
     // Keys of the data that no field took (typos in content).
     std::vector<std::string> Unused() const;
 
-protected:
+  protected:
     void ComponentRef(const char* n, std::function<void(GameObject*)> set,
                       std::function<GameObject*()>) override;
 
-private:
+  private:
     template <class T>
     void Num(const char* n, T& v);
     template <class T>
@@ -56,7 +56,7 @@ private:
 };
 
 class JsonFieldWriter : public FieldVisitor {
-public:
+  public:
     // `root` is the subtree being copied: references inside it are saved as
     // relative paths, references outside it as handles.
     explicit JsonFieldWriter(GameObject* root) : root_(root) {}
@@ -75,13 +75,13 @@ public:
     void Field(const char* n, Ref<GameObject>& v) override { j_[n] = PathOf(v.get()); }
     void Field(const char* n, std::vector<Ref<GameObject>>& v) override;
 
-protected:
+  protected:
     void ComponentRef(const char* n, std::function<void(GameObject*)>,
                       std::function<GameObject*()> get) override {
         j_[n] = PathOf(get());
     }
 
-private:
+  private:
     std::string PathOf(GameObject* g) const;
     GameObject* root_;
     Json j_ = Json::object();

@@ -32,10 +32,20 @@ void SetSink(Sink sink) {
     std::lock_guard lk(g_mu);
     g_sink = std::move(sink);
 }
-void Info(std::string_view msg) { Write(Level::Info, msg); }
-void Warn(std::string_view msg) { Write(Level::Warn, msg); }
-void Error(std::string_view msg) { Write(Level::Error, msg); }
-int ErrorCount() { return g_errors.load(); }
-void ResetErrorCount() { g_errors.store(0); }
+void Info(std::string_view msg) {
+    Write(Level::Info, msg);
+}
+void Warn(std::string_view msg) {
+    Write(Level::Warn, msg);
+}
+void Error(std::string_view msg) {
+    Write(Level::Error, msg);
+}
+int ErrorCount() {
+    return g_errors.load();
+}
+void ResetErrorCount() {
+    g_errors.store(0);
+}
 
 }  // namespace qv::log

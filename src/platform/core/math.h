@@ -21,7 +21,9 @@ struct Color {
 inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;
 
-inline Quat QuatIdentity() { return Quat(1, 0, 0, 0); }
+inline Quat QuatIdentity() {
+    return Quat(1, 0, 0, 0);
+}
 
 // A float as a whole number: toward zero, saturating at the int range, NaN
 // as 0 (table numbers and attribute products never wrap).
@@ -38,9 +40,15 @@ Vec3 EulerFromQuat(const Quat& q);
 Quat QuatLookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 Quat QuatAngleAxis(float deg, const Vec3& axis);
 
-inline Vec3 Forward() { return {0, 0, 1}; }
-inline Vec3 Up() { return {0, 1, 0}; }
-inline Vec3 Right() { return {1, 0, 0}; }
+inline Vec3 Forward() {
+    return {0, 0, 1};
+}
+inline Vec3 Up() {
+    return {0, 1, 0};
+}
+inline Vec3 Right() {
+    return {1, 0, 0};
+}
 
 // Length and distance on the ground plane (x, z).
 inline float PlaneDistance(const Vec3& a, const Vec3& b) {

@@ -55,7 +55,9 @@ void Transform::LookAt(const Vec3& target, const Vec3& up) {
     setRotation(QuatLookRotation(d, up));
 }
 
-void Transform::Rotate(const Vec3& e) { lrot_ = glm::normalize(lrot_ * QuatFromEuler(e)); }
+void Transform::Rotate(const Vec3& e) {
+    lrot_ = glm::normalize(lrot_ * QuatFromEuler(e));
+}
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {
     return Vec3(localToWorld() * Vec4(p, 1));
@@ -84,7 +86,9 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     go_->RefreshActive(np ? np->activeInHier_ : true);
 }
 
-int Transform::childCount() const { return int(go_->children_.size()); }
+int Transform::childCount() const {
+    return int(go_->children_.size());
+}
 
 Transform* Transform::GetChild(int i) const {
     if (i < 0 || i >= childCount()) return nullptr;
@@ -110,13 +114,17 @@ void Transform::SetSiblingIndex(int i) {
     ch.insert(ch.begin() + i, go_);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 // ---- Component ----
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return go_->tf_; }
+Transform& Component::transform() const {
+    return go_->tf_;
+}
 
 bool Component::isActiveAndEnabled() const {
     return go_ && enabled_ && !destroyed_ && go_->activeInHier_;
@@ -140,16 +148,24 @@ void Component::setEnabled(bool on) {
     }
 }
 
-void Component::StartRoutine(Routine r) { Engine::Get().StartRoutine(this, std::move(r)); }
-void Component::StopAllRoutines() { Engine::Get().StopRoutines(this); }
+void Component::StartRoutine(Routine r) {
+    Engine::Get().StartRoutine(this, std::move(r));
+}
+void Component::StopAllRoutines() {
+    Engine::Get().StopRoutines(this);
+}
 void Component::Invoke(std::function<void()> fn, float delay, int tag) {
     Engine::Get().AddTimer(this, std::move(fn), delay, 0, false, tag);
 }
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float interval, int tag) {
     Engine::Get().AddTimer(this, std::move(fn), delay, interval, true, tag);
 }
-void Component::CancelInvoke(int tag) { Engine::Get().CancelTimers(this, tag, false); }
-void Component::CancelInvoke() { Engine::Get().CancelTimers(this, 0, true); }
+void Component::CancelInvoke(int tag) {
+    Engine::Get().CancelTimers(this, tag, false);
+}
+void Component::CancelInvoke() {
+    Engine::Get().CancelTimers(this, 0, true);
+}
 
 // ---- GameObject ----
 

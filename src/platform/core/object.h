@@ -24,7 +24,7 @@ struct TemplateBuilder;
 class SceneManager;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* go) : go_(go) {}
 
     Vec3 localPosition() const { return lpos_; }
@@ -70,7 +70,7 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
-private:
+  private:
     GameObject* go_;
     Vec3 lpos_{0, 0, 0};
     Quat lrot_ = QuatIdentity();
@@ -85,7 +85,7 @@ struct Collision {
 };
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject* gameObject() const { return go_; }
@@ -131,7 +131,7 @@ public:
     void CancelInvoke(int tag);  // by tag
     void CancelInvoke();         // all of this component's
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* go_ = nullptr;
@@ -141,7 +141,7 @@ private:
 };
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name);
     ~GameObject() override;
 
@@ -214,7 +214,7 @@ public:
     const std::string& templatePath() const { return templatePath_; }
     void setTemplatePath(std::string p) { templatePath_ = std::move(p); }
 
-private:
+  private:
     friend class Transform;
     friend class Engine;
     friend class Component;

@@ -20,10 +20,18 @@ std::string WithSlash(std::string d) {
 }
 }  // namespace
 
-const std::string& ProjectDir() { return g_project; }
-void SetProjectDir(std::string dir) { g_project = std::move(dir); }
-const std::string& ResourceDir() { return g_res; }
-void SetResourceDir(std::string dir) { g_res = WithSlash(std::move(dir)); }
+const std::string& ProjectDir() {
+    return g_project;
+}
+void SetProjectDir(std::string dir) {
+    g_project = std::move(dir);
+}
+const std::string& ResourceDir() {
+    return g_res;
+}
+void SetResourceDir(std::string dir) {
+    g_res = WithSlash(std::move(dir));
+}
 
 const std::string& DataDir() {
     if (g_data.empty()) {
@@ -38,10 +46,18 @@ const std::string& DataDir() {
     }
     return g_data;
 }
-void SetDataDir(std::string dir) { g_data = WithSlash(std::move(dir)); }
+void SetDataDir(std::string dir) {
+    g_data = WithSlash(std::move(dir));
+}
 
-bool DevMode() { return g_dev; }
-void SetDevMode(bool on) { g_dev = on; }
-bool IsPhone() { return false; }
+bool DevMode() {
+    return g_dev;
+}
+void SetDevMode(bool on) {
+    g_dev = on;
+}
+bool IsPhone() {
+    return false;
+}
 
 }  // namespace qv::paths

@@ -11,7 +11,7 @@
 namespace qv {
 
 class Prefs {
-public:
+  public:
     static Prefs& Get();
 
     bool HasKey(std::string_view key);
@@ -29,7 +29,7 @@ public:
     // and after the data folder changes.
     void Reload();
 
-private:
+  private:
     void Load();
     struct Impl;
     Impl* impl();

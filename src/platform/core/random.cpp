@@ -8,7 +8,9 @@ std::mt19937_64 g_gen{1};
 std::function<float()> g_src;
 }  // namespace
 
-void Seed(uint64_t seed) { g_gen.seed(seed); }
+void Seed(uint64_t seed) {
+    g_gen.seed(seed);
+}
 
 float Value() {
     if (g_src) return g_src();
@@ -16,7 +18,9 @@ float Value() {
     return float(g_gen() >> 40) * (1.0f / 16777216.0f);
 }
 
-float Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
+float Range(float lo, float hi) {
+    return lo + (hi - lo) * Value();
+}
 
 int RangeInt(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -24,6 +28,8 @@ int RangeInt(int lo, int hi) {
     return v >= hi ? hi - 1 : v;
 }
 
-void SetSource(std::function<float()> src) { g_src = std::move(src); }
+void SetSource(std::function<float()> src) {
+    g_src = std::move(src);
+}
 
 }  // namespace qv::rnd

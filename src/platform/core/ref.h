@@ -9,7 +9,7 @@
 namespace qv {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -21,13 +21,13 @@ public:
     // Looks a slot up; nullptr when its object is gone.
     static Object* Resolve(uint32_t index, uint32_t gen);
 
-private:
+  private:
     uint32_t slot_ = 0, gen_ = 0;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const T* p) {
@@ -59,7 +59,7 @@ public:
         return r;
     }
 
-private:
+  private:
     uint32_t idx_ = 0, gen_ = 0;
 };
 

@@ -15,7 +15,7 @@
 namespace qv {
 
 class ComponentRegistry {
-public:
+  public:
     static ComponentRegistry& Get();
 
     template <class T>
@@ -28,7 +28,7 @@ public:
     bool Has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
     std::unique_ptr<Component> Create(std::string_view name) const;
 
-private:
+  private:
     std::map<std::string, std::function<std::unique_ptr<Component>()>, std::less<>> factories_;
 };
 

@@ -21,7 +21,7 @@ namespace qv {
 struct RoutineTask;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::coroutine_handle<> continuation;
         Routine get_return_object() {
@@ -66,7 +66,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h_;
 };
 
@@ -80,7 +80,7 @@ struct RoutineWait {
 namespace detail {
 // Records the wait of the routine being resumed and the handle to resume.
 void SuspendCurrent(std::coroutine_handle<> h, RoutineWait w);
-}
+}  // namespace detail
 
 struct WaitAwaiter {
     RoutineWait w;

@@ -25,7 +25,7 @@ struct SceneLoad {
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& e);
     ~SceneManager();
 
@@ -38,7 +38,7 @@ public:
 
     void Step();  // run by the engine once a frame
 
-private:
+  private:
     struct Job;
     bool Begin(Job& j);
     void Finish(Job& j);

@@ -73,8 +73,8 @@ class ScopedSeam {
 };
 
 // Declares I as a seam; put it right after I's definition in I's header.
-#define QV_SEAM(I, what)                                                          \
-    inline const bool qv_seam_declared_##I =                                      \
+#define QV_SEAM(I, what)                     \
+    inline const bool qv_seam_declared_##I = \
         ::qv::SeamRegistry::Declare(#I, what, [] { return ::qv::Seam<I>::provided(); })
 
 }  // namespace qv

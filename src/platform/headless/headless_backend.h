@@ -7,14 +7,14 @@
 namespace qv {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     bool Init(const BackendConfig& cfg) override;
     bool PumpEvents() override;
     float NextFrameDt(int) override { return dt_; }
     void Present() override {}
     bool headless() const override { return true; }
 
-private:
+  private:
     float dt_ = 0.02f;
 };
 

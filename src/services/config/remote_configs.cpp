@@ -1,9 +1,9 @@
 #include "services/config/remote_configs.h"
 
-#include "platform/core/log.h"
-#include "platform/core/paths.h"
 #include <random>
 
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/core/random.h"
 #include "platform/net/http_request.h"
 #include "services/config/ab_draw.h"

@@ -21,10 +21,9 @@ void TestURL::Start() {
     pending_.clear();
     for (size_t i = 0; i < urls.size(); ++i) {
         Show(i, "loading...");
-        pending_.push_back(
-            {std::make_unique<net::HttpRequest>(urls[i], net::HttpRequest::Headers{},
-                                                kTimeLimitSeconds),
-             0});
+        pending_.push_back({std::make_unique<net::HttpRequest>(urls[i], net::HttpRequest::Headers{},
+                                                               kTimeLimitSeconds),
+                            0});
     }
 }
 

@@ -1,10 +1,10 @@
 #include "skills/melee/drag_skill.h"
-#include "shell/layers.h"
 
 #include <algorithm>
 
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_hit_back.h"
+#include "combat/actions/act_iced.h"
 #include "combat/actor/actor.h"
 #include "combat/buffs/buff.h"
 #include "platform/core/engine.h"
@@ -12,10 +12,10 @@
 #include "platform/core/render_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
+#include "shell/layers.h"
 #include "shell/main.h"
 #include "shell/util_objects.h"
 #include "skills/skill_effects.h"
-#include "combat/actions/act_iced.h"
 
 namespace qv {
 

@@ -1,5 +1,4 @@
 #include "skills/melee/melee_common.h"
-#include "shell/layers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
+#include "shell/layers.h"
 #include "shell/tables/cell_parsers.h"
 
 namespace qv {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "skills/skill_cells.h"
 #include "combat/actor/actor.h"
 #include "platform/core/math.h"
 #include "skills/skill.h"
+#include "skills/skill_cells.h"
 
 namespace qv {
 

@@ -1,5 +1,4 @@
 #include "skills/melee/move_skills.h"
-#include "shell/layers.h"
 
 #include <cmath>
 
@@ -8,6 +7,7 @@
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
+#include "shell/layers.h"
 #include "shell/main.h"
 #include "skills/skill_cast_obj.h"
 

@@ -1,13 +1,12 @@
 #include "ui/notices/ui_error_tip.h"
 
-#include "ui/notices/menu_links.h"
-
 #include <algorithm>
 
 #include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/text/ctt.h"
 #include "shell/text/text_widget.h"
+#include "ui/notices/menu_links.h"
 #include "ui/notices/ui_msg_box.h"
 
 namespace qv {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/core/fields.h"
-#include "platform/core/signal.h"
 #include "platform/core/routine.h"
+#include "platform/core/signal.h"
 
 namespace qv {
 

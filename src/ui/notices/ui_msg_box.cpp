@@ -1,13 +1,12 @@
 #include "ui/notices/ui_msg_box.h"
 
-#include "shell/sound_out.h"
-#include "ui/notices/item_icons.h"
-#include "ui/notices/menu_links.h"
-
 #include <algorithm>
 
+#include "shell/sound_out.h"
 #include "shell/text/ctt.h"
 #include "shell/text/text_widget.h"
+#include "ui/notices/item_icons.h"
+#include "ui/notices/menu_links.h"
 #include "ui/notices/notice_widgets.h"
 
 namespace qv {
