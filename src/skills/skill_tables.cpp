@@ -21,7 +21,6 @@ std::map<int, SkillHitAffectSD::Ptr> SkillHitAffectSD::alls;
 std::map<int, MSkillSD::Ptr> MSkillSD::alls;
 std::map<int, SkillSD::Ptr> SkillSD::alls;
 std::vector<SkillSD::Ptr> SkillSD::ordered;
-std::function<void()> SkillSD::afterRead;
 
 namespace {
 
@@ -285,10 +284,7 @@ void SkillSD::detachAllSkills(Actor& a) {
 }
 
 void RegisterSkillTables() {
-    StaticDataMgr::SetReceiver("skills", [](const SdTable& t) {
-        SkillSD::read(t);
-        if (SkillSD::afterRead) SkillSD::afterRead();
-    });
+    StaticDataMgr::SetReceiver("skills", [](const SdTable& t) { SkillSD::read(t); });
     StaticDataMgr::SetReceiver("saffect", [](const SdTable& t) { SkillHitAffectSD::read(t); });
     StaticDataMgr::SetReceiver("mskills", [](const SdTable& t) { MSkillSD::read(t); });
 }

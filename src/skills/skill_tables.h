@@ -117,8 +117,6 @@ struct SkillSD {
 
     static void read(const SdTable& table);
     static Ptr safeget(int id);
-    // Runs after each load of "skills" (the in-battle skill roll sets up here).
-    static std::function<void()> afterRead;
     const std::vector<amodifier>& variant(int whichAM) const { return whichAM == 1 ? ads : ams; }
 
     // Applies the variant to a, shows the gain effect and records the pick.

@@ -13,6 +13,7 @@
 #include "progression/bag/ui_item_bag.h"
 #include "progression/bag/widgets.h"
 #include "progression/compose/compose_rules.h"
+#include "progression/menu/main_view.h"
 #include "services/analytics/data_report.h"
 #include "shell/main.h"
 #include "shell/small_components.h"
@@ -96,11 +97,11 @@ void UICompose::Show(GameObject* src) {
 }
 
 void UICompose::OnEnable() {
-    if (MenuTabBar* bar = Seam<MenuTabBar>::get()) bar->ShowTabBar(false);
+    MainView::ShowTabBar(false);
 }
 
 void UICompose::OnDisable() {
-    if (MenuTabBar* bar = Seam<MenuTabBar>::get()) bar->ShowTabBar(true);
+    MainView::ShowTabBar(true);
     DestroyCells();
     RemoveLines();
 }

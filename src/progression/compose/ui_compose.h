@@ -18,14 +18,6 @@ namespace qv {
 
 class dbEquip;
 
-// The main menu's bottom tab bar, hidden while the compose screen shows
-// (the main menu answers; without it nothing is hidden).
-struct MenuTabBar {
-    virtual ~MenuTabBar() = default;
-    virtual void ShowTabBar(bool on) = 0;
-};
-QV_SEAM(MenuTabBar, "the main menu's bottom tab bar (main menu)");
-
 class UICompose : public Component {
   public:
     QV_COMPONENT(UICompose)

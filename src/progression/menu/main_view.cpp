@@ -80,6 +80,11 @@ void MainView::Fields(FieldVisitor& v) {
     v.Field("BuyDiamondPos", BuyDiamondPos);
 }
 
+void MainView::ShowTabBar(bool on) {
+    if (inst)
+        if (GameObject* bar = inst->gameObject()->Find("bottomMenu")) ShowObj(bar, on);
+}
+
 bool MainView::Visible() {
     return inst && inst->gameObject()->activeInHierarchy();
 }

@@ -35,6 +35,9 @@ class MainView : public Component {
     void OnDisable() override;
 
     static bool Visible();
+    // The bottom tab bar (hidden while a full-screen view such as compose
+    // covers the menu).
+    static void ShowTabBar(bool on);
     static void Show(bool on);
     // Top bar texts from the profile.
     void RefreshTop();
