@@ -13,6 +13,7 @@
 #include "services/analytics/data_report.h"
 #include "shell/sound_out.h"
 #include "shell/tables/game_time.h"
+#include "shell/text/ui_setting.h"
 #include "ui/notices/item_icons.h"
 #include "ui/notices/ui_msg_box.h"
 
@@ -122,6 +123,17 @@ void UIDaySign::Fields(FieldVisitor& v) {
     v.Field("DiamondSprite", DiamondSprite);
     v.Field("columns", columns);
     v.Field("cellStep", cellStep);
+}
+
+void UIDaySign::Awake() {
+    // The rewards' names come from the tables a language change reloads.
+    languageListener_ = UISetting::AddLanguageListener([this] {
+        if (gameObject()->activeInHierarchy()) ReshUI();
+    });
+}
+
+void UIDaySign::OnDestroy() {
+    UISetting::RemoveLanguageListener(languageListener_);
 }
 
 void UIDaySign::OnEnable() {

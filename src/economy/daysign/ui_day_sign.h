@@ -62,6 +62,8 @@ class UIDaySign : public Component {
     UIDaySign();
     ~UIDaySign() override;
     void Fields(FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
 
     // Rebuilds the calendar (when it shows and after a claim or a language
@@ -71,6 +73,7 @@ class UIDaySign : public Component {
     void OnAdClaim(int32_t pos);
 
   private:
+    int languageListener_ = 0;
     bool wired_ = false;
     void DrawSlot(GameObject* slot, const DaySignReward& r);
 };

@@ -11,6 +11,7 @@
 #include "services/analytics/data_report.h"
 #include "shell/main.h"
 #include "shell/sound_out.h"
+#include "shell/text/ui_setting.h"
 #include "ui/notices/ui_error_tip.h"
 
 namespace qv {
@@ -69,6 +70,16 @@ void MapView::Start() {
     };
     press(EasyMode, 0);
     press(HardMode, 1);
+}
+
+void MapView::Awake() {
+    // Chapter names come from the chapter table, which a language change
+    // reloads: draw them again in the new language.
+    languageListener_ = UISetting::AddLanguageListener([this] { UpdateUI(); });
+}
+
+void MapView::OnDestroy() {
+    UISetting::RemoveLanguageListener(languageListener_);
 }
 
 void MapView::OnEnable() {

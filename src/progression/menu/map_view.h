@@ -25,6 +25,8 @@ class MapView : public Component {
     ~MapView() override;
     void Fields(FieldVisitor& v) override;
     void Start() override;
+    void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -35,6 +37,7 @@ class MapView : public Component {
     bool SelectChapter(int key, int button);
 
   private:
+    int languageListener_ = 0;
     void Tint(int mode);
     void Maps(int mode, bool fade);
     bool started_ = false;
