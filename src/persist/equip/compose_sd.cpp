@@ -24,8 +24,10 @@ std::pair<const std::string*, const std::string*> ComposeSD::Line(int n) const {
 
 void ComposeSD::read(const SdTable& t) {
     std::map<int32_t, ComposeSD> out;
-    for (const auto& [key, row] : t) {
-        auto num = [&, key = key](const char* column) {
+    for (const auto& entry : t) {
+        const int32_t key = entry.first;
+        const SdRecord& row = entry.second;
+        auto num = [&](const char* column) {
             std::optional<int32_t> v = Util::ParseInt32(row.Get(column));
             if (!v)
                 throw TableError("qualityup", "row " + std::to_string(key) + ": \"" + column +
