@@ -37,6 +37,7 @@
 #include "shell/text/language.h"
 #include "support/fake_ads.h"
 #include "support/make_table.h"
+#include "support/scripted_draws.h"
 #include "support/unit_builder.h"
 
 namespace qv::drops_test {
@@ -44,23 +45,7 @@ namespace qv::drops_test {
 using test_support::Cells;
 using test_support::MakeTable;
 
-// Scripted draws; past the script every draw is 0.99 and `overrun` is set.
-struct Draws {
-    std::deque<float> next;
-    bool overrun = false;
-    Draws() {
-        rnd::SetSource([this] {
-            if (next.empty()) {
-                overrun = true;
-                return 0.99f;
-            }
-            float v = next.front();
-            next.pop_front();
-            return v;
-        });
-    }
-    ~Draws() { rnd::SetSource(nullptr); }
-};
+using test_support::Draws;
 
 class World : public ::testing::Test {
   protected:

@@ -17,29 +17,12 @@
 #include "platform/physics/physics_components.h"
 #include "support/error_log.h"
 #include "support/fake_combat_run.h"
+#include "support/scripted_draws.h"
 #include "support/unit_builder.h"
 
 namespace qv::combat_test {
 
-// Scripted draws; a draw past the script fails the test that made it.
-struct Draws {
-    std::deque<float> next;
-    int taken = 0;
-    bool overrun = false;
-    Draws() {
-        rnd::SetSource([this] {
-            ++taken;
-            if (next.empty()) {
-                overrun = true;
-                return 0.99f;
-            }
-            float v = next.front();
-            next.pop_front();
-            return v;
-        });
-    }
-    ~Draws() { rnd::SetSource(nullptr); }
-};
+using test_support::Draws;
 
 using Errors = test_support::ErrorLog;
 
