@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "combat/actor/actor.h"
+#include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/core/routine.h"
 #include "skills/skill.h"
 #include "skills/skill_cells.h"
 
@@ -41,6 +43,20 @@ Vec3 FlatForward(const Transform& t);
 // Horizontal part of v.
 inline Vec3 Flat(const Vec3& v) {
     return Vec3(v.x, 0, v.z);
+}
+
+// Adds kind T's component to the unit.
+template <class T>
+Skill* Add(Actor& a) {
+    return a.gameObject()->AddComponent<T>();
+}
+// The frame's game time.
+inline float Dt() {
+    return Engine::Get().clock().deltaTime();
+}
+// Waits `t` seconds of game time, or one frame when t is not above 0.
+inline WaitAwaiter Pause(float t) {
+    return t > 0 ? seconds(t) : next_frame();
 }
 
 }  // namespace melee

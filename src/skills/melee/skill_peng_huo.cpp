@@ -1,4 +1,4 @@
-#include "skills/melee/strike_skills.h"
+#include "skills/melee/skill_peng_huo.h"
 
 #include <cmath>
 
@@ -7,35 +7,12 @@
 #include "platform/core/engine.h"
 #include "skills/skill_effects.h"
 
+
 namespace qv {
 
-namespace {
-
-template <class T>
-Skill* Add(Actor& a) {
-    return a.gameObject()->AddComponent<T>();
-}
-
-// Waits `t` seconds of game time, or one frame when t is not above 0.
-WaitAwaiter Pause(float t) {
-    return t > 0 ? seconds(t) : next_frame();
-}
-
-}  // namespace
-
-// ---- near ----
-
-Skill* SkillNear::sdata::create(Actor& a) const {
-    return Add<SkillNear>(a);
-}
-
-void SkillNear::Fire() {
-    Actor* t = mTarget.get();
-    if (!t || t->destroyed) return;
-    OnHit(t);
-}
-
-// ---- penghuo ----
+using melee::Add;
+using melee::Dt;
+using melee::Pause;
 
 void SkillPengHuo::sdata::read(const SdRecord& r) {
     fireEff = melee::Template(r, "arg1");
@@ -96,55 +73,6 @@ Routine SkillPengHuo::HitCout() {
         if (!self) co_return;
         co_await Pause(interval);
     }
-}
-
-// ---- droprock ----
-
-void SkillDropRock::sdata::read(const SdRecord& r) {
-    rockEff = melee::Template(r, "arg1");
-    hitCount = melee::Int(r, "arg2");
-    hitInterval = melee::Float(r, "arg3");
-}
-Skill* SkillDropRock::sdata::create(Actor& a) const {
-    return Add<SkillDropRock>(a);
-}
-
-void SkillDropRock::PlayYJEff() {
-    // The warning marks the spot the rocks will land on.
-    if (!sd || sd->yj_tx.empty() || !mTarget.get()) return;
-    SpawnEffect(sd->yj_tx, nullptr, &mTargetFootPos, sd->yj_time);
-}
-
-void SkillDropRock::Fire() {
-    const sdata* d = pdata();
-    MarkCast();
-    // The spot is where the target stood when the cast began; without a
-    // target there is nothing to drop on.
-    if (!d || !actor.get() || !targeted()) {
-        Finish(cmpt);
-        return;
-    }
-    hitpos = mTargetFootPos;
-    count = 0;
-    SpawnEffect(d->rockEff, nullptr, &hitpos, kEffectLife);
-    StartRoutine(Strikes(hitpos, std::max(d->hitCount, 1), d->hitInterval));
-}
-
-void SkillDropRock::HitTime() {
-    ++count;
-    OnHit(hitpos, nullptr);
-}
-
-Routine SkillDropRock::Strikes(Vec3 at, int n, float interval) {
-    Ref<Skill> self(this);
-    for (int i = 0; i < n; ++i) {
-        hitpos = at;
-        HitTime();
-        if (!self) co_return;
-        if (i + 1 < n) co_await Pause(interval);
-        if (!self) co_return;
-    }
-    Finish(cmpt);
 }
 
 }  // namespace qv
