@@ -12,6 +12,7 @@
 #include "platform/core/resources.h"
 #include "platform/physics/physics_components.h"
 #include "shell/tables/csv_reader.h"
+#include "support/shipped_tables.h"
 
 namespace qv {
 namespace {
@@ -142,11 +143,9 @@ TEST(ActorCreate, MissingTemplateLeavesNothing) {
     EXPECT_EQ(MonsterSD::createActor("12x", nullptr, 1), nullptr);
 }
 
+// `name` with its ".csv": the shipped English table.
 SdTable LoadCsv(const std::string& name) {
-    std::ifstream in(std::string(QV_SOURCE_DIR) + "/Assets/Game/Config/db/english/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return CSVReader::ExplainString(ss.str(), nullptr, name);
+    return test_support::ShippedTable(name.substr(0, name.size() - 4));
 }
 
 // Every unit row of the shipped tables builds from its template, with a

@@ -16,6 +16,7 @@
 #include "combat/actions/act_iced.h"
 #include "platform/core/resources.h"
 #include "shell/tables/csv_reader.h"
+#include "support/shipped_tables.h"
 
 namespace qv {
 namespace {
@@ -173,10 +174,7 @@ TEST(Buff, OneGroundBuffPerCellAndKindsThatNeedAUnit) {
 }
 
 SdTable LoadCsv(const std::string& lang) {
-    std::ifstream in(std::string(QV_SOURCE_DIR) + "/Assets/Game/Config/db/" + lang + "buff.csv");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return CSVReader::ExplainString(ss.str(), nullptr, "buff");
+    return test_support::ShippedTable("buff", lang);
 }
 
 TEST(BuffTable, ShippedRowsReadAndBadLayersOrTicksAreRejected) {

@@ -12,16 +12,13 @@
 #include "platform/core/resources.h"
 #include "platform/nav/nav_components.h"
 #include "skill_fixture.h"
+#include "support/shipped_tables.h"
 
 namespace qv {
 namespace {
 
 SdTable ReadCsv(const std::string& name) {
-    auto bytes = ReadFileBytes(std::string(QV_SOURCE_DIR) + "/Assets/Game/Config/db/english/" +
-                               name + ".csv");
-    EXPECT_TRUE(bytes) << name;
-    if (!bytes) return {};
-    return CSVReader::ExplainString(std::string(bytes->begin(), bytes->end()), nullptr, name);
+    return test_support::ShippedTable(name);
 }
 
 struct Outcome {

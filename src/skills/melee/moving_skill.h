@@ -1,12 +1,12 @@
 #pragma once
-// MovingSkill: the base of the kinds that move the unit frame by frame while the cast runs: the per-frame step runs only while enabled; an interrupted cast does not stop a movement already started, a unit that dies stops where it is.
-// Lifetime: a component owned by the unit's object; its data object is owned
-// by its table row. Threading: main thread only.
+// MovingSkill: the base of the kinds that move the unit frame by frame while the cast runs: the
+// per-frame step runs only while enabled; an interrupted cast does not stop a movement already
+// started, a unit that dies stops where it is. Lifetime: a component owned by the unit's object;
+// its data object is owned by its table row. Threading: main thread only.
 #include <string>
 
 #include "platform/core/routine.h"
 #include "skills/melee/melee_common.h"
-
 
 namespace qv {
 

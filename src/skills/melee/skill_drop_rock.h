@@ -7,7 +7,6 @@
 #include "platform/core/routine.h"
 #include "skills/melee/melee_common.h"
 
-
 namespace qv {
 
 class SkillDropRock : public MeleeSkill {

@@ -11,7 +11,6 @@
 #include "shell/main.h"
 #include "skills/skill_cast_obj.h"
 
-
 namespace qv {
 
 using melee::Add;

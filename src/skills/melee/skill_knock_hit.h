@@ -6,7 +6,6 @@
 
 #include "platform/core/routine.h"
 #include "skills/melee/melee_common.h"
-
 #include "skills/melee/moving_skill.h"
 
 namespace qv {

@@ -7,7 +7,6 @@
 #include "platform/core/engine.h"
 #include "skills/skill_effects.h"
 
-
 namespace qv {
 
 using melee::Add;
