@@ -6,8 +6,6 @@
 #include "persist/storage/local_save.h"
 #include "persist/storage/save_inspector.h"
 #include "profile_fixture.h"
-#include "shell/text/ctt.h"
-#include "ui/notices/ui_error_tip.h"
 
 namespace qv::testing {
 namespace {
@@ -206,10 +204,7 @@ TEST_P(ProfileLoadFailure, ReportsStatusOneWithTheTipAndWritesNothing) {
     SaveAll();
     Role::ResetProfile();
     int notices = 0;
-    // The read-error tip of a save that does not match its digest.
-    Connection counting = UIErrorTip::shown.Scoped([&](const std::string& t) {
-        if (t == ctt::rd_err()) ++notices;
-    });
+    Storage::SetDigestErrorNotice([&] { ++notices; });
     GetParam().arrange(*this);
     tips.clear();
     auto files = [] {
@@ -229,6 +224,7 @@ TEST_P(ProfileLoadFailure, ReportsStatusOneWithTheTipAndWritesNothing) {
     Role::ssd->SetCurCoin(5);
     Role::LvlProgress->AddFireTimes(1);
     SaveAll();
+    Storage::SetDigestErrorNotice(nullptr);
     EXPECT_EQ(files(), before);
 }
 

@@ -15,8 +15,6 @@
 #include "platform/core/log.h"
 #include "save_dir.h"
 #include "shell/splash.h"
-#include "shell/text/ctt.h"
-#include "ui/notices/ui_error_tip.h"
 
 namespace qv {
 namespace {
@@ -137,10 +135,7 @@ TEST_F(StorageTest, ZippedFileOpensWithTheStandardUnzipTool) {
 
 TEST_F(StorageTest, AFlippedPayloadByteFailsTheDigest) {
     int notices = 0;
-    // The read-error tip of a save that does not match its digest.
-    Connection counting = UIErrorTip::shown.Scoped([&](const std::string& t) {
-        if (t == ctt::rd_err()) ++notices;
-    });
+    Storage::SetDigestErrorNotice([&] { ++notices; });
     BlobRecord rec("ssd.bin");
     rec.payload = Pattern(40);
     SaveNow(rec);
@@ -158,6 +153,7 @@ TEST_F(StorageTest, AFlippedPayloadByteFailsTheDigest) {
         }
     }
     EXPECT_EQ(notices, 3);
+    Storage::SetDigestErrorNotice(nullptr);
 }
 
 TEST_F(StorageTest, MalformedFilesFailWithAClearError) {

@@ -27,6 +27,7 @@ void InstallProfile() {
     StaticDataMgr::SetReceiver("qualityup", [](const SdTable& t) { ComposeSD::read(t); });
     StaticDataMgr::SetReceiver("items", [](const SdTable& t) { ItemSD::Load(t); });
     StaticDataMgr::SetReceiver("strength", [](const SdTable& t) { StrengthSD::Load(t); });
+    Storage::SetDigestErrorNotice([] { Role::ErrorTip(ctt::rd_err()); });
 }
 
 }  // namespace qv

@@ -8,8 +8,6 @@
 #include "persist/storage/save_folder.h"
 #include "platform/core/log.h"
 #include "platform/io/files.h"
-#include "shell/text/ctt.h"
-#include "ui/notices/ui_error_tip.h"
 
 namespace qv {
 namespace {
@@ -20,6 +18,7 @@ struct State {
     AutoResetEvent sign;
     std::atomic<bool> threadOpen{false};
     std::vector<Storage::fobj*> objs;
+    std::function<void()> digestNotice;
 };
 
 // Lives until the process ends: the save thread may still be using it while
@@ -147,8 +146,8 @@ std::optional<ByteStream> Storage::Read(const std::string& fpath) {
     try {
         found = Examine(fpath);
     } catch (const StorageError& e) {
-        // A save that does not match its digest is reported to the player.
-        if (std::string_view(e.what()) == savefile::kErrDigest) UIErrorTip::onErrTip(ctt::rd_err());
+        if (std::string_view(e.what()) == savefile::kErrDigest && S().digestNotice)
+            S().digestNotice();
         throw;
     }
     if (!found) return std::nullopt;
@@ -226,6 +225,10 @@ void Storage::DeleteLocalArchives() {
 
 const std::vector<Storage::fobj*>& Storage::objs() {
     return S().objs;
+}
+
+void Storage::SetDigestErrorNotice(std::function<void()> notice) {
+    S().digestNotice = std::move(notice);
 }
 
 void Storage::Register(fobj* r) {

@@ -87,6 +87,9 @@ class Storage {
     // Every file record, in construction order (main thread).
     static const std::vector<fobj*>& objs();
 
+    // Shown before the digest error is raised (the localized read-error tip).
+    static void SetDigestErrorNotice(std::function<void()> notice);
+
     // For a child process made by fork(): it has no save thread, so forget
     // the parent's before calling OpenSaveThread() there. The parent must not
     // have been saving at the fork.
