@@ -160,7 +160,6 @@ void ProvideSeams() {
     // persist
     Seam<HeroBuilder>::provide(&p.heroBuilder);
     Seam<ModifierCellReader>::provide(&p.modifierCells);
-    Storage::SetDigestErrorNotice([] { Role::ErrorTip(ctt::rd_err()); });
     // combat
     Seam<SkillListMaker>::provide(&p.skillLists);
     Seam<CombatRun>::provide(&p.runForCombat);
