@@ -13,8 +13,10 @@
 #include "services/analytics/data_report.h"
 #include "shell/sound_out.h"
 #include "shell/tables/game_time.h"
+#include "shell/text/text_widget.h"
 #include "shell/text/ui_setting.h"
 #include "ui/notices/item_icons.h"
+#include "ui/notices/notice_widgets.h"
 #include "ui/notices/ui_msg_box.h"
 
 namespace qv {
@@ -27,12 +29,9 @@ namespace {
 void Show(GameObject* g, bool on) {
     if (g && g->activeSelf() != on) g->SetActive(on);
 }
-void SetText(GameObject* g, const std::string& s) {
-    if (auto* t = g ? g->GetComponent<Text>() : nullptr) t->SetText(s);
-}
-void OnClick(GameObject* g, std::function<void()> fn) {
-    if (auto* b = g ? g->GetComponent<Button>() : nullptr) b->SetOnClick(std::move(fn));
-}
+const auto SetText = &textwidget::Set;
+// The shared widget helpers, under this screen's names.
+const auto OnClick = &noticew::SetClick;
 }  // namespace
 
 void UIDaySign::Load(const SdTable& t) {

@@ -9,6 +9,8 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "shell/sound_out.h"
+#include "shell/text/text_widget.h"
+#include "ui/notices/notice_widgets.h"
 
 namespace qv {
 
@@ -18,12 +20,9 @@ namespace {
 void ShowObj(GameObject* g, bool on) {
     if (g && g->activeSelf() != on) g->SetActive(on);
 }
-void SetText(GameObject* g, const std::string& s) {
-    if (auto* t = g ? g->GetComponent<Text>() : nullptr) t->SetText(s);
-}
-void OnClick(GameObject* g, std::function<void()> fn) {
-    if (auto* b = g ? g->GetComponent<Button>() : nullptr) b->SetOnClick(std::move(fn));
-}
+const auto SetText = &textwidget::Set;
+// The shared widget helpers, under this screen's names.
+const auto OnClick = &noticew::SetClick;
 bool Reached(int c) {
     if (!Role::LvlProgress) return c == 1;
     return Role::LvlProgress->GetLvlStat(c, 1) != -1;

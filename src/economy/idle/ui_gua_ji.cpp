@@ -11,7 +11,9 @@
 #include "shell/main.h"
 #include "shell/sound_out.h"
 #include "shell/tables/game_time.h"
+#include "shell/text/text_widget.h"
 #include "ui/notices/item_icons.h"
+#include "ui/notices/notice_widgets.h"
 
 namespace qv {
 
@@ -22,12 +24,9 @@ constexpr int kRedrawTag = 1;
 void ShowObj(GameObject* g, bool on) {
     if (g && g->activeSelf() != on) g->SetActive(on);
 }
-void SetText(GameObject* g, const std::string& s) {
-    if (auto* t = g ? g->GetComponent<Text>() : nullptr) t->SetText(s);
-}
-void OnClick(GameObject* g, std::function<void()> fn) {
-    if (auto* b = g ? g->GetComponent<Button>() : nullptr) b->SetOnClick(std::move(fn));
-}
+const auto SetText = &textwidget::Set;
+// The shared widget helpers, under this screen's names.
+const auto OnClick = &noticew::SetClick;
 }  // namespace
 
 void UIGuaJi::Show() {

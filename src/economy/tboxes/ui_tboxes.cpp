@@ -11,6 +11,8 @@
 #include "shell/tables/cell_parsers.h"
 #include "shell/tables/game_time.h"
 #include "shell/text/ctt.h"
+#include "shell/text/text_widget.h"
+#include "ui/notices/notice_widgets.h"
 #include "ui/notices/ui_msg_box.h"
 
 namespace qv {
@@ -26,12 +28,9 @@ GameObject* Child(const Ref<GameObject>& r, const char* path) {
 void Show(GameObject* g, bool on) {
     if (g && g->activeSelf() != on) g->SetActive(on);
 }
-void SetText(GameObject* g, const std::string& s) {
-    if (auto* t = g ? g->GetComponent<Text>() : nullptr) t->SetText(s);
-}
-void OnClick(GameObject* g, std::function<void()> fn) {
-    if (auto* b = g ? g->GetComponent<Button>() : nullptr) b->SetOnClick(std::move(fn));
-}
+const auto SetText = &textwidget::Set;
+// The shared widget helpers, under this screen's names.
+const auto OnClick = &noticew::SetClick;
 std::string ItemText(int id, const char* col) {
     const SdTable* t = StaticDataMgr::inst ? StaticDataMgr::inst->Table("items") : nullptr;
     return t ? Util::safeget(*t, id, col) : std::string();

@@ -12,6 +12,8 @@
 #include "progression/menu/main_view.h"
 #include "shell/sound_out.h"
 #include "shell/text/ctt.h"
+#include "shell/text/text_widget.h"
+#include "ui/notices/notice_widgets.h"
 
 namespace qv {
 
@@ -21,12 +23,9 @@ namespace {
 void ShowObj(GameObject* g, bool on) {
     if (g && g->activeSelf() != on) g->SetActive(on);
 }
-void SetText(GameObject* g, const std::string& s) {
-    if (auto* t = g ? g->GetComponent<Text>() : nullptr) t->SetText(s);
-}
-void OnClick(GameObject* g, std::function<void()> fn) {
-    if (auto* b = g ? g->GetComponent<Button>() : nullptr) b->SetOnClick(std::move(fn));
-}
+const auto SetText = &textwidget::Set;
+// The shared widget helpers, under this screen's names.
+const auto OnClick = &noticew::SetClick;
 std::string ChapterText(int c) {
     std::string s = ReplaceAll(ctt::cstr(31), "&", std::to_string(c));
     return ReplaceAll(s, "\\n", "\n");
