@@ -16,6 +16,7 @@
 #include "battle/run/lvls_config.h"
 #include "combat/actions/act_death.h"
 #include "combat/actor/actor.h"
+#include "economy/npc/ui_npc_talk.h"
 #include "economy/stamina/tili_add_timer.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
@@ -93,6 +94,8 @@ bool Autoplay::AtStop(RunState st) {
     } else if (stop_ == "revive") {
         BattleView* v = BattleView::inst;
         there = v && Visible(v->RelifeGO.get());
+    } else if (stop_ == "npc") {
+        there = UINpcTalk::IsOpen();
     } else if (stop_ == "settlement") {
         there = st == RunState::Settlement;
     } else if (stop_ == "giveup") {
@@ -233,6 +236,13 @@ bool Autoplay::HandlePopups() {
         if (stop_ == "perk") return true;  // left on screen for the stop
         if (UISkillSel* p = UISkillSel::inst)
             if (GameObject* take = FindButton(p->gameObject(), "bg")) Press(take);
+        return true;
+    }
+    // An NPC's talk on a cleared level: the bot walks on without a word.
+    if (UINpcTalk::IsOpen()) {
+        StickDriver::Release();
+        if (stop_ == "npc") return true;  // left on screen for the stop
+        if (UINpcTalk* t = UINpcTalk::inst) Press(t->back.get());
         return true;
     }
     // The revive dialog: the free revive while it is on offer (not greyed,

@@ -47,8 +47,8 @@ class Autoplay {
     // OK). It ends there with "autoplay: stopped at M" and exit code 0.
     // "again" gives level 1 up the same way, starts the chapter anew from the
     // menu and stops before level 1: the field as the next run finds it.
-    static constexpr const char* kStops[] = {"walk",       "kill",   "perk", "revive",
-                                             "settlement", "giveup", "again"};
+    static constexpr const char* kStops[] = {"walk",       "kill",   "perk",  "revive",
+                                             "settlement", "giveup", "again", "npc"};
     static bool IsStop(const std::string& m);
 
     static constexpr float kWatchdog = 60.f;
