@@ -197,7 +197,8 @@ def scenery(room_c, z0, z1, rng):
 # fifth level after it (never the last), taking the NPC rows in turn from a
 # chapter-dependent start. They stand right of the middle lane just short of
 # the north door, where the monsters were, so the hero passes them on his way
-# on. Normal chapter 1 has none: its first run stays as it plays.
+# on. The normal mode's first two chapters have none: the first runs stay as
+# they play.
 NPC_IDS = [1, 2, 3, 4, 5]
 NPC_SPOT = [1.5, 0, 5.0]
 
@@ -368,8 +369,7 @@ def main():
 
     out = {
         "chapter/config/c01.prefab.json": chapter("c01", c01(), room_theme("woods"), 101),
-        "chapter/config/c02.prefab.json": chapter("c02", c02(), room_theme("desert"), 202,
-                                                  npcs=npc_spots(2, len(c02()))),
+        "chapter/config/c02.prefab.json": chapter("c02", c02(), room_theme("desert"), 202),
     }
     monster_ids = {int(r["id"]) for r in db_rows("monsters")}
     for hard, table in ((False, "chapters"), (True, "chapters_h")):
