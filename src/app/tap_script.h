@@ -4,6 +4,8 @@
 // same pointer events a finger makes. A name is an object's name or the end
 // of its path ("Chapters/c1"); the first shown button that matches, depth
 // first, is tapped. It is how window runs reach a screen to photograph it.
+// "NAME@DX" drags a finger DX screen pixels sideways across the shown widget
+// NAME (any widget, not only buttons), the way a page is swiped.
 // A name with no shown button is reported and the script stops there.
 // Lifetime: one object for the run, owned by the frame loop.
 // Threading: main thread only.
