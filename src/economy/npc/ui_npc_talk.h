@@ -14,9 +14,11 @@
 // slot with "item", "t", "n" and "price" with "label" and "num"), `back`,
 // `ad1`, `ad2`; `CoinSprite`, `DiamondSprite`.
 //
-// Lifetime: one screen made from "UI/UINpcTalk" on the interface canvas the
-// first time an NPC talks (`inst` while it exists). It closes by itself when
-// its NPC is gone (the level run clears NPCs when the chapter is left).
+// Lifetime: one screen on the launcher canvas, below the shared notices so
+// a refusal's tip shows over it (made from "UI/UINpcTalk" on the interface
+// canvas when an NPC talks and there is none; `inst` while it exists). It
+// closes by itself when its NPC is gone (the level run clears NPCs when the
+// chapter is left).
 // Threading: main thread only.
 #include <string>
 #include <vector>
