@@ -8,7 +8,9 @@
 
 #include "battle/hud/joystick.h"
 #include "battle/level/npc.h"
+#include "battle/level/npc_talks.h"
 #include "battle/perks/ui_skill_sel.h"
+#include "battle/run/battle_time.h"
 #include "economy/npc/npc_sd.h"
 #include "economy/npc/npc_trade.h"
 #include "economy/npc/register_npc.h"
@@ -189,6 +191,7 @@ TEST_F(NpcTalk, ATradeSlotShowsTheWholePriceAndAPressPaysIt) {
     // 120 a piece, five a bundle: the slot asks 600 and a press takes 600.
     EXPECT_EQ(TextOf("Panel/trade/slot1/price/num"), "X600");
     EXPECT_EQ(TextOf("Panel/trade/slot1/n"), "Iron");
+    EXPECT_EQ(TextOf("Panel/trade/slot1/t"), "X5");
     Click(Part("Panel/trade/slot1"));
     EXPECT_EQ(ssd().mCurCoin, 400);
     EXPECT_EQ(Role::GetMatNum(901), 5);
@@ -331,6 +334,25 @@ TEST_F(NpcTalk, OneNpcTalksAtATimeAndTheTalkGoesWithItsNpc) {
     EXPECT_TRUE(JoyStickPlayerMove::Enable);
     EXPECT_EQ(Count(3001), 2);
     EXPECT_EQ(Count(3002), 1);
+}
+
+TEST_F(NpcTalk, AnNpcWaitsForThePerkChoiceThenSpeaksOnce) {
+    struct ToTheScreen : NpcTalks {
+        void OpenTalk(Npc& n) override { UINpcTalk::Show(n); }
+    } talks;
+    ScopedSeam<NpcTalks> provided(&talks);
+    Npc* n = MakeNpc(1);
+    n->transform().setPosition(Vec3(2, 0, 0));  // within its 2.5
+    BattleTime::Set(BattleTime::Hold::PerkChoice, true);
+    Run(0.1f);
+    EXPECT_FALSE(UINpcTalk::IsOpen());
+    BattleTime::Set(BattleTime::Hold::PerkChoice, false);
+    Run(0.1f);
+    ASSERT_TRUE(UINpcTalk::IsOpen());
+    EXPECT_EQ(ui->talking(), n);
+    Click(Part("Panel/back"));
+    Run(0.1f);
+    EXPECT_FALSE(UINpcTalk::IsOpen());  // once, though the hero stays near
 }
 
 TEST_F(NpcTalk, ABadNpcTableIsRefusedWithTheOldRowsKept) {
