@@ -16,6 +16,7 @@
 #include "economy/npc/register_npc.h"
 #include "economy/npc/ui_npc_talk.h"
 #include "persist/bag/item_sd.h"
+#include "platform/anim/animation.h"
 #include "platform/anim/register_anim.h"
 #include "platform/ui/image.h"
 #include "shell/tables/table_error.h"
@@ -209,6 +210,7 @@ TEST_F(NpcTalk, ATradeSlotShowsTheWholePriceAndAPressPaysIt) {
 
 TEST_F(NpcTalk, TheTraderOpensAndClosesItsShopWithTheDiamondLabel) {
     Open(2);
+    EXPECT_EQ(ui->GetComponent<Animation>()->currentClip(), "show");
     EXPECT_EQ(TextOf("Panel/titleBG/title"), "Trader");
     EXPECT_EQ(Part("Panel/titleBG")->GetComponent<Image>()->sprite, ui->TradeTitleBlackground);
     EXPECT_EQ(Part("Panel/trade/slot1/price/label")->GetComponent<Image>()->sprite,

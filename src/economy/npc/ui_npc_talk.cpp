@@ -11,6 +11,7 @@
 #include "persist/equip/equip_sd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/render_components.h"
@@ -115,6 +116,11 @@ void UINpcTalk::OnEnable() {
     StickDriver::Release();
     JoyStickPlayerMove::Enable = false;
     if (Actor* h = Actor::Hero(); h && !h->isDead()) h->EnterAction<ActIdle>();
+    // The panel's own little greeting.
+    if (auto* anim = GetComponent<Animation>()) {
+        anim->Stop();
+        anim->Play("show");
+    }
 }
 
 void UINpcTalk::OnDisable() {

@@ -12,7 +12,8 @@
 // the NPC's picture goes), `skill` ("s1/s1" icon button with "n", "s1/desc",
 // "s1/hp", the same for "s2"), `trade` ("slot1" and "slot2", each a button
 // slot with "item", "t", "n" and "price" with "label" and "num"), `back`,
-// `ad1`, `ad2`; `CoinSprite`, `DiamondSprite`.
+// `ad1`, `ad2`; `CoinSprite`, `DiamondSprite`; an Animation with the clip
+// "show", played as the talk opens.
 //
 // Lifetime: one screen on the launcher canvas, below the shared notices so
 // a refusal's tip shows over it (made from "UI/UINpcTalk" on the interface
