@@ -16,6 +16,7 @@
 #include "platform/core/render_components.h"
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/ui/scroll_view.h"
 #include "progression/menu/main_view.h"
 #include "progression/menu/map_sel_view.h"
 #include "progression/menu/map_view.h"
@@ -257,6 +258,24 @@ TEST_F(Menu, TheChapterPanelAndTheHiddenMapTakeTheNewLanguage) {
     sel->OnHome();
     EXPECT_EQ(text(map->names[1]),
               test_support::ShippedTable("chapters", "english/").Find(2)->Get("name"));
+}
+
+TEST_F(Menu, TheDiamondPressShowsTheShopsDiamondsAtItsTop) {
+    MainView* v = MainView::inst;
+    v->SelectTab(MainView::kTabShop);
+    engine.Frame(kDt);
+    std::vector<ScrollView*> views;
+    v->views[MainView::kTabShop]->GetComponentsInChildren(views, true);
+    ASSERT_EQ(views.size(), 1u);
+    ScrollView* shop = views[0];
+    ScrollBar* bar = shop->verticalScrollbar.get();
+    ASSERT_NE(bar, nullptr);
+    bar->SetValue(0);  // the player scrolled to the packs at the bottom
+    ASSERT_FLOAT_EQ(shop->normalizedPosition().y, 0.f);
+    v->OnBuyDiamond();
+    EXPECT_FLOAT_EQ(shop->normalizedPosition().y, 1.f);
+    // The bar's handle stands at its top, where the page is.
+    EXPECT_FLOAT_EQ(bar->handleRect->anchorMax.y, 1.f);
 }
 
 TEST_F(Menu, HardModeRedrawsWithItsOwnLocks) {
