@@ -241,6 +241,13 @@ TEST_F(ScreenTest, PiecesAreWornAndTakenOffByDragAndDrop) {
     drag(ring2Slot, At(list));
     EXPECT_EQ(worn(Role::stype_ring2), nullptr);
     EXPECT_TRUE(inBag(r1));
+    // A tap on a bag piece still opens its popup.
+    es.Process({PointerEvent::Down, 0, At(slotOf(r2))});
+    es.Process({PointerEvent::Up, 0, At(slotOf(r2))});
+    ASSERT_TRUE(UIEquipTip::inst->gameObject()->activeSelf());
+    EXPECT_EQ(UIEquipTip::inst->selected, r2);
+    EXPECT_EQ(UIEquipTip::inst->where, 1);
+    UIEquipTip::inst->Hide();
     // Into a full bag it is refused with the tip and nothing is lost.
     drag(slotOf(r1), At(ring2Slot));
     ASSERT_EQ(worn(Role::stype_ring2), r1);
@@ -255,11 +262,12 @@ TEST_F(ScreenTest, PiecesAreWornAndTakenOffByDragAndDrop) {
     for (const auto& p : Role::bag->bagEquipSlots.native()) pieces += p != nullptr;
     EXPECT_EQ(pieces, Role::BagEquipSlotNum);
     EXPECT_TRUE(inBag(r2) && inBag(gun));
-    // A tap still opens the popup of the piece.
+    // And a tap on a worn one.
     es.Process({PointerEvent::Down, 0, At(ring2Slot)});
     es.Process({PointerEvent::Up, 0, At(ring2Slot)});
     ASSERT_TRUE(UIEquipTip::inst->gameObject()->activeSelf());
     EXPECT_EQ(UIEquipTip::inst->selected, r1);
+    EXPECT_EQ(UIEquipTip::inst->where, 0);
     UIItemBag::Close();
 }
 
