@@ -57,10 +57,10 @@ GameObject* Find(GameObject* root, const std::string& name) {
 
 bool TapScript::PlanDrag(const std::string& step) {
     const bool hold = step.rfind("hold:", 0) == 0;
-    const std::string spec = step.substr(5);
-    const size_t gt = spec.find('>');
-    const std::string from = spec.substr(0, gt),
-                      to = gt == std::string::npos ? "" : spec.substr(gt + 1);
+    const std::string pair = step.substr(5);
+    const size_t gt = pair.find('>');
+    const std::string from = pair.substr(0, gt),
+                      to = gt == std::string::npos ? "" : pair.substr(gt + 1);
     GameObject *a = nullptr, *b = nullptr;
     for (GameObject* r : Engine::Get().Roots()) {
         if (!a) a = FindWidget(r, from);
