@@ -29,38 +29,115 @@ bool EndsWith(const std::string& path, const std::string& name) {
     return path.size() == name.size() || path[path.size() - name.size() - 1] == '/';
 }
 
-GameObject* Find(GameObject* root, const std::string& name, bool anyWidget) {
+// Any shown widget whose path ends with the name, depth first.
+GameObject* FindWidget(GameObject* root, const std::string& name) {
     if (!Shown(root)) return nullptr;
-    const bool pressable = root->GetComponent<Button>() || root->GetComponent<Toggle>() ||
-                           (anyWidget && root->GetComponent<RectTransform>());
-    if (pressable && EndsWith(PathOf(root), name)) return root;
+    if (root->GetComponent<RectTransform>() && EndsWith(PathOf(root), name)) return root;
     for (GameObject* c : root->children())
-        if (GameObject* f = Find(c, name, anyWidget)) return f;
+        if (GameObject* f = FindWidget(c, name)) return f;
     return nullptr;
 }
 
-// "NAME@DX": a drag of DX screen pixels (right when positive) across NAME.
-bool SplitDrag(const std::string& entry, std::string& name, float& dx) {
-    const auto at = entry.rfind('@');
-    if (at == std::string::npos || at == 0) return false;
-    const std::string n = entry.substr(at + 1);
-    auto r = std::from_chars(n.data(), n.data() + n.size(), dx);
-    if (r.ec != std::errc() || r.ptr != n.data() + n.size()) return false;
-    name = entry.substr(0, at);
-    return true;
+Vec2 CentreOf(GameObject* g) {
+    auto* rt = g->GetComponent<RectTransform>();
+    Vec2 c[4];
+    rt->GetCanvasCorners(c);
+    return ui::CanvasToScreen((c[0] + c[2]) * 0.5f, ui::ReferenceOf(rt));
+}
+
+GameObject* Find(GameObject* root, const std::string& name) {
+    if (!Shown(root)) return nullptr;
+    if ((root->GetComponent<Button>() || root->GetComponent<Toggle>()) &&
+        EndsWith(PathOf(root), name))
+        return root;
+    for (GameObject* c : root->children())
+        if (GameObject* f = Find(c, name)) return f;
+    return nullptr;
 }
 }  // namespace
 
+bool TapScript::PlanDrag(const std::string& step) {
+    const bool hold = step.rfind("hold:", 0) == 0;
+    const std::string pair = step.substr(5);
+    const size_t gt = pair.find('>');
+    const std::string from = pair.substr(0, gt),
+                      to = gt == std::string::npos ? "" : pair.substr(gt + 1);
+    GameObject *a = nullptr, *b = nullptr;
+    for (GameObject* r : Engine::Get().Roots()) {
+        if (!a) a = FindWidget(r, from);
+        if (!b) b = FindWidget(r, to);
+    }
+    if (!a || !b || from.empty() || to.empty()) {
+        std::cout << "tap: no shown widget " << (a ? to : from) << std::endl;
+        return false;
+    }
+    const Vec2 pa = CentreOf(a), pb = CentreOf(b);
+    plan_.push_back({0, {PointerEvent::Down, kPointer, pa}});
+    for (int i = 1; i <= kMoveFrames; ++i)
+        plan_.push_back(
+            {i == 1 ? kHoldFrames : 1,
+             {PointerEvent::Move, kPointer, pa + (pb - pa) * (float(i) / float(kMoveFrames))}});
+    if (!hold) plan_.push_back({1, {PointerEvent::Up, kPointer, pb}});
+    std::cout << "tap: " << (hold ? "hold " : "drag ") << PathOf(a) << " > " << PathOf(b)
+              << std::endl;
+    return true;
+}
+
+bool TapScript::IsSwipe(const std::string& step) {
+    const auto at = step.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 == step.size()) return false;
+    float dx = 0;
+    auto r = std::from_chars(step.data() + at + 1, step.data() + step.size(), dx);
+    return r.ec == std::errc() && r.ptr == step.data() + step.size();
+}
+
+bool TapScript::PlanSwipe(const std::string& step) {
+    const auto at = step.rfind('@');
+    const std::string name = step.substr(0, at);
+    float dx = 0;
+    std::from_chars(step.data() + at + 1, step.data() + step.size(), dx);
+    GameObject* a = nullptr;
+    for (GameObject* r : Engine::Get().Roots())
+        if ((a = FindWidget(r, name))) break;
+    if (!a) {
+        std::cout << "tap: no shown widget " << name << std::endl;
+        return false;
+    }
+    const Vec2 pa = CentreOf(a), pb = pa + Vec2(dx, 0);
+    plan_.push_back({0, {PointerEvent::Down, kPointer, pa}});
+    for (int i = 1; i <= kMoveFrames; ++i)
+        plan_.push_back(
+            {1, {PointerEvent::Move, kPointer, pa + (pb - pa) * (float(i) / float(kMoveFrames))}});
+    plan_.push_back({1, {PointerEvent::Up, kPointer, pb}});
+    std::cout << "tap: swipe " << PathOf(a) << " by " << dx << std::endl;
+    return true;
+}
+
 bool TapScript::Step() {
     if (done() || Main::startupState != 0) return true;
+    if (!plan_.empty()) {
+        if (--plan_.front().frames > 0) return true;
+        do {
+            input::Push(plan_.front().ev);
+            plan_.pop_front();
+        } while (!plan_.empty() && plan_.front().frames <= 0);
+        return true;
+    }
+    if (next_ >= names_.size()) return true;
     if (--wait_ > 0) return true;
     wait_ = kFramesApart;
-    std::string name = names_[next_];
-    float dx = 0;
-    const bool drag = SplitDrag(names_[next_], name, dx);
+    const std::string& name = names_[next_];
+    if (name.rfind("drag:", 0) == 0 || name.rfind("hold:", 0) == 0 || IsSwipe(name)) {
+        if (!(IsSwipe(name) ? PlanSwipe(name) : PlanDrag(name))) {
+            next_ = names_.size();
+            return false;
+        }
+        ++next_;
+        return true;
+    }
     GameObject* target = nullptr;
     for (GameObject* r : Engine::Get().Roots())
-        if ((target = Find(r, name, drag))) break;
+        if ((target = Find(r, name))) break;
     auto* rt = target ? target->GetComponent<RectTransform>() : nullptr;
     if (!rt) {
         std::cout << "tap: no shown button " << name << std::endl;
@@ -71,17 +148,8 @@ bool TapScript::Step() {
     rt->GetCanvasCorners(c);
     const Vec2 px = ui::CanvasToScreen((c[0] + c[2]) * 0.5f, ui::ReferenceOf(rt));
     input::Push({PointerEvent::Down, kPointer, px});
-    if (drag) {
-        // The finger moves in steps, as a swipe does, and lifts at the end.
-        constexpr int kSteps = 6;
-        for (int i = 1; i <= kSteps; ++i)
-            input::Push({PointerEvent::Move, kPointer, px + Vec2(dx * float(i) / kSteps, 0)});
-        input::Push({PointerEvent::Up, kPointer, px + Vec2(dx, 0)});
-        std::cout << "drag: " << PathOf(target) << " by " << dx << std::endl;
-    } else {
-        input::Push({PointerEvent::Up, kPointer, px});
-        std::cout << "tap: " << PathOf(target) << std::endl;
-    }
+    input::Push({PointerEvent::Up, kPointer, px});
+    std::cout << "tap: " << PathOf(target) << std::endl;
     ++next_;
     return true;
 }

@@ -4,13 +4,21 @@
 // same pointer events a finger makes. A name is an object's name or the end
 // of its path ("Chapters/c1"); the first shown button that matches, depth
 // first, is tapped. It is how window runs reach a screen to photograph it.
-// "NAME@DX" drags a finger DX screen pixels sideways across the shown widget
-// NAME (any widget, not only buttons), the way a page is swiped.
 // A name with no shown button is reported and the script stops there.
+// "drag:FROM>TO" drags instead, as a finger would: it presses the shown
+// widget FROM (any widget, named the same way), holds still for
+// kHoldFrames, moves to TO over kMoveFrames and lets go there;
+// "hold:FROM>TO" does the same but keeps the finger down at TO (a
+// screenshot then shows the drag under way). "NAME@DX" swipes: it presses
+// the shown widget NAME and moves DX screen pixels sideways (right when
+// positive) over kMoveFrames before letting go, the way a page is turned.
 // Lifetime: one object for the run, owned by the frame loop.
 // Threading: main thread only.
+#include <deque>
 #include <string>
 #include <vector>
+
+#include "platform/core/input.h"
 
 namespace qv {
 
@@ -19,12 +27,23 @@ class TapScript {
     explicit TapScript(std::vector<std::string> names) : names_(std::move(names)) {}
     // Call each frame before the engine's frame. False once a name failed.
     bool Step();
-    bool done() const { return next_ >= names_.size(); }
+    bool done() const { return next_ >= names_.size() && plan_.empty(); }
 
     static constexpr int kFramesApart = 25;
     static constexpr int kPointer = 9;
+    static constexpr int kHoldFrames = 25, kMoveFrames = 12;
 
   private:
+    // Plans a drag step; false (reported) when a widget is not shown.
+    bool PlanDrag(const std::string& step);
+    // "NAME@DX"; false (reported) when NAME is not shown.
+    bool PlanSwipe(const std::string& step);
+    static bool IsSwipe(const std::string& step);
+    struct Timed {
+        int frames;  // after the previous event
+        PointerEvent ev;
+    };
+    std::deque<Timed> plan_;
     std::vector<std::string> names_;
     size_t next_ = 0;
     int wait_ = kFramesApart;
