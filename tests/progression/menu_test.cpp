@@ -14,8 +14,13 @@
 #include "combat/register_combat.h"
 #include "platform/core/registry.h"
 #include "platform/core/render_components.h"
+#include "platform/core/screen.h"
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/modal_panel.h"
 #include "platform/ui/scroll_view.h"
 #include "progression/menu/main_view.h"
 #include "progression/menu/map_sel_view.h"
@@ -346,6 +351,83 @@ TEST_F(Menu, TopBarAndTabsAndTheIdleRewardButton) {
     const int before = offers.activity;
     Run(4.1f);
     EXPECT_EQ(offers.activity - before, 2);
+}
+
+TEST_F(Menu, APopupOfAPageCoversTheSideButtonsAndTakesTheirTaps) {
+    screen::Set(1080, 1920);
+    struct Opening : IMenuScreens {
+        bool Has(Screen s) override { return s == Screen::Settings; }
+        bool Open(Screen s) override { return s == Screen::Settings && ++settings; }
+        bool Shown(Mark) override { return false; }
+        int settings = 0;
+    } screens;
+    ScopedSeam<IMenuScreens> provided(&screens);
+    MainView* v = MainView::inst;
+    v->setting->SetActive(true);
+    v->SelectTab(MainView::kTabBox);
+    engine.Frame(kDt);
+    auto centre = [](GameObject* g) {
+        auto* rt = g->GetComponent<RectTransform>();
+        Vec2 c[4];
+        rt->GetCanvasCorners(c);
+        return ui::CanvasToScreen((c[0] + c[2]) * 0.5f, ui::ReferenceOf(rt));
+    };
+    const Vec2 at = centre(v->setting.get());
+    EventSystem es;
+    auto tap = [&] {
+        es.Process({PointerEvent::Down, 0, at});
+        es.Process({PointerEvent::Up, 0, at});
+        engine.Frame(kDt);
+    };
+    tap();
+    ASSERT_EQ(screens.settings, 1) << "the side button is reached while nothing covers it";
+
+    // A result view opened inside the chests page, over the whole page, with
+    // its own button under the settings button's place.
+    GameObject* page = v->views[MainView::kTabBox].get();
+    GameObject* popup = engine.Create("result", page);
+    auto* rt = popup->AddComponent<RectTransform>();
+    rt->anchorMin = Vec2(0);
+    rt->anchorMax = Vec2(1);
+    rt->sizeDelta = Vec2(0);
+    popup->AddComponent<Image>();
+    int popupTaps = 0;
+    popup->AddComponent<Button>()->SetOnClick([&] { ++popupTaps; });
+    popup->AddComponent<ModalPanel>();
+    tap();
+    EXPECT_EQ(screens.settings, 1) << "the pop-up covers the side button";
+    EXPECT_EQ(popupTaps, 1) << "the tap lands on the pop-up";
+    EXPECT_FALSE(v->setting->activeInHierarchy());
+
+    // Closing it, or leaving the tab with it up, gives the buttons back.
+    popup->SetActive(false);
+    tap();
+    EXPECT_EQ(screens.settings, 2);
+    popup->SetActive(true);
+    EXPECT_FALSE(v->setting->activeInHierarchy());
+    v->SelectTab(MainView::kTabMap);
+    EXPECT_TRUE(v->setting->activeInHierarchy()) << "the pop-up went with its page";
+}
+
+TEST_F(Menu, EachChapterHasThePictureOfItsPlaceAndLocksShowTheLockGlyph) {
+    // The themes file lists five places in turn; chapter 6 starts over.
+    EXPECT_EQ(MapView::ChapterPicture(1), "UI/chapters/woods");
+    EXPECT_EQ(MapView::ChapterPicture(5), "UI/chapters/crypt");
+    EXPECT_EQ(MapView::ChapterPicture(6), "UI/chapters/woods");
+    EXPECT_EQ(MapView::ChapterPicture(0), "");
+    for (int c = 1; c <= 14; ++c) {
+        auto sp = Resources::Get().Sprite(MapView::ChapterPicture(c));
+        ASSERT_NE(sp, nullptr) << c;
+        EXPECT_NE(sp->icon, 0u) << "a glyph of the icon font on the place's colours";
+    }
+    Click(map->mapbtns[0].get());
+    auto* pic = sel->map->GetComponent<Image>();
+    EXPECT_EQ(pic->sprite, "UI/chapters/woods");
+    EXPECT_FLOAT_EQ(pic->color.r * pic->color.g * pic->color.b, 1.f) << "the picture is not tinted";
+    // The lock mark is the icon font's lock (U+F33E), not a letter.
+    Text* mark = map->locks[1]->GetComponentInChildren<Text>(true);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->text, "\uF33E");
 }
 
 }  // namespace

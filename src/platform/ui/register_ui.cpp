@@ -6,6 +6,7 @@
 #include "platform/ui/drag.h"
 #include "platform/ui/drop.h"
 #include "platform/ui/image.h"
+#include "platform/ui/modal_panel.h"
 #include "platform/ui/model_view.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/rect_mask.h"
@@ -32,6 +33,7 @@ void RegisterUiComponents() {
     r.Add<Slider>();
     r.Add<ScrollBar>();
     r.Add<ScrollView>();
+    r.Add<ModalPanel>();
     r.Add<RectMask>();
     r.Add<SceneTheme>();
     r.Add<PointerListener>();

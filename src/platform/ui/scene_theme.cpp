@@ -68,6 +68,11 @@ std::string SceneTheme::ThemeOfChapter(const Json& themes, int chapter) {
     return name.is_string() ? name.get<std::string>() : std::string();
 }
 
+std::string SceneTheme::ThemeOfChapter(int chapter) {
+    Json all = LoadThemes();
+    return all.is_discarded() ? std::string() : ThemeOfChapter(all, chapter);
+}
+
 bool SceneTheme::Apply() {
     Json all = LoadThemes();
     if (all.is_discarded()) return false;

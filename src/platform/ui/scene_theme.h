@@ -24,6 +24,9 @@ class SceneTheme : public Component {
     bool Apply();
     // The theme a chapter's group uses; empty when the file names none.
     static std::string ThemeOfChapter(const Json& themes, int chapter);
+    // The same, read from the themes file; empty (with an error logged) when
+    // the file is missing or malformed.
+    static std::string ThemeOfChapter(int chapter);
 
     void Fields(FieldVisitor& v) override {
         v.Field("theme", theme);

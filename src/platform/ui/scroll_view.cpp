@@ -92,7 +92,32 @@ void ScrollView::OnDrag(const PointerData& e) {
     Changed(true);
 }
 
+void ScrollView::SizeBars(const Rect2& vr, const Rect2& cr) {
+    lastView_ = vr.size();
+    lastContent_ = cr.size();
+    ScrollBar* bars[2] = {horizontalScrollbar.get(), verticalScrollbar.get()};
+    const float least = std::isfinite(minHandleSize) ? std::clamp(minHandleSize, 0.f, 1.f) : 0.f;
+    for (int a = 0; a < 2; ++a) {
+        ScrollBar* sb = bars[a];
+        if (!sb) continue;
+        const float cs = cr.size()[a], vs = vr.size()[a];
+        const bool fits = !(cs > vs) || vs <= 0;
+        GameObject* g = sb->gameObject();
+        if (g->activeSelf() == fits) g->SetActive(!fits);
+        if (!fits) sb->SetSize(std::max(vs / cs, least));
+    }
+}
+
+void ScrollView::LateUpdate() {
+    Rect2 vr, cr;
+    if (!Bounds(vr, cr) || (vr.size() == lastView_ && cr.size() == lastContent_)) return;
+    Clamp();
+    Changed(false);
+}
+
 void ScrollView::Changed(bool notify) {
+    Rect2 vr, cr;
+    if (Bounds(vr, cr)) SizeBars(vr, cr);
     Vec2 p = normalizedPosition();
     if (auto* sb = verticalScrollbar.get()) sb->SetValue(p.y, false);
     if (auto* sb = horizontalScrollbar.get()) sb->SetValue(p.x, false);

@@ -132,6 +132,12 @@ void ScrollBar::SetValue(float v, bool notify) {
     }
 }
 
+void ScrollBar::SetSize(float s) {
+    if (!std::isfinite(s)) return;
+    size = std::clamp(s, 0.f, 1.f);
+    Refresh();
+}
+
 void ScrollBar::FromPointer(Vec2 screen) {
     float t;
     if (!IsInteractable() ||

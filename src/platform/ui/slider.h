@@ -55,6 +55,9 @@ class ScrollBar : public Component, public PointerDownHandler, public DragHandle
 
     void SetOnValueChanged(std::function<void(float)> fn) { onChange_ = std::move(fn); }
     void SetValue(float v, bool notify = true);
+    // Handle length as a share of the bar, clamped to 0..1; a non-finite
+    // size is refused.
+    void SetSize(float s);
     bool IsInteractable() const;
 
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include "persist/profile/ssd_pd.h"
 #include "platform/ui/image.h"
+#include "platform/ui/modal_panel.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -93,9 +94,17 @@ void MainView::Show(bool on) {
     if (inst) ShowObj(inst->gameObject(), on);
 }
 
+void MainView::FollowPagePopups() {
+    // A hidden menu (or one going away) looks again when it shows.
+    GameObject* me = gameObject();
+    if (me->destroyed() || !me->activeInHierarchy()) return;
+    ShowObj(me->Find("Side"), !ModalPanel::AnyShownUnder(me->Find("Pages")));
+}
+
 void MainView::Wire() {
     if (wired_) return;
     wired_ = true;
+    popups_ = ModalPanel::changed.Scoped([this] { FollowPagePopups(); });
     OnClick(events, [] { OpenScreen(IMenuScreens::Screen::Events); });
     OnClick(tongji, [] { OpenScreen(IMenuScreens::Screen::Bounties); });
     OnClick(offliGift, [] { OpenScreen(IMenuScreens::Screen::IdleRewards); });
@@ -139,6 +148,7 @@ void MainView::Start() {
 
 void MainView::OnEnable() {
     Wire();
+    FollowPagePopups();
     if (IMenuScreens* s = Seam<IMenuScreens>::get()) s->MenuShown();
     RefreshTop();
     CheckOfflRewardBtnVH();

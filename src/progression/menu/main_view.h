@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/fields.h"
+#include "platform/core/signal.h"
 
 namespace qv {
 
@@ -39,6 +40,10 @@ class MainView : public Component {
     // covers the menu).
     static void ShowTabBar(bool on);
     static void Show(bool on);
+    // The side buttons are drawn above the pages: while a pop-up of a page
+    // (a ModalPanel under "Pages") is up they are put away, so the pop-up
+    // covers them and a tap at their place reaches the pop-up.
+    void FollowPagePopups();
     // Top bar texts from the profile.
     void RefreshTop();
     void RefreshRedPoints();
@@ -58,6 +63,7 @@ class MainView : public Component {
     void TabChanged(int i, bool on);
     void ScrollTab(int tab, float pos);
     bool wired_ = false;
+    Connection popups_;
     int tab_ = kTabMap;
 };
 

@@ -122,8 +122,10 @@ void MapSelView::Open(int key, const std::string& name, const std::string& sprit
     SetText(MapName.get(), name);
     if (auto* img = map.get() ? map->GetComponent<Image>() : nullptr) {
         if (!sprite.empty()) {
+            // The picture carries its own colours: no placeholder tint.
             img->SetSprite(sprite);
             img->SetNativeSize();
+            img->color = Color(1, 1, 1, img->color.a);
         }
     }
     SetText(Lvls.get(),

@@ -2,7 +2,9 @@
 
 #include "battle/run/chapter_sd.h"
 #include "persist/profile/lvlprg_pd.h"
+#include "platform/core/resources.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scene_theme.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "progression/menu/main_view.h"
@@ -138,6 +140,13 @@ void MapView::SelectMode(int m) {
     DataReport::RpChapterMode(m);
 }
 
+std::string MapView::ChapterPicture(int key) {
+    const std::string theme = SceneTheme::ThemeOfChapter(key);
+    if (theme.empty()) return {};
+    std::string path = "UI/chapters/" + theme;
+    return Resources::Get().KindOf(path) == ResKind::Sprite ? path : std::string();
+}
+
 bool MapView::CanFire(int c) {
     return Role::LvlProgress && Role::LvlProgress->At(Role::CurMode, c) != 0;
 }
@@ -187,8 +196,9 @@ bool MapView::SelectChapter(int key, int button) {
         if (auto* t =
                 names[size_t(button)].get() ? names[size_t(button)]->GetComponent<Text>() : nullptr)
             name = t->text;
-    std::string sprite;
-    if (auto* img = btn ? btn->GetComponent<Image>() : nullptr) sprite = img->sprite;
+    std::string sprite = ChapterPicture(key);
+    if (auto* img = btn ? btn->GetComponent<Image>() : nullptr; img && sprite.empty())
+        sprite = img->sprite;
     sel->Open(key, name, sprite);
     return true;
 }

@@ -33,6 +33,10 @@ class MapView : public Component {
     void SelectMode(int m);
     void UpdateUI();
     static bool CanFire(int c);
+    // The picture of chapter `key`: the generated sprite of its place
+    // ("UI/chapters/<theme>", drawn in the theme's colours); empty when the
+    // theme has none.
+    static std::string ChapterPicture(int key);
     // A chapter row chosen on the map (button i): false when it cannot open.
     bool SelectChapter(int key, int button);
 
