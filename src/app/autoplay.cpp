@@ -98,6 +98,9 @@ bool Autoplay::AtStop(RunState st) {
         there = UINpcTalk::IsOpen();
     } else if (stop_ == "settlement") {
         there = st == RunState::Settlement;
+    } else if (stop_ == "menu") {
+        there = sawSettlement_ && st == RunState::Idle;
+        hold = 1.f;
     } else if (stop_ == "giveup") {
         there = gaveUp_ && st == RunState::Idle;
         hold = 1.f;
@@ -466,6 +469,7 @@ bool Autoplay::Step() {
         return true;
     }
     if (gaveUp_ && !restarted_) return true;  // the menu comes up; nothing more to press
+    if (stop_ == "menu" && sawSettlement_ && st == RunState::Idle) return true;
     if (st == RunState::Idle) {
         // Left the chapter: by the settlement's close, or an abandon.
         if (sawSettlement_)
