@@ -77,7 +77,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     }
 
     OpenAudioOutput(backend.headless());
-    ProvideEffects(!backend.headless());
+    DrawEffects(!backend.headless());
     Engine engine;
     PhysicsSystem physics(engine, GameLayerMatrix());
     NavSystem nav(engine);

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "app/wire_audio.h"
+#include "app/wire_effects.h"
 #include "app/wire_equip.h"
 #include "app/wire_menu.h"
+#include "app/wire_npc.h"
 #include "app/wire_services.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/drops/register_drops.h"
@@ -149,6 +151,7 @@ void RegisterComponents() {
     RegisterRunComponents();
     RegisterAdsComponents();
     WireMenu();
+    WireNpc();
 }
 
 void ProvideSeams() {
@@ -165,7 +168,7 @@ void ProvideSeams() {
     Seam<CombatRun>::provide(&p.runForCombat);
     // battle
     Seam<RewardedAds>::provide(&p.ads);
-    // Not yet in the game, so not provided: NpcTalks (events). AllySummons
+    // NpcTalks (the level NPCs' talk screen) comes with WireNpc(); AllySummons
     // (the bounties' assisting boss), StaminaCap, MenuLinks, MenuAndStore and ItemIcons come
     // with WireMenu(); SoundOut, BattleGuide and the guide's and settings'
     // seams come with WireAudio(). The hero's wardrobe, the weapon sounds and
@@ -183,6 +186,8 @@ void BuildCompositionRoot() {
     // The hero's equipment, bag screens and talents (wraps the hero builder
     // and the menu's screens).
     WireEquip();
+    // The passing effects, played once the run is known to draw frames.
+    WireEffects();
 }
 
 std::vector<std::string> UnprovidedSeams() {

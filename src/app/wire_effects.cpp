@@ -5,9 +5,19 @@
 
 namespace qv {
 
-void ProvideEffects(bool drawn) {
+namespace {
+FxPlayer& Player() {
     static FxPlayer player;
-    Seam<EffectsOut>::provide(drawn ? &player : nullptr);
+    return player;
+}
+}  // namespace
+
+void WireEffects() {
+    Seam<EffectsOut>::provide(&Player());
+}
+
+void DrawEffects(bool drawn) {
+    Player().SetDrawn(drawn);
 }
 
 }  // namespace qv

@@ -33,6 +33,7 @@ struct Fx : ::testing::Test {
     void SetUp() override {
         RegisterShellComponents();
         RegisterUiComponents();
+        player.SetDrawn(true);
     }
     template <class T>
     std::vector<T*> All() {
@@ -97,6 +98,11 @@ TEST_F(Fx, APoolStaysBoundedAndAnUnknownEffectShowsNothing) {
     for (FxLife* l : All<FxLife>()) shown += l->gameObject()->activeSelf();
     EXPECT_EQ(shown, FxPlayer::kPerName) << "the oldest copies were restarted";
     const size_t before = e.Roots().size();
+    player.SetDrawn(false);  // a headless run: nothing plays
+    fx::Play("spark", Vec3(0));
+    EXPECT_FALSE(fx::Drawn());
+    EXPECT_EQ(e.Roots().size(), before);
+    player.SetDrawn(true);
     fx::Play("no_such_effect", Vec3(0));
     fx::Play("", Vec3(0));
     fx::Play("spark", Vec3(NAN, 0, 0));

@@ -15,6 +15,7 @@ class RecordingEffects : public EffectsOut {
         std::string name;
         Vec3 at, dir;
     };
+    bool Drawn() const override { return true; }
     void Play(const std::string& name, const Vec3& at, const Vec3& dir) override {
         played.push_back({name, at, dir});
     }

@@ -64,7 +64,8 @@ void FxPlayer::PlayOn(const std::string& name, GameObject* on) {
 }
 
 GameObject* FxPlayer::Show(const std::string& name, const Vec3& at, const Vec3& dir) {
-    if (!Engine::Exists() || name.empty() || !std::isfinite(at.x + at.y + at.z)) return nullptr;
+    if (!drawn_ || !Engine::Exists() || name.empty() || !std::isfinite(at.x + at.y + at.z))
+        return nullptr;
     GameObject* go = Take(name);
     if (!go) return nullptr;
     Transform& tf = go->transform();
@@ -91,7 +92,7 @@ GameObject* FxPlayer::Show(const std::string& name, const Vec3& at, const Vec3& 
 }
 
 void FxPlayer::FlyToCounter(const std::string& name, const Vec3& from) {
-    if (!Engine::Exists()) return;
+    if (!drawn_ || !Engine::Exists()) return;
     FxCounter* c = FxCounter::Find(name);
     if (!c) return;
     auto* crt = c->GetComponent<RectTransform>();

@@ -5,7 +5,8 @@
 // restarted when all are busy), so a long fight makes no garbage. Every
 // particle burst of a shown copy takes a fresh seed from the player's own
 // generator: effects never touch the game's random stream. Flights to a
-// counter go to the FxCounter of that name.
+// counter go to the FxCounter of that name. A headless run never switches it
+// on, so there every call returns at once.
 // Lifetime: one for the process (the composition root's); copies live in
 // the scene and go with it. Threading: main thread only.
 #include <cstdint>
@@ -26,6 +27,9 @@ class FxPlayer : public EffectsOut {
     static constexpr size_t kPerName = 24;
     static constexpr const char* kFolder = "Prefabs/eff/fx/";
 
+    // Effects play only once the run draws frames; off, every call is nothing.
+    void SetDrawn(bool on) { drawn_ = on; }
+    bool Drawn() const override { return drawn_; }
     void Play(const std::string& name, const Vec3& at, const Vec3& dir) override;
     void PlayOn(const std::string& name, GameObject* on) override;
     void FlyToCounter(const std::string& counter, const Vec3& from) override;
@@ -44,6 +48,7 @@ class FxPlayer : public EffectsOut {
     std::map<std::string, Pool> pools_;
     std::set<std::string> missing_;
     uint32_t state_ = 0x2f6b1d35u;
+    bool drawn_ = false;
 };
 
 }  // namespace qv
