@@ -54,7 +54,8 @@ TEST_P(ActionsChase, ChaseRangeDecidesBetweenRunningAndWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActionsChase,
-                         ::testing::Values(ChaseCase{8, true}, ChaseCase{3, false}));
+                         ::testing::Values(ChaseCase{8, true}, ChaseCase{3, false}),
+                         [](const auto& i) { return i.param.chases ? "Chases" : "Waits"; });
 
 // A chaser that reaches its range strikes then, not at the next decision a
 // second after the chase began: at 10 units a second the 3 units to range
