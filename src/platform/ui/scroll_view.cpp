@@ -102,8 +102,9 @@ void ScrollView::SizeBars(const Rect2& vr, const Rect2& cr) {
         if (!sb) continue;
         const float cs = cr.size()[a], vs = vr.size()[a];
         const bool fits = !(cs > vs) || vs <= 0;
+        // A bar on the list's own object stays (hiding it would hide the list).
         GameObject* g = sb->gameObject();
-        if (g->activeSelf() == fits) g->SetActive(!fits);
+        if (g != gameObject() && g->activeSelf() == fits) g->SetActive(!fits);
         if (!fits) sb->SetSize(std::max(vs / cs, least));
     }
 }
