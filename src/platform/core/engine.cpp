@@ -114,12 +114,15 @@ GameObject* Engine::Create(std::string name, GameObject* parent) {
 void Engine::Register(Component* c) {
     c->engineIndex_ = int32_t(comps_.size());
     comps_.push_back(c);
+    compQuiet_.push_back(0);
 }
 
 void Engine::Unregister(Component* c) {
     if (c->engineIndex_ >= 0 && c->engineIndex_ < int32_t(comps_.size()) &&
-        comps_[c->engineIndex_] == c)
+        comps_[c->engineIndex_] == c) {
         comps_[c->engineIndex_] = nullptr;
+        ++compHoles_;
+    }
     c->engineIndex_ = -1;
 }
 
@@ -230,7 +233,10 @@ void Engine::DestroyImmediate(GameObject* go) {
         g->engineIndex_ = -1;
         g->children_.clear();
         g->parent_ = nullptr;
-        if (idx >= 0 && idx < int32_t(objects_.size())) objects_[idx].reset();
+        if (idx >= 0 && idx < int32_t(objects_.size()) && objects_[idx]) {
+            objects_[idx].reset();
+            ++objectHoles_;
+        }
     }
 }
 
@@ -414,38 +420,56 @@ void Engine::Frame(float realDt) {
             c->Start();
         }
     }
+    // Components without an Update (or LateUpdate) of their own are marked
+    // by the empty base one on its first call and passed over after that.
+    // The marks are copied beside the update list, so that the passes read
+    // the components that have something to do and no others.
     size_t n = comps_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (compQuiet_[i] & kQuietUpdate) continue;
         Component* c = comps_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->Update();
+        if (comps_[i] == c && c->noUpdate_) compQuiet_[i] |= kQuietUpdate;
     }
     RunHooks(FramePhase::Physics);
     RunHooks(FramePhase::PostPhysics);
     n = comps_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (compQuiet_[i] & kQuietLate) continue;
         Component* c = comps_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->LateUpdate();
+        if (comps_[i] == c && c->noLateUpdate_) compQuiet_[i] |= kQuietLate;
     }
     RunHooks(FramePhase::PreLate);
     RunHooks(FramePhase::EndOfFrame);
     FlushDestroys();
 
-    // Compact the update list and the object list.
-    size_t w = 0;
-    for (size_t i = 0; i < comps_.size(); ++i)
-        if (comps_[i]) {
-            comps_[i]->engineIndex_ = int32_t(w);
-            comps_[w++] = comps_[i];
-        }
-    comps_.resize(w);
-    w = 0;
-    for (size_t i = 0; i < objects_.size(); ++i)
-        if (objects_[i]) {
-            objects_[i]->engineIndex_ = int32_t(w);
-            if (w != i) objects_[w] = std::move(objects_[i]);
-            ++w;
-        }
-    objects_.resize(w);
+    // Compact the update list and the object list when something left them.
+    if (compHoles_ > 0) {
+        size_t w = 0;
+        for (size_t i = 0; i < comps_.size(); ++i)
+            if (comps_[i]) {
+                comps_[i]->engineIndex_ = int32_t(w);
+                compQuiet_[w] = compQuiet_[i];
+                comps_[w++] = comps_[i];
+            }
+        comps_.resize(w);
+        compQuiet_.resize(w);
+        compHoles_ = 0;
+    }
+    if (objectHoles_ > 0) {
+        size_t w = 0;
+        for (size_t i = 0; i < objects_.size(); ++i)
+            if (objects_[i]) {
+                objects_[i]->engineIndex_ = int32_t(w);
+                if (w != i) objects_[w] = std::move(objects_[i]);
+                ++w;
+            }
+        objects_.resize(w);
+        objectHoles_ = 0;
+    }
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](auto& h) { return !h.fn; }),
                  hooks_.end());
     RunHooks(FramePhase::Render);

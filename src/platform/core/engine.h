@@ -100,7 +100,11 @@ class Engine {
     Clock clock_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> comps_;  // update order; nulls compacted each frame
+    std::vector<Component*> comps_;           // update order; nulls compacted at the frame's end
+    size_t compHoles_ = 0, objectHoles_ = 0;  // nulls left in comps_ and objects_
+    // Per entry of comps_: the component has no Update / LateUpdate of its own.
+    static constexpr uint8_t kQuietUpdate = 1, kQuietLate = 2;
+    std::vector<uint8_t> compQuiet_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingCompDestroy_;
