@@ -51,6 +51,11 @@ function(qv_test_suite name dir)
   add_executable(${name} ${_src})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Test code is fixtures and checks: light optimisation with line tables
+  # and a shared precompiled GoogleTest header build it in a fraction of the
+  # time; the game's libraries it links keep the build's own flags.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              QV_RES_DIR="${QV_RES_DIR}"
                                              QV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"

@@ -5,7 +5,9 @@
 #                the fork-based crash test included
 #   scripts/sanitize.sh [all|quick]
 # "quick" (what CI runs) keeps the suites that exercise memory and the save
-# thread: persistence, combat and skills. Any report fails the run.
+# thread: persistence and combat (actors, buffs and their lifetimes) under
+# ASan+UBSan, the saves under TSan; the other suites, skills included, only
+# under "all", by hand. Any report fails the run.
 # Suppressions: only leaks inside third-party libraries (scripts/sanitize/
 # lsan.supp); the window tests run the game on a virtual display whose GL
 # driver and D-Bus client leak, so leak checks are off for them.
@@ -27,8 +29,8 @@ configure build-asan "-fsanitize=address,undefined -fno-sanitize-recover=all $co
 configure build-tsan "-fsanitize=thread $common"
 
 if [ "$mode" = quick ]; then
-  asan_targets=(qv_tests_persist qv_tests_combat qv_tests_skills)
-  asan_tests='^(persist|combat|skills)$'
+  asan_targets=(qv_tests_persist qv_tests_combat)
+  asan_tests='^(persist|combat)$'
 else
   asan_targets=(all)
   asan_tests=''

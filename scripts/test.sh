@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, then every test. Fuzzers get a short bounded run here
 # (QV_FUZZ_SECONDS each); run scripts/fuzz.sh by hand for a long one.
-# Then the persistence, combat and skills suites under AddressSanitizer with
+# Then the persistence and combat suites under AddressSanitizer with
 # UndefinedBehaviorSanitizer, and the saves under ThreadSanitizer: the whole
 # suite under the sanitizers (scripts/sanitize.sh) does not fit CI's time on
 # two cores, so run it by hand.

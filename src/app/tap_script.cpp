@@ -28,6 +28,22 @@ bool EndsWith(const std::string& path, const std::string& name) {
     return path.size() == name.size() || path[path.size() - name.size() - 1] == '/';
 }
 
+// Any shown widget whose path ends with the name, depth first.
+GameObject* FindWidget(GameObject* root, const std::string& name) {
+    if (!Shown(root)) return nullptr;
+    if (root->GetComponent<RectTransform>() && EndsWith(PathOf(root), name)) return root;
+    for (GameObject* c : root->children())
+        if (GameObject* f = FindWidget(c, name)) return f;
+    return nullptr;
+}
+
+Vec2 CentreOf(GameObject* g) {
+    auto* rt = g->GetComponent<RectTransform>();
+    Vec2 c[4];
+    rt->GetCanvasCorners(c);
+    return ui::CanvasToScreen((c[0] + c[2]) * 0.5f, ui::ReferenceOf(rt));
+}
+
 GameObject* Find(GameObject* root, const std::string& name) {
     if (!Shown(root)) return nullptr;
     if ((root->GetComponent<Button>() || root->GetComponent<Toggle>()) &&
@@ -39,11 +55,55 @@ GameObject* Find(GameObject* root, const std::string& name) {
 }
 }  // namespace
 
+bool TapScript::PlanDrag(const std::string& step) {
+    const bool hold = step.rfind("hold:", 0) == 0;
+    const std::string pair = step.substr(5);
+    const size_t gt = pair.find('>');
+    const std::string from = pair.substr(0, gt),
+                      to = gt == std::string::npos ? "" : pair.substr(gt + 1);
+    GameObject *a = nullptr, *b = nullptr;
+    for (GameObject* r : Engine::Get().Roots()) {
+        if (!a) a = FindWidget(r, from);
+        if (!b) b = FindWidget(r, to);
+    }
+    if (!a || !b || from.empty() || to.empty()) {
+        std::cout << "tap: no shown widget " << (a ? to : from) << std::endl;
+        return false;
+    }
+    const Vec2 pa = CentreOf(a), pb = CentreOf(b);
+    plan_.push_back({0, {PointerEvent::Down, kPointer, pa}});
+    for (int i = 1; i <= kMoveFrames; ++i)
+        plan_.push_back(
+            {i == 1 ? kHoldFrames : 1,
+             {PointerEvent::Move, kPointer, pa + (pb - pa) * (float(i) / float(kMoveFrames))}});
+    if (!hold) plan_.push_back({1, {PointerEvent::Up, kPointer, pb}});
+    std::cout << "tap: " << (hold ? "hold " : "drag ") << PathOf(a) << " > " << PathOf(b)
+              << std::endl;
+    return true;
+}
+
 bool TapScript::Step() {
     if (done() || Main::startupState != 0) return true;
+    if (!plan_.empty()) {
+        if (--plan_.front().frames > 0) return true;
+        do {
+            input::Push(plan_.front().ev);
+            plan_.pop_front();
+        } while (!plan_.empty() && plan_.front().frames <= 0);
+        return true;
+    }
+    if (next_ >= names_.size()) return true;
     if (--wait_ > 0) return true;
     wait_ = kFramesApart;
     const std::string& name = names_[next_];
+    if (name.rfind("drag:", 0) == 0 || name.rfind("hold:", 0) == 0) {
+        if (!PlanDrag(name)) {
+            next_ = names_.size();
+            return false;
+        }
+        ++next_;
+        return true;
+    }
     GameObject* target = nullptr;
     for (GameObject* r : Engine::Get().Roots())
         if ((target = Find(r, name))) break;

@@ -5,10 +5,18 @@
 // of its path ("Chapters/c1"); the first shown button that matches, depth
 // first, is tapped. It is how window runs reach a screen to photograph it.
 // A name with no shown button is reported and the script stops there.
+// "drag:FROM>TO" drags instead, as a finger would: it presses the shown
+// widget FROM (any widget, named the same way), holds still for
+// kHoldFrames, moves to TO over kMoveFrames and lets go there;
+// "hold:FROM>TO" does the same but keeps the finger down at TO (a
+// screenshot then shows the drag under way).
 // Lifetime: one object for the run, owned by the frame loop.
 // Threading: main thread only.
+#include <deque>
 #include <string>
 #include <vector>
+
+#include "platform/core/input.h"
 
 namespace qv {
 
@@ -17,12 +25,20 @@ class TapScript {
     explicit TapScript(std::vector<std::string> names) : names_(std::move(names)) {}
     // Call each frame before the engine's frame. False once a name failed.
     bool Step();
-    bool done() const { return next_ >= names_.size(); }
+    bool done() const { return next_ >= names_.size() && plan_.empty(); }
 
     static constexpr int kFramesApart = 25;
     static constexpr int kPointer = 9;
+    static constexpr int kHoldFrames = 25, kMoveFrames = 12;
 
   private:
+    // Plans a drag step; false (reported) when a widget is not shown.
+    bool PlanDrag(const std::string& step);
+    struct Timed {
+        int frames;  // after the previous event
+        PointerEvent ev;
+    };
+    std::deque<Timed> plan_;
     std::vector<std::string> names_;
     size_t next_ = 0;
     int wait_ = kFramesApart;

@@ -285,6 +285,32 @@ TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
     EXPECT_LT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.01) << "the map is gone";
 }
 
+TEST_F(Window, TheBagTabShowsTheHeroAndHisPetsOverItsPage) {
+    // The development outfit: a worn costume, weapon and two pets.
+    ::setenv("QV_DEV_OUTFIT", "1", 1);
+    ::setenv("QV_DEV_OPEN", "bag", 1);
+    fs::path png = shots_ / "menu_bag_hero.png";
+    const int rc = Play("--dev --frames 150", png);
+    ::unsetenv("QV_DEV_OUTFIT");
+    ::unsetenv("QV_DEV_OPEN");
+    ASSERT_EQ(rc, 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    // The page is opaque and dark: his silver mail can only come from the
+    // hero window, the yellow and orange balls from the two pets.
+    EXPECT_GT(Count(p, 220, 250, 320, 400, [](int r, int g, int b) { return r + g + b > 360; }),
+              1500)
+        << "the hero in his window";
+    EXPECT_GT(Count(p, 155, 345, 215, 405,
+                    [](int r, int g, int b) { return r > 200 && g > 180 && b < 120; }),
+              300)
+        << "the first pet";
+    EXPECT_GT(Count(p, 330, 345, 390, 405,
+                    [](int r, int g, int b) { return r > 200 && g > 80 && g < 180 && b < 80; }),
+              300)
+        << "the second pet";
+}
+
 // The world bars' fill colour (hit points, roll energy) is 0.9, 0.2, 0.2:
 // a pixel of it, also under the guide's dimming, has green equal to blue
 // and red about 4.5 times either (the red monsters' shades do not).

@@ -101,6 +101,39 @@ TEST_F(BagTest, WearingIntoAFullTypeGivesBackTheWeakerPiece) {
     EXPECT_FALSE(Role::EquipHasEmptySlot(7));
 }
 
+TEST_F(BagTest, WearingInAChosenSlotGivesBackThePieceWornThere) {
+    auto r1 = Put(5, 3011), r2 = Put(6, 3012), r3 = Put(7, 3013);
+    // Both ring slots free: the second is taken, as chosen.
+    ASSERT_TRUE(Role::EquipInSlot(r3, Role::stype_ring2));
+    EXPECT_EQ(bag->equipSlots.get(Role::stype_ring1), nullptr);
+    EXPECT_EQ(bag->equipSlots.get(Role::stype_ring2), r3);
+    ASSERT_TRUE(Role::equip(r1));
+    // The stronger ring in slot 3 goes back, not the weakest one.
+    ASSERT_TRUE(Role::EquipInSlot(r2, Role::stype_ring2));
+    EXPECT_EQ(bag->equipSlots.get(Role::stype_ring1), r1);
+    EXPECT_EQ(bag->equipSlots.get(Role::stype_ring2), r2);
+    EXPECT_EQ(bag->bagEquipSlots.get(0), r3);
+    EXPECT_EQ(wearer.calls,
+              (std::vector<std::string>{"on 3013", "on 3011", "off 3013", "on 3012"}));
+    // A slot of another type, a worn piece, a piece of no type: nothing moves.
+    wearer.calls.clear();
+    auto gun = Put(9, 10), odd = Put(20, 9000);
+    EXPECT_FALSE(Role::EquipInSlot(gun, Role::stype_ring1));
+    EXPECT_FALSE(Role::EquipInSlot(r1, Role::stype_ring2));
+    EXPECT_FALSE(Role::EquipInSlot(odd, Role::stype_gun));
+    EXPECT_FALSE(Role::EquipInSlot(gun, 6));
+    EXPECT_EQ(bag->bagEquipSlots.get(9), gun);
+    EXPECT_EQ(bag->bagEquipSlots.get(20), odd);
+    EXPECT_EQ(bag->equipSlots.get(Role::stype_ring1), r1);
+    EXPECT_TRUE(wearer.calls.empty());
+    // A full bag: the replaced piece takes the place the new one left.
+    for (int i = 0; i < Role::BagEquipSlotNum; ++i)
+        if (!bag->bagEquipSlots.get(i)) Put(i, 1011);
+    auto r4 = Put(300, 3013);
+    ASSERT_TRUE(Role::EquipInSlot(r4, Role::stype_ring1));
+    EXPECT_EQ(bag->bagEquipSlots.get(300), r1);
+}
+
 TEST_F(BagTest, TakingOffIntoAFullBagIsRefusedAndLosesNothing) {
     auto gun = Put(0, 10);
     ASSERT_TRUE(Role::equip(gun));

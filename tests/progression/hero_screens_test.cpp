@@ -16,7 +16,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/render_components.h"
+#include "platform/core/screen.h"
 #include "platform/physics/physics_components.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/drag.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/model_view.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/register_ui.h"
 #include "platform/ui/text.h"
 #include "progression/bag/equip_wear.h"
@@ -172,6 +178,120 @@ TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
     EXPECT_EQ(lines, (std::vector<std::string>{"ATK +12", "HP +30"}));
     UIItemBag::Close();
     Actor::hero.reset();
+}
+
+// Where a finger touches a widget: the centre of its rectangle.
+Vec2 At(GameObject* g) {
+    auto* rt = g->GetComponent<RectTransform>();
+    Vec2 c[4];
+    rt->GetCanvasCorners(c);
+    return ui::CanvasToScreen((c[0] + c[2]) * 0.5f, ui::ReferenceOf(rt));
+}
+
+TEST_F(ScreenTest, PiecesAreWornAndTakenOffByDragAndDrop) {
+    screen::Set(1080, 1920);
+    Put(0, 3011), Put(1, 3012), Put(2, 1011);
+    auto r1 = Role::bag->bagEquipSlots.get(0), r2 = Role::bag->bagEquipSlots.get(1),
+         gun = Role::bag->bagEquipSlots.get(2);
+    UIItemBag* bag = UIItemBag::Open();
+    ASSERT_NE(bag, nullptr);
+    Frames(2);
+    EventSystem es;
+    auto slotOf = [&](const Role::PiecePtr& p) -> GameObject* {
+        for (auto& w : bag->equipSlot)
+            if (auto* d = w->GetComponent<Drag>(); d && bag->PieceOf(*d) == p) return w.get();
+        for (int r = 0; r < bag->RowCount(); ++r)
+            for (GameObject* s : bag->Row(r)->children())
+                if (auto* d = s->GetComponent<Drag>(); d && bag->PieceOf(*d) == p) return s;
+        return nullptr;
+    };
+    // A finger holds the piece, then drags it in steps and lets go.
+    auto drag = [&](GameObject* from, Vec2 to) {
+        const Vec2 a = At(from);
+        es.Process({PointerEvent::Down, 0, a});
+        Frames(20);
+        for (int i = 1; i <= 8; ++i)
+            es.Process({PointerEvent::Move, 0, a + (to - a) * float(i) / 8.f});
+        es.Process({PointerEvent::Up, 0, to});
+        Frames(1);
+    };
+    auto worn = [](int slot) { return Role::bag->equipSlots.get(slot); };
+    auto inBag = [](const Role::PiecePtr& p) { return Role::WhereEquip(p.get()) == 1; };
+    GameObject* ring2Slot = bag->equipSlot[Role::stype_ring2].get();
+    GameObject* list = bag->content->parent();
+
+    // A gun on a ring slot, and a piece let go over nothing: refused, the
+    // piece stays in the bag and nothing floats on.
+    drag(slotOf(gun), At(ring2Slot));
+    drag(slotOf(gun), Vec2(540, 1900));
+    EXPECT_TRUE(inBag(gun));
+    EXPECT_EQ(worn(Role::stype_ring1), nullptr);
+    EXPECT_EQ(worn(Role::stype_ring2), nullptr);
+    EXPECT_EQ(slotOf(gun)->GetComponent<Drag>()->floating(0), nullptr);
+    // A ring dropped on the second ring slot is worn exactly there.
+    drag(slotOf(r2), At(ring2Slot));
+    EXPECT_EQ(worn(Role::stype_ring2), r2);
+    EXPECT_EQ(worn(Role::stype_ring1), nullptr);
+    EXPECT_EQ(slotOf(r2), ring2Slot);
+    // Another ring dropped there takes its place; the first goes back.
+    drag(slotOf(r1), At(ring2Slot));
+    EXPECT_EQ(worn(Role::stype_ring2), r1);
+    EXPECT_TRUE(inBag(r2));
+    // A worn piece dropped on the bag list is taken off.
+    drag(ring2Slot, At(list));
+    EXPECT_EQ(worn(Role::stype_ring2), nullptr);
+    EXPECT_TRUE(inBag(r1));
+    // A tap on a bag piece still opens its popup.
+    es.Process({PointerEvent::Down, 0, At(slotOf(r2))});
+    es.Process({PointerEvent::Up, 0, At(slotOf(r2))});
+    ASSERT_TRUE(UIEquipTip::inst->gameObject()->activeSelf());
+    EXPECT_EQ(UIEquipTip::inst->selected, r2);
+    EXPECT_EQ(UIEquipTip::inst->where, 1);
+    UIEquipTip::inst->Hide();
+    // Into a full bag it is refused with the tip and nothing is lost.
+    drag(slotOf(r1), At(ring2Slot));
+    ASSERT_EQ(worn(Role::stype_ring2), r1);
+    for (int i = 0; i < Role::BagEquipSlotNum; ++i)
+        if (!Role::bag->bagEquipSlots.get(i)) Put(i, 1011);
+    bag->UpdateBag();
+    tips.clear();
+    drag(ring2Slot, At(list));
+    EXPECT_EQ(worn(Role::stype_ring2), r1);
+    EXPECT_EQ(tips.size(), 1u);
+    int pieces = 0;
+    for (const auto& p : Role::bag->bagEquipSlots.native()) pieces += p != nullptr;
+    EXPECT_EQ(pieces, Role::BagEquipSlotNum);
+    EXPECT_TRUE(inBag(r2) && inBag(gun));
+    // And a tap on a worn one.
+    es.Process({PointerEvent::Down, 0, At(ring2Slot)});
+    es.Process({PointerEvent::Up, 0, At(ring2Slot)});
+    ASSERT_TRUE(UIEquipTip::inst->gameObject()->activeSelf());
+    EXPECT_EQ(UIEquipTip::inst->selected, r1);
+    EXPECT_EQ(UIEquipTip::inst->where, 0);
+    UIItemBag::Close();
+}
+
+TEST_F(ScreenTest, TheHeroWindowShowsHimAndHisPetsWhileTheBagShows) {
+    UIItemBag* bag = UIItemBag::Open();
+    ASSERT_NE(bag, nullptr);
+    auto* view = bag->heroViewAnchor ? bag->heroViewAnchor->GetComponent<ModelView>() : nullptr;
+    ASSERT_NE(view, nullptr) << "the page is opaque: the hero needs his window";
+    GameObject* hero = engine.Create("hero");
+    hero->setLayer(Main::LayerHero);
+    GameObject* weapon = engine.Create("w1011", hero);  // worn models are his children
+    GameObject* pet = engine.Create("4011");
+    pet->setLayer(Main::LayerPet);
+    GameObject* monster = engine.Create("monster");
+    monster->setLayer(11);
+    EXPECT_TRUE(view->Holds(weapon));
+    EXPECT_TRUE(view->Holds(pet));
+    EXPECT_FALSE(view->Holds(monster));
+    UIItemBag::Close();
+    EXPECT_FALSE(view->Holds(weapon));
+    EXPECT_FALSE(view->Holds(pet));
+    UIItemBag::Open();
+    EXPECT_TRUE(view->Holds(hero));
+    EXPECT_EQ(view->layers.size(), 2u) << "shown twice, listed once";
 }
 
 TEST_F(ScreenTest, ComposeLocksOtherRulesAndCountsLinesBothWays) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/level/register_level.h"
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
@@ -15,12 +16,15 @@
 #include "platform/core/render_components.h"
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/ui/scroll_view.h"
 #include "progression/menu/main_view.h"
 #include "progression/menu/map_sel_view.h"
 #include "progression/menu/map_view.h"
 #include "progression/menu/menu_seams.h"
 #include "progression/menu/register_menu.h"
 #include "support/menu_world.h"
+#include "support/shipped_languages.h"
+#include "support/shipped_tables.h"
 #include "ui/touch/register_touch.h"
 
 namespace qv {
@@ -114,7 +118,8 @@ class Menu : public test_support::MenuWorld {
             cb();
         }
         int ChkResult() override { return verdict; }
-        bool HasAdService() override { return true; }
+        bool HasAdService() override { return service; }
+        bool service = true;
     } ads;
     GameObject* root = nullptr;
     MapView* map = nullptr;
@@ -200,6 +205,77 @@ TEST_F(Menu, AFailedAdLeavesTheEntryNormal) {
     EXPECT_FALSE(MapSelView::AdFire);
     EXPECT_EQ(sel->beginBtn->Find("reward")->GetComponent<Text>()->text, "X5");
     EXPECT_TRUE(sel->beginBtn->Find("ad")->activeSelf());
+}
+
+TEST_F(Menu, WithoutAnAdServiceTheBoostIsGreyedAndSaysWhy) {
+    ads.service = false;
+    std::vector<int> codes;
+    Connection tips = UIErrorTip::shownCode.Scoped([&](int code) { codes.push_back(code); });
+    Click(map->mapbtns[0].get());
+    GameObject* ad = sel->beginBtn->Find("ad");
+    auto* look = ad->GetComponent<AdOfferLook>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(look->greyed());
+    Click(ad);
+    EXPECT_EQ(ads.looks, 0) << "no video is asked for";
+    EXPECT_EQ(codes, std::vector<int>{79});
+    EXPECT_FALSE(MapSelView::AdFire);
+    EXPECT_TRUE(ad->activeSelf());
+    // A service that attaches later: the panel shows the offer again.
+    ads.service = true;
+    sel->OnHome();
+    Click(map->mapbtns[0].get());
+    EXPECT_FALSE(look->greyed());
+    Click(ad);
+    EXPECT_EQ(ads.looks, 1);
+    EXPECT_TRUE(MapSelView::AdFire);
+}
+
+TEST_F(Menu, TheChapterPanelAndTheHiddenMapTakeTheNewLanguage) {
+    test_support::ShippedLanguages languages(engine);
+    ChapterSD::Register();
+    languages.Load();
+    struct WithEvents : IMenuScreens {
+        bool Has(Screen s) override { return s == Screen::Events; }
+        bool Open(Screen) override { return true; }
+        bool Shown(Mark) override { return false; }
+    } screens;
+    ScopedSeam<IMenuScreens> provided(&screens);
+    map->UpdateUI();
+    EXPECT_TRUE(map->eventsBox->activeSelf());
+    Click(map->mapbtns[0].get());
+    EXPECT_FALSE(map->eventsBox->activeSelf()) << "it goes with the map";
+    auto text = [](const Ref<GameObject>& g) { return g->GetComponent<Text>()->text; };
+    for (const char* folder : {"", "english/"}) {
+        SCOPED_TRACE(folder);
+        if (*folder) languages.ToEnglish();
+        const SdTable chapters = test_support::ShippedTable("chapters", folder);
+        EXPECT_EQ(text(sel->MapName), chapters.Find(1)->Get("name"));
+        EXPECT_EQ(text(sel->Desc), chapters.Find(1)->Get("desc"));
+        EXPECT_FALSE(map->eventsBox->activeSelf()) << "the hidden map stays hidden";
+    }
+    // The map was hidden behind the panel; it shows the new names on return.
+    sel->OnHome();
+    EXPECT_EQ(text(map->names[1]),
+              test_support::ShippedTable("chapters", "english/").Find(2)->Get("name"));
+}
+
+TEST_F(Menu, TheDiamondPressShowsTheShopsDiamondsAtItsTop) {
+    MainView* v = MainView::inst;
+    v->SelectTab(MainView::kTabShop);
+    engine.Frame(kDt);
+    std::vector<ScrollView*> views;
+    v->views[MainView::kTabShop]->GetComponentsInChildren(views, true);
+    ASSERT_EQ(views.size(), 1u);
+    ScrollView* shop = views[0];
+    ScrollBar* bar = shop->verticalScrollbar.get();
+    ASSERT_NE(bar, nullptr);
+    bar->SetValue(0);  // the player scrolled to the packs at the bottom
+    ASSERT_FLOAT_EQ(shop->normalizedPosition().y, 0.f);
+    v->OnBuyDiamond();
+    EXPECT_FLOAT_EQ(shop->normalizedPosition().y, 1.f);
+    // The bar's handle stands at its top, where the page is.
+    EXPECT_FLOAT_EQ(bar->handleRect->anchorMax.y, 1.f);
 }
 
 TEST_F(Menu, HardModeRedrawsWithItsOwnLocks) {

@@ -95,6 +95,33 @@ TEST_F(LanguageChange, ReloadsTablesRefreshesLabelsAndTellsListeners) {
     EXPECT_EQ(Prefs::Get().GetInt(UISetting::kLanguagePref), kLanguageChinese);
 }
 
+TEST_F(LanguageChange, AListenerGoneDuringTheCallsIsNotCalled) {
+    mgr->Init(false);
+    // The first listener's redraw destroys the screen behind the second
+    // (as a screen closing itself may); the second is not called.
+    int first = 0, second = 0, third = 0;
+    Connection screen;
+    Connection closer = UISetting::ListenLanguage([&] {
+        ++first;
+        screen.Disconnect();
+    });
+    screen = UISetting::ListenLanguage([&] { ++second; });
+    const int kept = UISetting::AddLanguageListener([&] { ++third; });
+    EXPECT_EQ(UISetting::LanguageListenerCount(), 3u);
+
+    EXPECT_TRUE(UISetting::ChangeLanguage(kLanguageChinese));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(third, 1);
+    EXPECT_EQ(UISetting::LanguageListenerCount(), 2u);
+    // Listeners go with their connection or their id.
+    closer = Connection();
+    UISetting::RemoveLanguageListener(kept);
+    EXPECT_EQ(UISetting::LanguageListenerCount(), 0u);
+    EXPECT_TRUE(UISetting::ChangeLanguage(kLanguageEnglish));
+    EXPECT_EQ(first + third, 2);
+}
+
 TEST_F(LanguageChange, FailedReloadKeepsTheOldChoiceAndTexts) {
     mgr->Init(false);
     Language* label = ShopLabel();

@@ -168,6 +168,11 @@ TEST_F(Settings, LanguageListNeverDuplicatesAndTheSameLanguageChangesNothing) {
     EXPECT_TRUE(On("Panel/lgList"));  // stays open
     EXPECT_EQ(listenerCalls, 0);
     EXPECT_EQ(UISetting::GetLanguageIdUsed(), kLanguageChinese);
+    // A tap beside the rows closes it, still without a change.
+    Click(F("Panel/lgList"));
+    EXPECT_FALSE(On("Panel/lgList"));
+    EXPECT_EQ(listenerCalls, 0);
+    EXPECT_EQ(UISetting::GetLanguageIdUsed(), kLanguageChinese);
 }
 
 TEST_F(Settings, ChangingTheLanguageRefreshesEveryLabel) {

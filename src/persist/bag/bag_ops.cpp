@@ -46,6 +46,24 @@ struct IgnoreDirty {
     bool was_;
 };
 
+// The bag place holding the piece (the last one), or -1.
+int PlaceOf(const Piece& e) {
+    int place = -1;
+    for (int i = 0; i < Role::bag->bagEquipSlots.Length(); ++i)
+        if (Role::bag->bagEquipSlots.get(i) == e) place = i;
+    return place;
+}
+
+// After a piece was put on: the worn pieces go to analytics, the bag screen
+// redraws.
+void WornChanged() {
+    std::array<DataReport::EquipSlot, 6> worn{};
+    for (int i = 0; i < Role::EquipSlotNum; ++i)
+        if (Piece p = Role::bag->equipSlots.get(i)) worn[size_t(i)] = {p->sdId, p->level};
+    DataReport::RbEquipPlaces(worn);
+    BagEvents::changed.Emit();
+}
+
 }  // namespace
 
 bool Role::Add2bag(const PiecePtr& db) {
@@ -109,19 +127,32 @@ bool Role::EquipHasEmptySlot(int etype) {
 
 bool Role::equip(const PiecePtr& e) {
     if (!bag || !e || !e->known() || SlotsOf(e->etype).empty()) return false;
-    int place = -1;
-    for (int i = 0; i < bag->bagEquipSlots.Length(); ++i)
-        if (bag->bagEquipSlots.get(i) == e) place = i;
+    const int place = PlaceOf(e);
     if (place < 0) return false;
     bag->bagEquipSlots[place] = nullptr;
     if (!EquipHasEmptySlot(e->etype)) UnEquipBySlotType(e->etype, false);
     Add2Equip(e);
     e->attach();
-    std::array<DataReport::EquipSlot, 6> worn{};
-    for (int i = 0; i < EquipSlotNum; ++i)
-        if (Piece p = bag->equipSlots.get(i)) worn[size_t(i)] = {p->sdId, p->level};
-    DataReport::RbEquipPlaces(worn);
-    BagEvents::changed.Emit();
+    WornChanged();
+    return true;
+}
+
+bool Role::EquipInSlot(const PiecePtr& e, int slot) {
+    if (!bag || !e || !e->known()) return false;
+    const std::vector<int> slots = SlotsOf(e->etype);
+    if (std::find(slots.begin(), slots.end(), slot) == slots.end()) return false;
+    const int place = PlaceOf(e);
+    if (place < 0) return false;
+    // The piece's own place is free now, so the one it replaces always fits.
+    bag->bagEquipSlots[place] = nullptr;
+    if (Piece old = bag->equipSlots.get(slot)) {
+        bag->equipSlots[slot] = nullptr;
+        bag->Add2bag(old);
+        old->detach();
+    }
+    bag->equipSlots[slot] = e;
+    e->attach();
+    WornChanged();
     return true;
 }
 

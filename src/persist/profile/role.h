@@ -108,6 +108,11 @@ class Role : public Component {
     // hero. False, nothing changed, for a piece not in the bag or of no
     // known type.
     static bool equip(const PiecePtr& e);
+    // Wears a bag piece in that worn slot (one of its type's, as a piece
+    // dropped there): its place is emptied, the piece worn in the slot goes
+    // back to the bag, the piece is placed and put on the hero. False,
+    // nothing changed, for a piece not in the bag or a slot of another type.
+    static bool EquipInSlot(const PiecePtr& e, int slot);
     // Takes off the worn piece of that type with the smallest attriAdd (the
     // first in slot order among equals).
     static bool UnEquipBySlotType(int etype, bool updateBag);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <set>
@@ -23,6 +24,7 @@
 #include "platform/ui/camera_math.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/model_view.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -693,8 +695,11 @@ struct Renderer::Impl {
         }
     }
 
+    // Draws the meshes `keep` accepts (none: all); without `shadowsOn`, no
+    // shadow of any kind.
     void Meshes(const CameraView& cv, const std::vector<GameObject*>& roots, int w, int h,
-                double now) {
+                double now, const std::function<bool(const MeshRenderer&)>& keep = nullptr,
+                bool shadowsOn = true) {
         Vec3 ld = glm::normalize(Vec3(0.3f, -1.f, 0.5f));
         Color lc{1, 0.97f, 0.9f, 1}, amb{0.35f, 0.38f, 0.45f, 1}, gamb{0.24f, 0.22f, 0.2f, 1},
             rim{0.35f, 0.38f, 0.45f, 1};
@@ -711,8 +716,8 @@ struct Renderer::Impl {
             strength = std::clamp(l->shadowStrength, 0.f, 1.f);
             shadows = l->shadows;
         }
-        bool mapped = shadows != "blob" && shadows != "off" && shadowFbo;
-        bool blobs = shadows == "blob";
+        bool mapped = shadowsOn && shadows != "blob" && shadows != "off" && shadowFbo;
+        bool blobs = shadowsOn && shadows == "blob";
         if (mapped) lightVP = FitSun(cv, ld);
         const Frustum view(cv.viewProj), sun(lightVP);
 
@@ -721,7 +726,7 @@ struct Renderer::Impl {
         std::vector<MeshRenderer*> mrs;
         for (auto* r : roots) r->GetComponentsInChildren(mrs);
         for (auto* mr : mrs) {
-            if (!mr->enabled()) continue;
+            if (!mr->enabled() || (keep && !keep(*mr))) continue;
             const std::string& mat =
                 mr->overrideMaterial.empty() ? mr->material : mr->overrideMaterial;
             int mode = kLit;
@@ -861,6 +866,39 @@ struct Renderer::Impl {
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+    }
+
+    // A widget window onto the 3D world: what is queued so far is drawn,
+    // then the view's models, depth-tested among themselves only, clipped
+    // to the widget's rectangle (and its mask).
+    void View(const UiNode& n, const ModelView& v, const CameraView& cv,
+              const std::vector<GameObject*>& roots, int w, int h, double now) {
+        Vec2 mn(1e9f), mx(-1e9f);
+        for (Vec2 c : {n.rect.min, Vec2(n.rect.min.x, n.rect.max.y), n.rect.max,
+                       Vec2(n.rect.max.x, n.rect.min.y)}) {
+            Vec2 px = n.toCanvas.Apply(c) / n.scale;
+            mn = glm::min(mn, px);
+            mx = glm::max(mx, px);
+        }
+        if (n.clipped) {
+            mn = glm::max(mn, clipPx.min);
+            mx = glm::min(mx, clipPx.max);
+        }
+        int x0 = std::max(int(std::floor(mn.x)), 0), y0 = std::max(int(std::floor(mn.y)), 0);
+        int x1 = std::min(int(std::ceil(mx.x)), w), y1 = std::min(int(std::ceil(mx.y)), h);
+        if (x1 <= x0 || y1 <= y0) return;
+        FlushUi(w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        Meshes(
+            cv, roots, w, h, now, [&v](const MeshRenderer& mr) { return v.Holds(mr.gameObject()); },
+            false);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_SCISSOR_TEST);
     }
 };
 
@@ -1003,31 +1041,50 @@ void Renderer::Render(int w, int h) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!Engine::Exists()) return;
     std::vector<GameObject*> roots = Engine::Get().Roots();
+    std::vector<UiNode> nodes;
+    ui::BuildDrawList(nodes);
+    // Models shown in a widget window are drawn there, not in the 3D pass.
+    std::vector<const ModelView*> views;
+    for (const UiNode& n : nodes)
+        if (auto* mv = n.go->GetComponent<ModelView>();
+            mv && mv->enabled() && !mv->layers.empty() && n.alpha > 0.002f)
+            views.push_back(mv);
+    auto inView = [&views](const MeshRenderer& mr) {
+        for (const ModelView* v : views)
+            if (v->Holds(mr.gameObject())) return true;
+        return false;
+    };
     CameraView cv;
+    const double now = Engine::Get().clock().time();
     if (cam) {
         cv = MakeCameraView(*cam, float(w), float(h));
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        double now = Engine::Get().clock().time();
-        m.Meshes(cv, roots, w, h, now);
+        if (views.empty())
+            m.Meshes(cv, roots, w, h, now);
+        else
+            m.Meshes(cv, roots, w, h, now, [&](const MeshRenderer& mr) { return !inView(mr); });
         m.Trails(cv, roots, now);
     }
     // Canvas pass: world overlays, then the widgets in draw order.
     m.WorldOverlays(cam ? &cv : nullptr, roots);
-    std::vector<UiNode> nodes;
-    ui::BuildDrawList(nodes);
     for (const UiNode& n : nodes) {
         m.clipOn = n.clipped;
         m.clipPx = {n.clip.min / n.scale, n.clip.max / n.scale};
         if (n.clipped && (m.clipPx.max.x <= m.clipPx.min.x || m.clipPx.max.y <= m.clipPx.min.y))
             continue;  // masked away entirely
+        ModelView* view = nullptr;
         for (auto& c : n.go->components()) {
             if (!c->enabled()) continue;
             if (auto* img = dynamic_cast<Image*>(c.get()))
                 m.DrawImage(n, *img);
             else if (auto* t = dynamic_cast<Text*>(c.get()))
                 m.DrawText(n, *t);
+            else if (auto* mv = dynamic_cast<ModelView*>(c.get()))
+                view = mv;
         }
+        if (view && cam && !view->layers.empty() && n.alpha > 0.002f)
+            m.View(n, *view, cv, roots, w, h, now);
     }
     m.clipOn = false;
     m.FlushUi(w, h);

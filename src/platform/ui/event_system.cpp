@@ -25,6 +25,26 @@ void Send(const Ref<GameObject>& target, PointerData d, F&& call) {
     for (auto& r : hs)
         if (Component* c = r.get(); c && c->isActiveAndEnabled()) call(dynamic_cast<H*>(c), d);
 }
+double Now() {
+    return Engine::Exists() ? Engine::Get().clock().realtimeSinceStartup() : 0;
+}
+
+// From `g` up, the first object with an enabled drag handler that wants the
+// drag; nullptr when none does.
+GameObject* DragTaker(GameObject* g, const PointerData& d) {
+    for (; g; g = g->parent()) {
+        std::vector<Ref<Component>> hs;
+        for (auto& c : g->components())
+            if (dynamic_cast<DragHandler*>(c.get())) hs.emplace_back(c.get());
+        for (auto& r : hs)
+            if (Component* c = r.get(); c && c->isActiveAndEnabled()) {
+                PointerData e = d;
+                e.target = g;
+                if (dynamic_cast<DragHandler*>(c)->WantsDrag(e)) return g;
+            }
+    }
+    return nullptr;
+}
 }  // namespace
 
 EventSystem::~EventSystem() {
@@ -86,6 +106,7 @@ void EventSystem::Process(const PointerEvent& ev) {
         p.click = FindUp<PointerClickHandler>(hit);
         p.drag = FindUp<DragHandler>(hit);
         p.pressPos = p.last = ev.pos;
+        p.downAt = Now();
         presses_[ev.id] = p;
         d.pressPosition = ev.pos;
         Send<PointerDownHandler>(p.down, d, [](auto* h, auto& e) { h->OnPointerDown(e); });
@@ -95,23 +116,33 @@ void EventSystem::Process(const PointerEvent& ev) {
     Press& p = it->second;
     d.pressPosition = p.pressPos;
     d.delta = ev.pos - p.last;
+    d.heldFor = float(Now() - p.downAt);
     p.last = ev.pos;
     if (ev.type == PointerEvent::Move) {
         if (!p.dragging && p.drag.get() && glm::length(ev.pos - p.pressPos) >= ui::kDragThreshold) {
-            p.dragging = true;
-            if (!(p.drag == p.click) && !(p.drag == p.down)) {
-                Ref<GameObject> up = p.up;
-                p.down.reset();
-                p.up.reset();
-                p.click.reset();
-                Send<PointerUpHandler>(up, d, [](auto* h, auto& e) { h->OnPointerUp(e); });
+            // Asked once: the taker, or nobody for the rest of this press.
+            Ref<GameObject> taker(DragTaker(p.drag.get(), d));
+            it = presses_.find(ev.id);  // a handler may have cancelled everything
+            if (it == presses_.end()) return;
+            Press& q = it->second;
+            q.drag = taker;
+            if (taker.get()) {
+                const Vec2 from = q.pressPos;
+                q.dragging = true;
+                if (!(q.drag == q.click) && !(q.drag == q.down)) {
+                    Ref<GameObject> up = q.up;
+                    q.down.reset();
+                    q.up.reset();
+                    q.click.reset();
+                    Send<PointerUpHandler>(up, d, [](auto* h, auto& e) { h->OnPointerUp(e); });
+                }
+                d.dragging = true;
+                // The drag starts where the pointer went down.
+                PointerData b = d;
+                b.position = from;
+                b.delta = Vec2(0);
+                Send<DragHandler>(taker, b, [](auto* h, auto& e) { h->OnBeginDrag(e); });
             }
-            d.dragging = true;
-            // The drag starts where the pointer went down.
-            PointerData b = d;
-            b.position = p.pressPos;
-            b.delta = Vec2(0);
-            Send<DragHandler>(p.drag, b, [](auto* h, auto& e) { h->OnBeginDrag(e); });
         }
         it = presses_.find(ev.id);  // handlers may have cancelled everything
         if (it == presses_.end()) return;
@@ -133,11 +164,22 @@ void EventSystem::Release(int id, Press& p, Vec2 pos, bool allowClick) {
     d.pressPosition = p.pressPos;
     d.delta = pos - p.last;
     d.dragging = p.dragging;
+    d.heldFor = float(Now() - p.downAt);
     Send<PointerUpHandler>(p.up, d, [](auto* h, auto& e) { h->OnPointerUp(e); });
     if (allowClick && p.click.get() &&
         FindUp<PointerClickHandler>(ui::Raycast(pos)) == p.click.get())
         Send<PointerClickHandler>(p.click, d, [](auto* h, auto& e) { h->OnPointerClick(e); });
-    if (p.dragging) Send<DragHandler>(p.drag, d, [](auto* h, auto& e) { h->OnEndDrag(e); });
+    if (!p.dragging) return;
+    // A drag released over a drop handler is dropped there; a cancelled
+    // release or one over nothing only ends the drag.
+    Ref<GameObject> onto(allowClick ? FindUp<DropHandler>(ui::Raycast(pos)) : nullptr);
+    if (GameObject* src = p.drag.get(); src && onto.get()) {
+        PointerData e = d;
+        e.dragged = src;
+        Send<DropHandler>(onto, e, [](auto* h, auto& x) { h->OnDrop(x); });
+    }
+    d.droppedOn = onto.get();
+    Send<DragHandler>(p.drag, d, [](auto* h, auto& e) { h->OnEndDrag(e); });
 }
 
 void EventSystem::CancelAll() {

@@ -3,7 +3,9 @@
 // press, release and click go to the top-most widget under the pointer (and
 // up its hierarchy to the first handler); a pointer that moves
 // kDragThreshold pixels while down begins a drag on the first drag handler
-// above the pressed widget, then gets move and end. A drag owned by another
+// above the pressed widget that wants it, then gets move and end; released,
+// the drag is first dropped on the drop handler under the pointer, if any
+// (none: the drag is cancelled, only its end is sent). A drag owned by another
 // object than the pressed one cancels the press, so dragging a list does not
 // click the button it started on. Each pointer id is tracked on its own.
 // Lifetime: one per engine, installed as an Input-phase hook; Uninstall or
@@ -47,6 +49,7 @@ class EventSystem {
     struct Press {
         Ref<GameObject> down, up, click, drag;
         Vec2 pressPos{0}, last{0};
+        double downAt = 0;  // real time
         bool dragging = false;
     };
     void Release(int id, Press& p, Vec2 pos, bool allowClick);

@@ -18,6 +18,13 @@ struct PointerData {
     Vec2 pressPosition{0};         // where it went down
     GameObject* target = nullptr;  // the object receiving the event
     bool dragging = false;
+    // Real seconds since the pointer went down.
+    float heldFor = 0;
+    // A drop: the object whose drag ends here (its drag handler's object).
+    GameObject* dragged = nullptr;
+    // A drag's end: the object that took the drop; nullptr when the pointer
+    // was released over nothing that takes drops (the drag is cancelled).
+    GameObject* droppedOn = nullptr;
 };
 
 class PointerDownHandler {
@@ -36,13 +43,26 @@ class PointerClickHandler {
     virtual void OnPointerClick(const PointerData& e) = 0;
 };
 // Drag handlers get all three; a drag starts once the pointer has moved
-// ui::kDragThreshold pixels from where it went down.
+// ui::kDragThreshold pixels from where it went down. The first handler up
+// the hierarchy from the pressed widget that wants the drag (asked once, at
+// that moment, with the press and the pointer's position) gets it: a piece
+// in a list may leave a drag along the list to the list.
 class DragHandler {
   public:
     virtual ~DragHandler() = default;
+    virtual bool WantsDrag(const PointerData& e) { return true; }
     virtual void OnBeginDrag(const PointerData& e) {}
     virtual void OnDrag(const PointerData& e) {}
     virtual void OnEndDrag(const PointerData& e) {}
+};
+
+// A drag released over a widget goes to the first drop handler up the
+// hierarchy from the top-most widget under the pointer, before the drag's
+// end reaches the dragged object. `dragged` names the dragged object.
+class DropHandler {
+  public:
+    virtual ~DropHandler() = default;
+    virtual void OnDrop(const PointerData& e) = 0;
 };
 
 // A per-widget hit test: a component implementing it on a widget's object
@@ -64,12 +84,15 @@ class PointerListener : public Component,
     QV_COMPONENT(PointerListener)
     using Fn = std::function<void(const PointerData&)>;
     Fn onDown, onUp, onClick, onBeginDrag, onDrag, onEndDrag;
+    // Whether this listener takes a drag that reaches it (none: it does).
+    std::function<bool(const PointerData&)> wantsDrag;
     void OnPointerDown(const PointerData& e) override { Call(onDown, e); }
     void OnPointerUp(const PointerData& e) override { Call(onUp, e); }
     void OnPointerClick(const PointerData& e) override { Call(onClick, e); }
     void OnBeginDrag(const PointerData& e) override { Call(onBeginDrag, e); }
     void OnDrag(const PointerData& e) override { Call(onDrag, e); }
     void OnEndDrag(const PointerData& e) override { Call(onEndDrag, e); }
+    bool WantsDrag(const PointerData& e) override { return !wantsDrag || wantsDrag(e); }
 
   private:
     static void Call(const Fn& f, const PointerData& e) {

@@ -3,7 +3,10 @@
 #include "platform/core/registry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/drag.h"
+#include "platform/ui/drop.h"
 #include "platform/ui/image.h"
+#include "platform/ui/model_view.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
@@ -32,6 +35,9 @@ void RegisterUiComponents() {
     r.Add<RectMask>();
     r.Add<SceneTheme>();
     r.Add<PointerListener>();
+    r.Add<Drag>();
+    r.Add<Drop>();
+    r.Add<ModelView>();
     r.Add<WorldText>();
     r.Add<WorldBar>();
     r.Add<DirectionalLight>();

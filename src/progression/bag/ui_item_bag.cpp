@@ -16,6 +16,9 @@
 #include "platform/ui/camera_math.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/drag.h"
+#include "platform/ui/drop.h"
+#include "platform/ui/model_view.h"
 #include "platform/ui/rect_transform.h"
 #include "progression/bag/press_shrink.h"
 #include "progression/bag/strengthen.h"
@@ -23,8 +26,10 @@
 #include "progression/bag/widgets.h"
 #include "progression/compose/compose_rules.h"
 #include "progression/compose/ui_compose.h"
+#include "services/analytics/data_report.h"
 #include "shell/main.h"
 #include "shell/small_components.h"
+#include "shell/sound_out.h"
 #include "shell/tables/number_text.h"
 #include "shell/text/ctt.h"
 #include "shell/util_objects.h"
@@ -75,6 +80,8 @@ UIItemBag::~UIItemBag() {
 void UIItemBag::Fields(FieldVisitor& v) {
     v.Field("heroViewAnchor", heroViewAnchor);
     v.Field("heroViewDistance", heroViewDistance);
+    v.Field("pet1ViewAnchor", pet1ViewAnchor);
+    v.Field("pet2ViewAnchor", pet2ViewAnchor);
     v.Field("atkNum", atkNum);
     v.Field("hp", hp);
     v.Field("content", content);
@@ -108,6 +115,57 @@ void UIItemBag::Awake() {
         gameObject()->SetActive(false);
         UICompose::Show(gameObject());
     });
+    WireDrops();
+}
+
+void UIItemBag::MakeDraggable(GameObject* slot) {
+    if (!slot || slot->GetComponent<Drag>()) return;
+    auto* d = slot->AddComponent<Drag>();
+    d->icon = Ref<GameObject>(wid::At(slot, "item"));
+}
+
+void UIItemBag::WireDrops() {
+    Ref<UIItemBag> self(this);
+    for (size_t i = 0; i < equipSlot.size(); ++i) {
+        GameObject* slot = equipSlot[i].get();
+        if (!slot) continue;
+        MakeDraggable(slot);
+        Drop* drop = Util::alwaysget<Drop>(slot);
+        drop->index = 100 + int(i);  // the bag redraws the slot itself
+        drop->SetOnDrop([self, i](Drag& d, const PointerData&) {
+            if (UIItemBag* s = self.get()) s->DropOnSlot(int(i), d);
+        });
+    }
+    // The whole list takes worn pieces back.
+    if (GameObject* list = content ? content->parent() : nullptr) {
+        Drop* drop = Util::alwaysget<Drop>(list);
+        drop->index = 200;
+        drop->SetOnDrop([self](Drag& d, const PointerData&) {
+            if (UIItemBag* s = self.get()) s->DropOnBag(d);
+        });
+    }
+}
+
+std::shared_ptr<dbEquip> UIItemBag::PieceOf(const Drag& dragged) const {
+    auto it = shown_.find(dragged.gameObject());
+    return it == shown_.end() ? nullptr : it->second.lock();
+}
+
+bool UIItemBag::DropOnSlot(int slot, const Drag& dragged) {
+    auto e = PieceOf(dragged);
+    // Only a bag piece moves onto a worn slot, and only onto one of its type.
+    if (!e || Role::WhereEquip(e.get()) == 0 || !Role::EquipInSlot(e, slot)) return false;
+    if (SoundOut* out = Seam<SoundOut>::get()) out->PlayButton();
+    DataReport::RbPuton(e->sdId);
+    return true;
+}
+
+bool UIItemBag::DropOnBag(const Drag& dragged) {
+    auto e = PieceOf(dragged);
+    // A full bag refuses with its tip and the piece stays worn.
+    if (!e || Role::WhereEquip(e.get()) != 0 || !Role::UnEquip(e, true)) return false;
+    if (SoundOut* out = Seam<SoundOut>::get()) out->PlayButton();
+    return true;
 }
 
 UIItemBag* UIItemBag::Open(GameObject* parent) {
@@ -136,6 +194,11 @@ void UIItemBag::OnEnable() {
     Awake();
     bagChanged_ = BagEvents::changed.Scoped([this] { UpdateBag(); });
     UpdateBag();
+    // The hero window draws the hero and his pets over the page.
+    if (auto* view = heroViewAnchor ? heroViewAnchor->GetComponent<ModelView>() : nullptr) {
+        view->AddLayer(Main::LayerHero);
+        view->AddLayer(Main::LayerPet);
+    }
     if (Actor* h = Actor::Hero()) {
         Ref<UIItemBag> self(this);
         atkToken_ = h->mCurAttri.add_ml(AAttri::atk, [self](float before) {
@@ -159,6 +222,10 @@ void UIItemBag::OnDisable() {
     preAtkNum_ = preLifeNum_ = 0;
     HasNewEquip = false;
     HideHero();
+    if (auto* view = heroViewAnchor ? heroViewAnchor->GetComponent<ModelView>() : nullptr) {
+        view->RemoveLayer(Main::LayerHero);
+        view->RemoveLayer(Main::LayerPet);
+    }
     if (Role::bag)
         for (const auto& p : Role::bag->bagEquipSlots.native())
             if (p) p->IsNew = false;
@@ -248,6 +315,7 @@ GameObject* UIItemBag::EnsureRow(int i) {
         if (!tpl || !parent) return nullptr;
         GameObject* row = Engine::Get().Instantiate(tpl, parent);
         row->setName("row" + std::to_string(rows_.size()));
+        for (GameObject* slot : row->children()) MakeDraggable(slot);
         rows_.emplace_back(row);
     }
     return rows_[size_t(i)].get();
@@ -258,12 +326,14 @@ void UIItemBag::BlankSlot(GameObject* slot) {
     wid::Sprite(slot, "", NoneItemSlot);
     wid::Show(slot, "item", false);
     wid::ClearClick(slot, "item");
+    shown_.erase(slot);
 }
 
 void UIItemBag::DrawPieceSlot(GameObject* slot, const std::shared_ptr<dbEquip>& e, int where) {
     wid::Show(slot, "", true);
     DrawItemIcon(slot, e->sdId, true);
     std::weak_ptr<dbEquip> w = e;
+    shown_[slot] = w;
     // Bag slots shrink while pressed.
     if (where == 1)
         if (GameObject* icon = wid::At(slot, "item")) {
@@ -309,6 +379,7 @@ void UIItemBag::UpdateBag() {
         } else {
             DrawItemIcon(slot, -1, true);
             wid::ClearClick(slot, "item");
+            shown_.erase(slot);
         }
     }
     // The bag by type: a header per type, rows of five, a new type on a new
@@ -409,20 +480,34 @@ void UIItemBag::ShowHero() {
     if (!heroShown_) camWasFollowing_ = Main::CtrlCamEnable;
     Main::CtrlCamEnable = false;
     heroShown_ = true;
-    Vec2 c[4];
-    rt->GetCanvasCorners(c);
-    const Vec2 mid = ui::CanvasToScreen((c[0] + c[2]) * 0.5f, ui::ReferenceOf(rt));
-    CameraView v = MakeCameraView(*cam, float(screen::Width()), float(screen::Height()));
-    Vec3 o, d;
-    ScreenPointToRay(v, mid, o, d);
-    Vec3 feet = o + d * heroViewDistance - Vec3(0, 1.0f, 0);
-    h->transform().setPosition(feet);
-    Vec3 face = -d;
-    face.y = 0;
+    const CameraView v = MakeCameraView(*cam, float(screen::Width()), float(screen::Height()));
+    // A point heroViewDistance from the camera, seen at a widget's centre;
+    // the way from it back to the camera, level.
+    auto standAt = [&](RectTransform* w, Vec3& at, Vec3& face) {
+        Vec2 c[4];
+        w->GetCanvasCorners(c);
+        const Vec2 mid = ui::CanvasToScreen((c[0] + c[2]) * 0.5f, ui::ReferenceOf(w));
+        Vec3 o, d;
+        ScreenPointToRay(v, mid, o, d);
+        at = o + d * heroViewDistance;
+        face = -d;
+        face.y = 0;
+    };
+    Vec3 at, face;
+    standAt(rt, at, face);
+    h->transform().setPosition(at - Vec3(0, 1.0f, 0));
     if (glm::dot(face, face) > 1e-6f) h->transform().setForward(glm::normalize(face));
     if (!h->gameObject()->activeSelf()) h->gameObject()->SetActive(true);
     h->ShowPets();
     h->ResetPetPos();
+    for (auto [pet, place] : {std::pair{h->pet1.get(), pet1ViewAnchor.get()},
+                              std::pair{h->pet2.get(), pet2ViewAnchor.get()}}) {
+        auto* prt = place ? place->GetComponent<RectTransform>() : nullptr;
+        if (!pet || !prt) continue;
+        standAt(prt, at, face);
+        pet->transform().setPosition(at - Vec3(0, 0.5f, 0));
+        if (glm::dot(face, face) > 1e-6f) pet->transform().setForward(glm::normalize(face));
+    }
     ShowHeroBars(*h, false);
 }
 

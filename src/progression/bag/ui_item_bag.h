@@ -4,10 +4,16 @@
 // five; a new type starts a new row), and the materials. Badges mark new
 // pieces, pieces that fit a free slot, worn pieces that can be strengthened;
 // an arrow marks a piece better than the weakest worn one of its type.
-// Touching a piece opens the equipment popup (UIEquipTip). Rows are made as
-// they are needed, so every piece is drawn.
+// Touching a piece opens the equipment popup (UIEquipTip). A piece can also
+// be dragged: a bag piece dropped on a worn slot of its type is worn there
+// (the piece worn in it goes back to the bag), a worn piece dropped on the
+// bag list is taken off; any other drop changes nothing. Rows are made as
+// they are needed, so every piece is drawn. The hero and his pets stand in
+// the hero window (a ModelView on heroViewAnchor), drawn over the page.
 // Lifetime: one screen object (template "UI/UIItemBag") under the interface
 // canvas, made by Open and reached through `inst`. Threading: main thread.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +24,7 @@
 namespace qv {
 
 class dbEquip;
+class Drag;
 
 class UIItemBag : public Component {
   public:
@@ -33,6 +40,8 @@ class UIItemBag : public Component {
     // screen shows, heroViewDistance metres from the camera.
     Ref<GameObject> heroViewAnchor;
     float heroViewDistance = 9;
+    // Where the pets stand (none: at their places beside the hero).
+    Ref<GameObject> pet1ViewAnchor, pet2ViewAnchor;
     Ref<GameObject> atkNum, hp, content, bagSlotClass, matLine, matSlots, sort, compose, fly;
     std::vector<Ref<GameObject>> equipSlot, equipTypeLines;
     std::vector<std::string> itemQualitySlotsBJ;
@@ -71,9 +80,17 @@ class UIItemBag : public Component {
     GameObject* Row(int i) const { return rows_[size_t(i)].get(); }
     // The attribute change texts now shown (tests).
     const std::vector<std::string>& FlyLines() const { return flyLines_; }
+    // Drops (the drop targets call these): a dragged piece onto worn slot
+    // `slot` or onto the bag list. True when a piece moved.
+    bool DropOnSlot(int slot, const Drag& dragged);
+    bool DropOnBag(const Drag& dragged);
+    // The piece a slot's drag carries; nullptr for an empty slot.
+    std::shared_ptr<dbEquip> PieceOf(const Drag& dragged) const;
 
   private:
     GameObject* EnsureRow(int i);
+    void MakeDraggable(GameObject* slot);
+    void WireDrops();
     void DrawPieceSlot(GameObject* slot, const std::shared_ptr<dbEquip>& e, int where);
     void BlankSlot(GameObject* slot);
     void StatChanged(int attr, float before);
@@ -82,6 +99,8 @@ class UIItemBag : public Component {
     void HideHero();
     bool camWasFollowing_ = true, heroShown_ = false;
     std::vector<Ref<GameObject>> rows_;
+    // What each slot shows, for its drag.
+    std::map<const GameObject*, std::weak_ptr<dbEquip>> shown_;
     std::vector<std::string> flyLines_;
     std::string layout_;
     Connection bagChanged_;

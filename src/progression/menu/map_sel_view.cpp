@@ -1,5 +1,6 @@
 #include "progression/menu/map_sel_view.h"
 
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
@@ -19,6 +20,7 @@
 #include "progression/menu/map_view.h"
 #include "progression/menu/menu_seams.h"
 #include "shell/main.h"
+#include "shell/text/ui_setting.h"
 #include "ui/notices/ui_error_tip.h"
 
 namespace qv {
@@ -85,6 +87,11 @@ void MapSelView::Wire() {
 
 void MapSelView::Awake() {
     Wire();
+    languageChanged_ = UISetting::ListenLanguage([this] { Relabel(); });
+}
+
+void MapSelView::OnDestroy() {
+    languageChanged_.Disconnect();
 }
 
 void MapSelView::OnEnable() {
@@ -95,6 +102,7 @@ void MapSelView::OnEnable() {
     Show(lvlLoader.get(), false);
     SetText(Sub(beginBtn, "reward"), "X5");
     Show(Sub(beginBtn, "ad"), true);
+    AdOfferLook::Refresh(Sub(beginBtn, "ad"));
     Show(Sub(beginBtn, "fire"), true);
     Show(Sub(beginBtn, "adFire"), false);
     mbCurChpaterHasPassed = true;
@@ -120,11 +128,21 @@ void MapSelView::Open(int key, const std::string& name, const std::string& sprit
     }
     SetText(Lvls.get(),
             std::to_string(Role::CurLevel) + "/" + std::to_string(ChapterSD::Lvls(key)));
+    key_ = key;
     const SdRecord* row = ChapterSD::Row(key);
     SetText(Desc.get(), row ? row->Get("desc") : std::string());
 }
 
+void MapSelView::Relabel() {
+    const SdRecord* row = key_ ? ChapterSD::Row(key_) : nullptr;
+    if (!row) return;
+    SetText(MapName.get(), row->Get("name"));
+    SetText(Desc.get(), row->Get("desc"));
+}
+
 void MapSelView::OnAd() {
+    // No ad service: the reason is shown and the entry stays as it is.
+    if (!adoffer::Available()) return;
     // The boosted entry is an offer like any other: through the ad controller.
     Ref<MapSelView> self(this);
     BattleAds::Look(

@@ -5,13 +5,17 @@
 // fades the menu out and takes the stamina through the clamping setter:
 // twice the cost for the boosted entry (which the "ad" button earns
 // through the ad controller), so a boosted entry with one cost in stock
-// leaves 0.
+// leaves 0. Where no ad service exists the "ad" button is greyed and a
+// press shows why. The chapter's name and description follow a language
+// change.
 // Lifetime: one panel of the main menu (`inst` set in the constructor); the
-// begin routine belongs to it. Threading: main thread only.
+// begin routine and the language listener belong to it. Threading: main
+// thread only.
 #include <string>
 
 #include "platform/core/fields.h"
 #include "platform/core/routine.h"
+#include "platform/core/signal.h"
 
 namespace qv {
 
@@ -31,9 +35,12 @@ class MapSelView : public Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     // Shows the panel for chapter `key`.
     void Open(int key, const std::string& name, const std::string& sprite);
+    // The chapter's name and description again from the chapter table.
+    void Relabel();
     void OnAd();
     void OnHome();
     // The begin button; false when the routine refused at once.
@@ -47,6 +54,8 @@ class MapSelView : public Component {
     void Wire();
     bool wired_ = false;
     bool loading_ = false;
+    int key_ = 0;
+    Connection languageChanged_;
 };
 
 }  // namespace qv

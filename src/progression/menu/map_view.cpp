@@ -75,7 +75,11 @@ void MapView::Start() {
 void MapView::Awake() {
     // Chapter names come from the chapter table, which a language change
     // reloads: draw them again in the new language.
-    languageListener_ = UISetting::AddLanguageListener([this] { UpdateUI(); });
+    // A hidden map draws them when it shows again (its refresh would show
+    // the events button over another tab).
+    languageListener_ = UISetting::AddLanguageListener([this] {
+        if (gameObject()->activeInHierarchy()) UpdateUI();
+    });
 }
 
 void MapView::OnDestroy() {

@@ -1,6 +1,5 @@
 #include "shell/text/ui_setting.h"
 
-#include <map>
 #include <stdexcept>
 
 #include "platform/core/locale.h"
@@ -13,11 +12,10 @@
 namespace qv {
 
 namespace {
-std::map<int, std::function<void()>>& Listeners() {
-    static std::map<int, std::function<void()>> l;
+Signal<>& Listeners() {
+    static Signal<> l;
     return l;
 }
-int g_nextListener = 1;
 }  // namespace
 
 int UISetting::GetLanguageIdUsed() {
@@ -67,22 +65,25 @@ bool UISetting::ChangeLanguage(int id) {
         return false;
     }
     Language::RefreshLanguage();
-    auto listeners = Listeners();  // a listener may add or remove listeners
-    for (auto& [lid, fn] : listeners)
-        if (fn) fn();
+    // A listener may add or remove listeners (a redraw may destroy a screen).
+    Listeners().Emit();
     return true;
 }
 
 int UISetting::AddLanguageListener(std::function<void()> fn) {
-    int id = g_nextListener++;
-    Listeners()[id] = std::move(fn);
-    return id;
+    return int(Listeners().Connect(std::move(fn)).id);
 }
 void UISetting::RemoveLanguageListener(int id) {
-    Listeners().erase(id);
+    if (id > 0) Listeners().Disconnect(SignalToken{std::uint64_t(id)});
+}
+Connection UISetting::ListenLanguage(std::function<void()> fn) {
+    return Listeners().Scoped(std::move(fn));
 }
 void UISetting::ClearLanguageListeners() {
-    Listeners().clear();
+    Listeners().DisconnectAll();
+}
+size_t UISetting::LanguageListenerCount() {
+    return Listeners().size();
 }
 
 }  // namespace qv

@@ -6,8 +6,11 @@
 // to English (10).
 // Lifetime: static functions over the language table and the preferences.
 // Threading: main thread only.
+#include <cstddef>
 #include <functional>
 #include <string>
+
+#include "platform/core/signal.h"
 
 namespace qv {
 
@@ -32,10 +35,16 @@ class UISetting {
     static bool ChangeLanguage(int id);
 
     // Screens that show table texts of their own (chapter map, shop, sign-in)
-    // refresh them here after a change. Returns an id for removal.
+    // refresh them here after a change. Returns an id for removal. A
+    // listener removed while the listeners are being called is not called.
     static int AddLanguageListener(std::function<void()> fn);
     static void RemoveLanguageListener(int id);
+    // The same, removed when the returned connection goes (hold it in the
+    // screen, so the listener goes with the screen).
+    [[nodiscard]] static Connection ListenLanguage(std::function<void()> fn);
     static void ClearLanguageListeners();
+    // How many listeners there are now (a screen that is gone has none).
+    static size_t LanguageListenerCount();
 };
 
 }  // namespace qv

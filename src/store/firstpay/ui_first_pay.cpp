@@ -42,6 +42,11 @@ void UIFirstPay::Start() {
         img->SetSprite(shop::EquipIcon(p->equip));
 }
 
+void UIFirstPay::OnEnable() {
+    if (IPAManager* store = IPAManager::inst)
+        if (!IPAManager::Answered()) store->requestProducts();
+}
+
 void UIFirstPay::OnPay() {
     FirstPaySD* p = StoreRows::firstPay.get();
     if (!IPAManager::Ready()) {

@@ -9,7 +9,7 @@
 
 namespace qv {
 
-void TBoxCoin::Start() {
+void TBoxCoin::Draw() {
     if (idx < 0 || idx >= 3) return;
     const TBoxCoinSD& sd = StoreRows::coins[size_t(idx)];
     GameObject* me = gameObject();

@@ -12,7 +12,9 @@ class TBoxCoin : public Component {
     QV_COMPONENT(TBoxCoin)
     int idx = 0;
     void Fields(FieldVisitor& v) override { v.Field("idx", idx); }
-    void Start() override;
+    void Start() override { Draw(); }
+    // The bundle's texts from its row, and its tap.
+    void Draw();
     // The tap: true when the bundle was bought.
     static bool Buy(int idx);
 };

@@ -1,10 +1,15 @@
 #include "store/shop/ui_shop.h"
 
+#include <vector>
+
 #include "shell/sound_out.h"
 #include "shell/text/ctt.h"
+#include "shell/text/ui_setting.h"
 #include "store/iap/ipa_manager.h"
 #include "store/shop/shop_util.h"
+#include "store/shop/tbox_coin.h"
 #include "store/shop/tbox_libao_mat.h"
+#include "store/shop/ui_charge_diamond.h"
 #include "ui/notices/ui_net_waiting.h"
 
 namespace qv {
@@ -29,6 +34,28 @@ UIShop::~UIShop() {
 void UIShop::Fields(FieldVisitor& v) {
     v.Field("ProductsLoader", ProductsLoader);
     v.Field("ScrollbarVertical", ScrollbarVertical);
+}
+
+void UIShop::Awake() {
+    languageChanged_ = UISetting::ListenLanguage([this] { Relabel(); });
+}
+
+void UIShop::OnDestroy() {
+    languageChanged_.Disconnect();
+}
+
+void UIShop::Relabel() {
+    // The price widgets (diamonds, monthly card, packs) that have drawn.
+    ProductRegistry::RefreshProductUI();
+    std::vector<TBoxCoin*> coins;
+    gameObject()->GetComponentsInChildren(coins, true);
+    for (TBoxCoin* c : coins) c->Draw();
+    std::vector<UIChargeDiamond*> exchange;
+    gameObject()->GetComponentsInChildren(exchange, true);
+    for (UIChargeDiamond* e : exchange) e->Refresh();
+    if (!IPAManager::Answered())
+        shop::SetText(ProductsLoader.get(),
+                      ctt::ProductsRequesting() + std::string(size_t(points), '.'));
 }
 
 void UIShop::OnEnable() {

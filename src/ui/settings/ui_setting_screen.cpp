@@ -81,6 +81,11 @@ void UISettingScreen::Wire() {
     bind(btnLG, &UISettingScreen::OnLanguageButton);
     bind(btnLogout, &UISettingScreen::OnLogoutButton);
     OnClick(close.get(), [] { UISettingScreen::Close(); });
+    // A tap beside the rows closes the list and changes nothing, so a player
+    // who opened it only to look is not held there.
+    OnClick(lgList.get(), [self] {
+        if (UISettingScreen* s = self.get()) Show(s->lgList.get(), false);
+    });
     OnClick(shake.get(), [] { PlayPrefs::SetScreenShake(!PlayPrefs::ScreenShake()); });
     OnClick(fps30.get(), [] { PlayPrefs::SetFrameCap(30); });
     OnClick(fps60.get(), [] { PlayPrefs::SetFrameCap(60); });

@@ -10,7 +10,8 @@
 // children: "open" (shown while the switch is off) and "close" (shown while
 // it is on). The fps buttons each have a child "sel" shown while theirs is
 // the cap in use. The language button's child "n" shows the language in use;
-// each list row's child "t" shows a language name.
+// each list row's child "t" shows a language name. The list covers the
+// panel; a tap beside its rows closes it without a change.
 // The screen keeps no saved state of its own and never raises a red mark on
 // the main menu.
 //
