@@ -177,23 +177,27 @@ def chart(rows, path):
     import matplotlib.pyplot as plt
     fig, axes = plt.subplots(2, 1, figsize=(9, 8), sharex=True)
     styles = {"normal": "-", "hard": "--"}
-    colours = {"new": "#c0392b", "reached": "#2e86c1", "strong": "#27ae60"}
+    colours = {"new": "#c0392b", "reached": "#2e86c1", "strong": "#27ae60", SAME_HERO: "#8e44ad"}
     panels = ((0, "autoplay win rate (%)"), (2, "furthest level reached (% of the chapter)"))
     for ax, (k, label) in zip(axes, panels):
         for mode in MODES:
-            for prof in PROFILES:
+            for prof in PROFILES + (SAME_HERO,):
                 pts = sorted((c, v[k]) for (c, m, p), v in rows.items() if m == mode and p == prof)
+                name = ("hard, the normal reached hero" if prof == SAME_HERO else
+                        "%s, %s profile" % (mode, prof))
                 if pts:
-                    ax.plot([c for c, _ in pts], [100 * v for _, v in pts], styles[mode],
-                            marker="o", color=colours[prof], label="%s, %s profile" % (mode, prof))
+                    ax.plot([c for c, _ in pts], [100 * v for _, v in pts],
+                            ":" if prof == SAME_HERO else styles[mode], marker="o",
+                            color=colours[prof], label=name)
         ax.set_ylabel(label)
         ax.set_ylim(-5, 105)
         ax.grid(alpha=0.3)
-    axes[0].legend(fontsize=8, ncol=2)
+    handles, labels = axes[0].get_legend_handles_labels()
+    fig.legend(handles, labels, loc="lower center", ncol=4, fontsize=8)
     axes[0].set_title("Quivra: the chapter curve by mode and profile")
     axes[1].set_xlabel("chapter")
     axes[1].set_xticks(range(1, 15))
-    fig.tight_layout()
+    fig.tight_layout(rect=(0, 0.07, 1, 1))
     fig.savefig(path, format=os.path.splitext(path)[1][1:], metadata={"Date": None} if path.endswith(".svg") else None)
     plt.close(fig)
 
@@ -285,6 +289,9 @@ def main():
                 wr = len(wins) / len(rs)
                 clear = sum(r["sim"] for r in wins) / len(wins) if wins else 0
                 furthest = sum(r["reached"] for r in rs) / len(rs)
+                if prof == SAME_HERO:
+                    rows[(c, mode, prof)] = (wr, clear, furthest / lvls[(c, 1)], 0, furthest)
+                    continue
                 falls = {}
                 for r in rs:
                     if r.get("fell"):
@@ -292,12 +299,6 @@ def main():
                 fall_s = ", ".join("%dx%d" % (l, n) for l, n in sorted(falls.items())) or "-"
                 sp = [r["speed"] for r in rs if r.get("speed")]
                 speeds += sp
-                if prof == SAME_HERO:
-                    wr = len(wins) / len(rs)
-                    rows[(c, mode, prof)] = (wr, sum(r["sim"] for r in wins) / len(wins)
-                                             if wins else 0, 0, 0,
-                                             sum(r["reached"] for r in rs) / len(rs))
-                    continue
                 speed = alone[(c, mode, prof)].get("speed", 0) if (c, mode, prof) in alone else 0
                 rows[(c, mode, prof)] = (wr, clear, furthest / lvls[(c, MODES.index(mode))], speed,
                                          furthest)
@@ -313,17 +314,20 @@ def main():
               "account level, talents and gear) also plays the hard chapter, over the same seeds, "
               "beside the `new` and `strong` profiles, which are the same in both modes. Hard is "
               "harder when, with the same hero, fewer runs win, or as many win and they reach "
-              "fewer levels.", "",
+              "fewer levels, or as many win and they take longer to clear (5 % or more).", "",
               "| chapter | reached (normal's): win normal / hard | furthest normal / hard | "
               "new: furthest normal / hard | strong: win normal / hard | harder in hard |",
               "|---|---|---|---|---|---|"]
 
     def harder(a, b):
-        """-1 easier in hard, 0 the same, 1 harder (win rate, then furthest level)."""
+        """-1 easier in hard, 0 the same, 1 harder: by win rate, then by the
+        furthest level, then by the average clear time (5 % or more)."""
         if a[0] != b[0]:
             return 1 if b[0] < a[0] else -1
         if abs(a[4] - b[4]) > 0.05:
             return 1 if b[4] < a[4] else -1
+        if a[0] and abs(a[1] - b[1]) > 0.05 * a[1]:
+            return 1 if b[1] > a[1] else -1
         return 0
     for c in range(lo, hi + 1):
         rn, rh = rows.get((c, "normal", "reached")), rows.get((c, "hard", SAME_HERO))
