@@ -114,7 +114,10 @@ GameObject* Engine::Create(std::string name, GameObject* parent) {
 void Engine::Register(Component* c) {
     c->engineIndex_ = int32_t(comps_.size());
     comps_.push_back(c);
-    compQuiet_.push_back(0);
+    c->updateIndex_ = int32_t(updaters_.size());
+    updaters_.push_back(c);
+    c->lateIndex_ = int32_t(laters_.size());
+    laters_.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
@@ -124,6 +127,28 @@ void Engine::Unregister(Component* c) {
         ++compHoles_;
     }
     c->engineIndex_ = -1;
+    DropFrom(updaters_, c->updateIndex_, updateHoles_, c);
+    DropFrom(laters_, c->lateIndex_, lateHoles_, c);
+}
+
+void Engine::DropFrom(std::vector<Component*>& list, int32_t& index, size_t& holes, Component* c) {
+    if (index >= 0 && index < int32_t(list.size()) && list[index] == c) {
+        list[index] = nullptr;
+        ++holes;
+    }
+    index = -1;
+}
+
+void Engine::Compact(std::vector<Component*>& list, size_t& holes, int32_t Component::*index) {
+    if (holes == 0) return;
+    size_t w = 0;
+    for (Component* c : list)
+        if (c) {
+            c->*index = int32_t(w);
+            list[w++] = c;
+        }
+    list.resize(w);
+    holes = 0;
 }
 
 void Engine::QueueStart(Component* c) {
@@ -422,25 +447,25 @@ void Engine::Frame(float realDt) {
     }
     // Components without an Update (or LateUpdate) of their own are marked
     // by the empty base one on its first call and passed over after that.
-    // The marks are copied beside the update list, so that the passes read
-    // the components that have something to do and no others.
-    size_t n = comps_.size();
+    // A component whose Update (or LateUpdate) turned out to be the empty
+    // one leaves that pass's list for good, so that the passes walk only the
+    // components that have something to do.
+    size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (compQuiet_[i] & kQuietUpdate) continue;
-        Component* c = comps_[i];
+        Component* c = updaters_[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         c->Update();
-        if (comps_[i] == c && c->noUpdate_) compQuiet_[i] |= kQuietUpdate;
+        if (updaters_[i] == c && c->noUpdate_)
+            DropFrom(updaters_, c->updateIndex_, updateHoles_, c);
     }
     RunHooks(FramePhase::Physics);
     RunHooks(FramePhase::PostPhysics);
-    n = comps_.size();
+    n = laters_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (compQuiet_[i] & kQuietLate) continue;
-        Component* c = comps_[i];
+        Component* c = laters_[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         c->LateUpdate();
-        if (comps_[i] == c && c->noLateUpdate_) compQuiet_[i] |= kQuietLate;
+        if (laters_[i] == c && c->noLateUpdate_) DropFrom(laters_, c->lateIndex_, lateHoles_, c);
     }
     RunHooks(FramePhase::PreLate);
     RunHooks(FramePhase::EndOfFrame);
@@ -452,13 +477,13 @@ void Engine::Frame(float realDt) {
         for (size_t i = 0; i < comps_.size(); ++i)
             if (comps_[i]) {
                 comps_[i]->engineIndex_ = int32_t(w);
-                compQuiet_[w] = compQuiet_[i];
                 comps_[w++] = comps_[i];
             }
         comps_.resize(w);
-        compQuiet_.resize(w);
         compHoles_ = 0;
     }
+    Compact(updaters_, updateHoles_, &Component::updateIndex_);
+    Compact(laters_, lateHoles_, &Component::lateIndex_);
     if (objectHoles_ > 0) {
         size_t w = 0;
         for (size_t i = 0; i < objects_.size(); ++i)

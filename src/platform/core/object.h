@@ -167,6 +167,7 @@ class Component : public Object {
     bool destroyed_ = false;
     bool noUpdate_ = false, noLateUpdate_ = false;
     int32_t engineIndex_ = -1;
+    int32_t updateIndex_ = -1, lateIndex_ = -1;  // places in the engine's pass lists
 };
 
 class GameObject : public Object {
