@@ -1,10 +1,15 @@
 // HeavyRoom: one frame of a heavy fight, logic and physics. 40 monsters of
-// the first chapter's kinds (claw thornlings, spore spitters, fanshrooms,
-// charging beetles and two summoning stump bosses) stand around the hero on
-// a walk mesh beyond their attack range and chase him across the room, so
-// that they walk in, shoot or strike, and are hit; the hero fires the full multi-shot with its
-// second volley, and 60 buffs are kept on the monsters. Built from the game's own tables and
-// templates; one frame per iteration after a warm-up.
+// the first chapter's kinds (6 claw thornlings, 4 charging beetles, 14 spore
+// spitters, 14 fanshrooms and two summoning stump bosses) stand around the
+// hero beyond their attack range and chase him across the room, so that they
+// walk in, shoot or strike, and are hit; the hero, with twice the shipped
+// attack speed, fires the full multi-shot with its second volley, and 60
+// buffs are kept on the monsters. He is steered as a player would: he stands
+// and shoots, then walks a leg of a hexagon (see Steer), so that the crowd
+// round him changes and every monster gets its turn to reach him. Built from
+// the game's own tables and templates; one frame per iteration after a
+// warm-up, 3000 timed frames (a minute of the fight), so the counts of the
+// run are the same on every machine.
 // Counters, each averaged over the timed frames: "ms_per_frame" and
 // "frame_pct" (share of the 20 ms frame), "monsters" (alive), "acted"
 // (monsters that moved or were casting in the frame), "projectiles" (in the
@@ -20,6 +25,7 @@
 #include <string>
 
 #include "combat/actions/act_auto_atk.h"
+#include "combat/actions/act_walk.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
 #include "combat/buffs/buff_list.h"
@@ -89,20 +95,23 @@ struct HeavyRoom {
         Endless(hero);
         Count(hero);
         AAttri& c = hero->mCurAttri;
-        c.setv(AAttri::atksd, 6);
+        c.setv(AAttri::atksd, 3);
         c.setv(AAttri::arrow_act, 1);  // arrows pierce and fly their whole range
         c.setv(AAttri::arrow_fs, 9);   // slow enough to keep hundreds in the air
         for (int a : {AAttri::arrow_cf, AAttri::arrow_cb, AAttri::arrow_cs, AAttri::arrow_ch})
             c.setv(a, 3);
         if (auto* l = SkillList::Of(hero)) l->fastatk = 0.1f;
         // Rings around the hero, each kind beyond its attack range, so that
-        // each walks in before it attacks.
+        // each walks in before it attacks. Few enough of the melee kinds that
+        // they can stand round him at once: the beetles' claws reach further
+        // than the thornlings', so a ring full of beetles keeps thornlings
+        // out for good.
         struct Ring {
             int id, count;
             float radius;
         };
         const Ring rings[] = {
-            {1101, 8, 6.f}, {1104, 6, 8.f}, {1102, 12, 11.f}, {1103, 12, 12.f}, {1110, 2, 13.f}};
+            {1101, 6, 6.f}, {1104, 4, 8.f}, {1102, 14, 11.f}, {1103, 14, 12.f}, {1110, 2, 13.f}};
         int ring = 0;
         for (const Ring& r : rings) {
             // Every other ring turned half a step: nobody stands right behind
@@ -173,6 +182,22 @@ struct HeavyRoom {
             if (i % 2 == 0) BuffList::Of(*m).Add(src, 101);
         }
     }
+    // The player's hand: the hero stands and shoots for two seconds, then
+    // walks for one (not shooting), each leg turned a sixth of a turn from
+    // the last, round a hexagon and back. When he stops he turns on whoever
+    // is nearest then, and the monsters that were held off by his arrows or
+    // by the crowd round him get their way in.
+    static constexpr int kCycle = 150, kWalk = 50, kLegs = 6;
+    void Steer(int frame) {
+        using namespace qv;
+        const int at = frame % kCycle;
+        if (at == kCycle - kWalk) {
+            const float a = 6.2831853f * float((frame / kCycle) % kLegs) / float(kLegs);
+            hero->EnterAction<ActWalk>()->mdir = Vec3(std::sin(a), 0, std::cos(a));
+        } else if (at == 0 && frame > 0) {
+            hero->EnterAction<ActAutoAtk>();
+        }
+    }
     // What one frame did, for the per-frame counters.
     struct Tally {
         double monsters = 0, acted = 0, projectiles = 0, buffs = 0, hits = 0;
@@ -210,12 +235,15 @@ struct HeavyRoom {
     }
 };
 
+constexpr int kWarmUp = 150;
+
 void BM_HeavyRoomFrame(benchmark::State& state) {
     HeavyRoom room;
     const float dt = 0.02f;
     HeavyRoom::Tally warm;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < kWarmUp; ++i) {
         if (i % 50 == 0) room.Buffs();
+        room.Steer(i);
         room.Snapshot();
         room.engine.Frame(dt);
         room.Record(warm);
@@ -229,6 +257,7 @@ void BM_HeavyRoomFrame(benchmark::State& state) {
         for (auto _ : state) {
             state.PauseTiming();
             if (frames % 50 == 0) room.Buffs();
+            room.Steer(kWarmUp + frames);
             room.Snapshot();
             room.hits = 0;
             state.ResumeTiming();
@@ -262,6 +291,6 @@ void BM_HeavyRoomFrame(benchmark::State& state) {
     state.counters["hit_once"] = hit;
     state.counters["hero_alive"] = room.hero->isDead() ? 0 : 1;
 }
-BENCHMARK(BM_HeavyRoomFrame)->Name("HeavyRoom")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyRoomFrame)->Name("HeavyRoom")->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 }  // namespace

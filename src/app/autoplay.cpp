@@ -16,6 +16,7 @@
 #include "battle/run/lvls_config.h"
 #include "combat/actions/act_death.h"
 #include "combat/actor/actor.h"
+#include "economy/npc/ui_npc_talk.h"
 #include "economy/stamina/tili_add_timer.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
@@ -93,8 +94,13 @@ bool Autoplay::AtStop(RunState st) {
     } else if (stop_ == "revive") {
         BattleView* v = BattleView::inst;
         there = v && Visible(v->RelifeGO.get());
+    } else if (stop_ == "npc") {
+        there = UINpcTalk::IsOpen();
     } else if (stop_ == "settlement") {
         there = st == RunState::Settlement;
+    } else if (stop_ == "menu") {
+        there = sawSettlement_ && st == RunState::Idle;
+        hold = 1.f;
     } else if (stop_ == "giveup") {
         there = gaveUp_ && st == RunState::Idle;
         hold = 1.f;
@@ -233,6 +239,13 @@ bool Autoplay::HandlePopups() {
         if (stop_ == "perk") return true;  // left on screen for the stop
         if (UISkillSel* p = UISkillSel::inst)
             if (GameObject* take = FindButton(p->gameObject(), "bg")) Press(take);
+        return true;
+    }
+    // An NPC's talk on a cleared level: the bot walks on without a word.
+    if (UINpcTalk::IsOpen()) {
+        StickDriver::Release();
+        if (stop_ == "npc") return true;  // left on screen for the stop
+        if (UINpcTalk* t = UINpcTalk::inst) Press(t->back.get());
         return true;
     }
     // The revive dialog: the free revive while it is on offer (not greyed,
@@ -456,6 +469,7 @@ bool Autoplay::Step() {
         return true;
     }
     if (gaveUp_ && !restarted_) return true;  // the menu comes up; nothing more to press
+    if (stop_ == "menu" && sawSettlement_ && st == RunState::Idle) return true;
     if (st == RunState::Idle) {
         // Left the chapter: by the settlement's close, or an abandon.
         if (sawSettlement_)

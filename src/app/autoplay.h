@@ -43,12 +43,13 @@ class Autoplay {
 
     // The moments the bot can stop at: walking to level 1, just after the
     // first kill, the perk choice stopped on a perk, the revive dialog, the
-    // settlement, and the screen after it abandoned level 1 (pause, Give Up,
-    // OK). It ends there with "autoplay: stopped at M" and exit code 0.
+    // settlement, the menu a second after the settlement was closed, and the
+    // screen after it abandoned level 1 (pause, Give Up, OK). It ends there
+    // with "autoplay: stopped at M" and exit code 0.
     // "again" gives level 1 up the same way, starts the chapter anew from the
     // menu and stops before level 1: the field as the next run finds it.
-    static constexpr const char* kStops[] = {"walk",       "kill",   "perk", "revive",
-                                             "settlement", "giveup", "again"};
+    static constexpr const char* kStops[] = {"walk", "kill",   "perk",  "revive", "settlement",
+                                             "menu", "giveup", "again", "npc"};
     static bool IsStop(const std::string& m);
 
     static constexpr float kWatchdog = 60.f;

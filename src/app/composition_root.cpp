@@ -5,6 +5,7 @@
 #include "app/wire_audio.h"
 #include "app/wire_equip.h"
 #include "app/wire_menu.h"
+#include "app/wire_npc.h"
 #include "app/wire_services.h"
 #include "battle/drops/drop_mgr.h"
 #include "battle/drops/register_drops.h"
@@ -149,6 +150,7 @@ void RegisterComponents() {
     RegisterRunComponents();
     RegisterAdsComponents();
     WireMenu();
+    WireNpc();
 }
 
 void ProvideSeams() {
@@ -165,7 +167,7 @@ void ProvideSeams() {
     Seam<CombatRun>::provide(&p.runForCombat);
     // battle
     Seam<RewardedAds>::provide(&p.ads);
-    // Not yet in the game, so not provided: NpcTalks (events). AllySummons
+    // NpcTalks (the level NPCs' talk screen) comes with WireNpc(); AllySummons
     // (the bounties' assisting boss), StaminaCap, MenuLinks, MenuAndStore and ItemIcons come
     // with WireMenu(); SoundOut, BattleGuide and the guide's and settings'
     // seams come with WireAudio(). The hero's wardrobe, the weapon sounds and

@@ -1,5 +1,6 @@
 #include "app/tap_script.h"
 
+#include <charconv>
 #include <iostream>
 
 #include "platform/core/engine.h"
@@ -82,6 +83,36 @@ bool TapScript::PlanDrag(const std::string& step) {
     return true;
 }
 
+bool TapScript::IsSwipe(const std::string& step) {
+    const auto at = step.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 == step.size()) return false;
+    float dx = 0;
+    auto r = std::from_chars(step.data() + at + 1, step.data() + step.size(), dx);
+    return r.ec == std::errc() && r.ptr == step.data() + step.size();
+}
+
+bool TapScript::PlanSwipe(const std::string& step) {
+    const auto at = step.rfind('@');
+    const std::string name = step.substr(0, at);
+    float dx = 0;
+    std::from_chars(step.data() + at + 1, step.data() + step.size(), dx);
+    GameObject* a = nullptr;
+    for (GameObject* r : Engine::Get().Roots())
+        if ((a = FindWidget(r, name))) break;
+    if (!a) {
+        std::cout << "tap: no shown widget " << name << std::endl;
+        return false;
+    }
+    const Vec2 pa = CentreOf(a), pb = pa + Vec2(dx, 0);
+    plan_.push_back({0, {PointerEvent::Down, kPointer, pa}});
+    for (int i = 1; i <= kMoveFrames; ++i)
+        plan_.push_back(
+            {1, {PointerEvent::Move, kPointer, pa + (pb - pa) * (float(i) / float(kMoveFrames))}});
+    plan_.push_back({1, {PointerEvent::Up, kPointer, pb}});
+    std::cout << "tap: swipe " << PathOf(a) << " by " << dx << std::endl;
+    return true;
+}
+
 bool TapScript::Step() {
     if (done() || Main::startupState != 0) return true;
     if (!plan_.empty()) {
@@ -96,8 +127,8 @@ bool TapScript::Step() {
     if (--wait_ > 0) return true;
     wait_ = kFramesApart;
     const std::string& name = names_[next_];
-    if (name.rfind("drag:", 0) == 0 || name.rfind("hold:", 0) == 0) {
-        if (!PlanDrag(name)) {
+    if (name.rfind("drag:", 0) == 0 || name.rfind("hold:", 0) == 0 || IsSwipe(name)) {
+        if (!(IsSwipe(name) ? PlanSwipe(name) : PlanDrag(name))) {
             next_ = names_.size();
             return false;
         }

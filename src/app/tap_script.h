@@ -9,7 +9,9 @@
 // widget FROM (any widget, named the same way), holds still for
 // kHoldFrames, moves to TO over kMoveFrames and lets go there;
 // "hold:FROM>TO" does the same but keeps the finger down at TO (a
-// screenshot then shows the drag under way).
+// screenshot then shows the drag under way). "NAME@DX" swipes: it presses
+// the shown widget NAME and moves DX screen pixels sideways (right when
+// positive) over kMoveFrames before letting go, the way a page is turned.
 // Lifetime: one object for the run, owned by the frame loop.
 // Threading: main thread only.
 #include <deque>
@@ -34,6 +36,9 @@ class TapScript {
   private:
     // Plans a drag step; false (reported) when a widget is not shown.
     bool PlanDrag(const std::string& step);
+    // "NAME@DX"; false (reported) when NAME is not shown.
+    bool PlanSwipe(const std::string& step);
+    static bool IsSwipe(const std::string& step);
     struct Timed {
         int frames;  // after the previous event
         PointerEvent ev;

@@ -72,6 +72,9 @@ class HeroMenuMarks : public IMenuScreens {
     IMenuScreens* inner = nullptr;
     bool Has(Screen s) override { return inner && inner->Has(s); }
     bool Open(Screen s) override { return inner && inner->Open(s); }
+    void MenuShown() override {
+        if (inner) inner->MenuShown();
+    }
     bool Shown(Mark m) override {
         if (m == Mark::BagTab) return UIItemBag::HasRedPoint();
         if (m == Mark::TalentTab) return UIInborn::CanUpLevel();

@@ -137,6 +137,11 @@ class MenuScreens : public IMenuScreens {
             UISettingScreen::Open();
         return true;
     }
+    // The sign-in calendar is rebuilt whenever the menu shows, as when its
+    // own screen shows.
+    void MenuShown() override {
+        if (UIDaySign* d = UIDaySign::inst) d->ReshUIAdd();
+    }
     bool Shown(Mark m) override {
         if (m == Mark::DaySign) return UIDaySign::Claimable();
         if (m == Mark::BoxTab) return UITBoxes::HasRedPoint();

@@ -24,14 +24,15 @@ std::string OutcomeLine(const std::string& out) {
 }
 
 TEST(AutoplayReplay, SeedsPlayTheSameRun) {
-    // The hero wears his starting bow and jerkin.
+    // The hero wears his starting bow and jerkin. A monster that reaches its
+    // range strikes then, not a second after its chase began.
     const std::vector<std::pair<int, const char*>> want = {
-        {1, "autoplay: win sim=104.8"},  {2, "autoplay: win sim=113.3"},
-        {3, "autoplay: win sim=85.6"},   {4, "autoplay: win sim=117.8"},
-        {5, "autoplay: win sim=119.8"},  {6, "autoplay: win sim=136.0"},
-        {7, "autoplay: win sim=117.3"},  {8, "autoplay: win sim=109.0"},
-        {9, "autoplay: win sim=109.5"},  {10, "autoplay: win sim=107.9"},
-        {11, "autoplay: win sim=123.2"}, {12, "autoplay: win sim=143.5"},
+        {1, "autoplay: win sim=110.6"},  {2, "autoplay: win sim=76.6"},
+        {3, "autoplay: win sim=105.1"},  {4, "autoplay: win sim=91.4"},
+        {5, "autoplay: win sim=98.1"},   {6, "autoplay: win sim=81.1"},
+        {7, "autoplay: win sim=116.6"},  {8, "autoplay: win sim=108.2"},
+        {9, "autoplay: win sim=99.3"},   {10, "autoplay: win sim=108.6"},
+        {11, "autoplay: win sim=120.4"}, {12, "autoplay: win sim=96.5"},
     };
     for (const auto& [seed, line] : want) {
         const std::string dir = TestDir("qv_replay_") + std::to_string(seed);

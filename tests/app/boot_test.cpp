@@ -48,11 +48,12 @@ TEST_F(BootFixture, HeadlessRunReachesReadyAndExitsZero) {
     EXPECT_NE(r.out.find("startup: ready"), std::string::npos) << r.out;
 }
 
-TEST_F(BootFixture, DevelopmentModeNamesEverySeamNobodyProvides) {
+TEST_F(BootFixture, DevelopmentModeFindsEverySeamProvided) {
+    // Development mode names every seam nobody provides; the game provides
+    // them all (NpcTalks, the last, with the level NPCs' talks).
     RunResult dev = Exec("--headless --dev --frames 5 --data-dir " + (tmp / "data").string());
     EXPECT_EQ(dev.status, 0) << dev.out;
-    EXPECT_NE(dev.out.find("dev: nobody provides "), std::string::npos) << dev.out;
-    EXPECT_EQ(dev.out.find("dev: nobody provides CombatRun"), std::string::npos) << dev.out;
+    EXPECT_EQ(dev.out.find("dev: nobody provides"), std::string::npos) << dev.out;
     RunResult plain = Exec("--headless --frames 5 --data-dir " + (tmp / "data").string());
     EXPECT_EQ(plain.out.find("dev: nobody provides"), std::string::npos) << plain.out;
 }

@@ -110,6 +110,24 @@ TEST_F(RunWorld, TheSettlementCloseLeavesOnceAndResetsTheRun) {
     EXPECT_EQ(dynamic_cast<ActIdle*>(hero->curAction.get()), hero->GetComponent<ActIdle>());
 }
 
+TEST_F(RunWorld, LeavingTheRunPutsTheHeroAway) {
+    // Given up or closed from the settlement, the run leaves no hero
+    // standing where the room was: he is hidden as at start-up (the chapter
+    // start shows him again), and kept.
+    for (ExitBattleType how : {ExitBattleType::breaked, ExitBattleType::fall}) {
+        SCOPED_TRACE(how == ExitBattleType::breaked ? "give up" : "settlement closed");
+        hero->gameObject()->SetActive(true);
+        BuildLayout();
+        Enter(1);
+        BattleRun::OnPassLvl(how);
+        if (how == ExitBattleType::fall) BattleRun::ExitBattle();  // the settlement's close
+        ASSERT_EQ(BattleRun::state(), RunState::Idle);
+        EXPECT_FALSE(hero->gameObject()->activeSelf());
+        EXPECT_FALSE(hero->gameObject()->destroyed());
+        EXPECT_EQ(Actor::Hero(), hero);
+    }
+}
+
 }  // namespace
 }  // namespace qv::run_test
 

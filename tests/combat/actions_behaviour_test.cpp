@@ -1,5 +1,5 @@
-// Unit behaviour on game time: chasing versus waiting for a target, the
-// follower leash, knock-back returning to its action, interception by pets
+// Unit behaviour on game time: chasing versus waiting for a target, striking
+// on arrival, the follower leash, knock-back returning to its action, interception by pets
 // and the cast being broken when the unit is steered away.
 #include <gtest/gtest.h>
 
@@ -54,7 +54,49 @@ TEST_P(ActionsChase, ChaseRangeDecidesBetweenRunningAndWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActionsChase,
-                         ::testing::Values(ChaseCase{8, true}, ChaseCase{3, false}));
+                         ::testing::Values(ChaseCase{8, true}, ChaseCase{3, false}),
+                         [](const auto& i) { return i.param.chases ? "Chases" : "Waits"; });
+
+// A chaser that reaches its range strikes then, not at the next decision a
+// second after the chase began: at 10 units a second the 3 units to range
+// take 0.3 s. Knocked back every half second (a hero's arrows), a unit that
+// waited out that second would never strike at all.
+struct ArriveCase {
+    const char* name;
+    float knockEvery;  // seconds between knock-backs away from the hero; 0: none
+    float seconds;
+    size_t minCasts;
+    friend void PrintTo(const ArriveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ActionsArrive : public ::testing::TestWithParam<ArriveCase> {};
+
+TEST_P(ActionsArrive, AChaserStrikesAsSoonAsItReachesItsRange) {
+    const ArriveCase& c = GetParam();
+    World w;
+    w.Unit("hero", Vec3(0, 0, 6), Actor::team_hero);
+    Actor* m = w.Unit("m", Vec3(0), Actor::team_monster);
+    World::Base(m, AAttri::mspeed, 10);
+    World::Base(m, AAttri::ra_d, 20);
+    World::Base(m, AAttri::atksd, 1);
+    FakeSkill& s = GiveFakeSkill(m, 3);
+    m->EnterAction<ActAutoAtk>();
+    float knockAt = c.knockEvery;
+    for (float t = 0; t < c.seconds; t += 0.02f) {
+        if (c.knockEvery > 0 && t >= knockAt) {
+            ActHitBack::Knock(*m, Vec3(0, 0, -1), 10);  // 0.6 units back
+            knockAt += c.knockEvery;
+        }
+        w.Frames(1);
+    }
+    ASSERT_GE(s.castDist.size(), c.minCasts) << c.name;
+    EXPECT_LE(s.castDist.front(), 3.f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ActionsArrive,
+                         ::testing::Values(ArriveCase{"arrives after 0.33 s", 0, 0.5f, 1},
+                                           ArriveCase{"knocked back every 0.5 s", 0.5f, 5, 5}),
+                         [](const auto& i) { return std::to_string(i.index); });
 
 TEST(ActionsBehaviour, FollowerBeyondTheLeashRunsToItsPointBeforeFighting) {
     World w;

@@ -5,6 +5,10 @@
 #include "economy/events/events_sd.h"
 #include "economy/events/register_events.h"
 #include "economy/events/ui_events.h"
+#include "platform/core/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
 #include "shell/tables/table_error.h"
 #include "support/menu_world.h"
 
@@ -18,6 +22,10 @@ class Events : public test_support::MenuWorld {
     void SetUp() override {
         MenuWorld::SetUp();
         RegisterEventsComponents();
+        if (!canvas->GetComponent<RectTransform>()) canvas->AddComponent<RectTransform>();
+        if (!canvas->GetComponent<Canvas>()) canvas->AddComponent<Canvas>();
+        input::BeginFrame();
+        es.Install(engine);
         EventsSD::Read(CSVReader::ExplainString(std::string(kHead) +
                                                 "1,1,1,Wood,p1,a\n2,1,2,Bow,q1,b\n"
                                                 "3,1,1,Wood (later title),p2,c\n4,1,1,,p3,d\n"
@@ -31,6 +39,23 @@ class Events : public test_support::MenuWorld {
         MenuWorld::TearDown();
     }
     std::string Yema() { return ui->pageClass->Find("yema")->GetComponent<Text>()->text; }
+    // The page's centre in screen pixels.
+    Vec2 PageCentre() {
+        auto* rt = ui->pageClass->GetComponent<RectTransform>();
+        Vec2 c[4];
+        rt->GetCanvasCorners(c);
+        return ui::CanvasToScreen((c[0] + c[2]) * 0.5f, ui::ReferenceOf(rt));
+    }
+    // A finger pressed at `from`, moved in steps to `to` and lifted there.
+    void Drag(Vec2 from, Vec2 to) {
+        input::Push({PointerEvent::Down, 3, from});
+        for (int i = 1; i <= 4; ++i)
+            input::Push({PointerEvent::Move, 3, from + (to - from) * (float(i) / 4.f)});
+        input::Push({PointerEvent::Up, 3, to});
+        engine.Frame(kDt);
+        input::BeginFrame();
+    }
+    EventSystem es;
     UIEvents* ui = nullptr;
 };
 
@@ -64,6 +89,23 @@ TEST_F(Events, PagesTurnWithinTheStory) {
     EXPECT_EQ(Yema(), "2/3");
     Click(ui->btn_left.get());
     EXPECT_EQ(Yema(), "1/3");
+}
+
+TEST_F(Events, AFingerDraggedOverThePageTurnsIt) {
+    Click(ui->entries[0].get());
+    const Vec2 c = PageCentre();
+    Drag(c, c - Vec2(200, 0));  // to the left: the next page
+    EXPECT_EQ(Yema(), "2/3");
+    Drag(c, c - Vec2(8, 0));  // too short to be a drag
+    EXPECT_EQ(Yema(), "2/3");
+    Drag(c, c + Vec2(200, 0));
+    EXPECT_EQ(Yema(), "1/3");
+    // A tap on the page keeps the reader open; one beside it closes it.
+    Drag(c, c);
+    EXPECT_TRUE(ui->eventContent->activeSelf());
+    const Vec2 beside(c.x, 20);
+    Drag(beside, beside);
+    EXPECT_FALSE(ui->eventContent->activeSelf());
 }
 
 TEST_F(Events, ABadTableIsRefused) {

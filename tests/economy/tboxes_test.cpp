@@ -7,9 +7,13 @@
 #include "economy/tboxes/register_tboxes.h"
 #include "economy/tboxes/tbox_rules.h"
 #include "economy/tboxes/ui_tboxes.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/register_anim.h"
 #include "platform/core/random.h"
+#include "platform/ui/rect_transform.h"
 #include "shell/tables/table_error.h"
 #include "support/analytics_recorder.h"
+#include "support/counting_sound.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
 
@@ -34,6 +38,7 @@ class TBoxes : public test_support::MenuWorld {
     void SetUp() override {
         MenuWorld::SetUp();
         RegisterTBoxesComponents();
+        RegisterAnimComponents();
         RollBoxDropSD::read(Drops());
         TBoxRules::Load(CSVReader::ExplainString(Settings()));
         rnd::SetSource([] { return 0.5f; });
@@ -181,6 +186,61 @@ TEST_F(TBoxes, ThePageShowsPricesCountdownsAndResults) {
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(Label(root, ("result/item10/c" + std::to_string(i) + "/t").c_str()), "X7");
     EXPECT_EQ(ssd().mDiamond, 1000 + 10 + 70 - 540);
+}
+
+TEST_F(TBoxes, APaidOpeningShakesItsBoxLendsItsButtonAndLocksItTwoSeconds) {
+    test_support::CountingSound sound;
+    ssd().mDiamond = 1000;
+    ssd().mBoxBJ2.FreeRollTime = Now();  // this period's free opening is used
+    UITBoxes* page = Page();
+    GameObject* root = page->gameObject();
+    GameObject* roll = root->Find("TBoxBJ2/btnRoll");
+    ASSERT_NE(roll, nullptr);
+    auto* rt = roll->GetComponent<RectTransform>();
+    const Vec2 home = rt->anchoredPosition;
+    Click(roll);
+    EXPECT_EQ(ssd().mDiamond, 1000 - 60);
+    // The golden box shakes above the prize; the roll button waits below.
+    EXPECT_TRUE(page->boxAni1->activeSelf());
+    EXPECT_FALSE(page->boxAni0->activeSelf());
+    EXPECT_EQ(page->result->GetComponent<Animation>()->currentClip(), "tbox2");
+    EXPECT_EQ(roll->parent(), page->DownAnchor.get());
+    EXPECT_FALSE(roll->GetComponent<Button>()->interactable);
+    // Locked: a second press (or a call past the button) opens nothing.
+    page->OnPaidRoll(2);
+    EXPECT_EQ(ssd().mDiamond, 1000 - 60);
+    EXPECT_TRUE(sound.effects.empty());
+    Run(1.1f);
+    EXPECT_EQ(sound.effects, std::vector<std::string>{"sound/open_box"});
+    Run(1.0f);
+    EXPECT_TRUE(roll->GetComponent<Button>()->interactable);
+    Click(roll);
+    EXPECT_EQ(ssd().mDiamond, 1000 - 60 - 90);
+    // Closing the view sends the button home.
+    Click(root->Find("result/ret"));
+    EXPECT_EQ(roll->parent(), root->Find("TBoxBJ2"));
+    EXPECT_EQ(rt->anchoredPosition, home);
+    EXPECT_FALSE(page->boxAni1->activeSelf());
+    // Hiding the page lifts a lock that could not run out.
+    EXPECT_FALSE(roll->GetComponent<Button>()->interactable);
+    root->SetActive(false);
+    EXPECT_TRUE(roll->GetComponent<Button>()->interactable);
+    EXPECT_FALSE(page->RollLocked(2));
+}
+
+TEST_F(TBoxes, TheTenBoxClipLightsEveryCellAtItsEnd) {
+    ssd().mDiamond = 1000;
+    UITBoxes* page = Page();
+    GameObject* root = page->gameObject();
+    Click(root->Find("TBoxBJ3/btnRoll"));
+    EXPECT_EQ(page->result->GetComponent<Animation>()->currentClip(), "tbox10");
+    EXPECT_FALSE(root->Find("result/item10/c0/eff")->activeSelf());
+    Run(1.1f);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(
+            root->Find(("result/item10/c" + std::to_string(i) + "/eff").c_str())->activeSelf());
+    Click(root->Find("result/ret"));
+    EXPECT_FALSE(root->Find("result/item10/c0/eff")->activeSelf());
 }
 
 }  // namespace

@@ -290,6 +290,25 @@ TEST_F(Menu, HardModeRedrawsWithItsOwnLocks) {
     EXPECT_FALSE(Locked(0));
 }
 
+TEST_F(Menu, EveryShowingTellsTheScreensBehindIt) {
+    // The sign-in calendar behind the menu is rebuilt each time it shows.
+    struct Counting : IMenuScreens {
+        bool Has(Screen) override { return false; }
+        bool Open(Screen) override { return false; }
+        bool Shown(Mark) override { return false; }
+        void MenuShown() override { ++shown; }
+        int shown = 0;
+    } screens;
+    ScopedSeam<IMenuScreens> provided(&screens);
+    MainView::Show(false);
+    MainView::Show(true);
+    EXPECT_EQ(screens.shown, 1);
+    MainView::Show(false);
+    EXPECT_EQ(screens.shown, 1);
+    MainView::Show(true);
+    EXPECT_EQ(screens.shown, 2);
+}
+
 TEST_F(Menu, TopBarAndTabsAndTheIdleRewardButton) {
     ssd().mTili = 12;
     ssd().mCurCoin = 345;

@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadHeader{{0xff, 0xff, 1, 0}, NetStat::err_msgid, "ufo msgid"},  // id 65535
                       BadHeader{{1, 0, 0x1d, 0x50}, NetStat::err_msgsize, "ufo msg size"},  // 20509
                       // 20477: one byte more than the buffer holds after the header
-                      BadHeader{{1, 0, 0xfd, 0x4f}, NetStat::err_msgsize, "ufo msg size"}));
+                      BadHeader{{1, 0, 0xfd, 0x4f}, NetStat::err_msgsize, "ufo msg size"}),
+    [](const auto& i) { return std::to_string(i.index); });
 
 TEST_F(Connected, LargestBodyTheBufferHoldsIsDelivered) {
     Bytes body(size_t(MSG_BODY_FIT), 0x5a);

@@ -33,7 +33,10 @@ TEST_P(UIScaleTest, ShrinksOnlyScreensTallerThan16By9) {
 INSTANTIATE_TEST_SUITE_P(Screens, UIScaleTest,
                          ::testing::Values(ScreenSize{1080, 1920, 1.0f},
                                            ScreenSize{1080, 2340, 0.8205128f},
-                                           ScreenSize{1080, 1620, 1.0f}));
+                                           ScreenSize{1080, 1620, 1.0f}),
+                         [](const auto& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 TEST(SmallComponents, IgnoreScaleKeepsWorldScaleUnderScaledParent) {
     Engine e;

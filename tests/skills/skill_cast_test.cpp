@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    {"attack 0.3 once"},
                    0.5,
-                   0.3}));
+                   0.3}),
+    [](const auto& i) { return std::to_string(i.index); });
 
 TEST(Cooldown, FromCdtOrAttackInterval) {
     struct Case {

@@ -314,7 +314,9 @@ def main():
               "account level, talents and gear) also plays the hard chapter, over the same seeds, "
               "beside the `new` and `strong` profiles, which are the same in both modes. Hard is "
               "harder when, with the same hero, fewer runs win, or as many win and they reach "
-              "fewer levels, or as many win and they take longer to clear (5 % or more).", "",
+              "fewer levels, or as many win and they take longer to clear (5 % or more); the "
+              "normal reached hero decides, and where it finds both modes alike the new and then "
+              "the strong profile do.", "",
               "| chapter | reached (normal's): win normal / hard | furthest normal / hard | "
               "new: furthest normal / hard | strong: win normal / hard | harder in hard |",
               "|---|---|---|---|---|---|"]
@@ -335,9 +337,10 @@ def main():
         sn, sh = rows.get((c, "normal", "strong")), rows.get((c, "hard", "strong"))
         if not (rn and rh and n and h and sn and sh):
             continue
-        votes = [harder(rn, rh), harder(n, h), harder(sn, sh)]
-        verdict = "yes" if max(votes) == 1 and min(votes) >= 0 else (
-            "no" if min(votes) < 0 else "same")
+        # The same hero decides; where it finds both modes alike, the new
+        # and then the strong profile do.
+        votes = [v for v in (harder(rn, rh), harder(n, h), harder(sn, sh)) if v] or [0]
+        verdict = {1: "yes", 0: "same", -1: "no"}[votes[0]]
         lines.append("| %d | %.0f%% / %.0f%% | %.1f / %.1f | %.1f / %.1f | %.0f%% / %.0f%% | %s |" % (
             c, 100 * rn[0], 100 * rh[0], rn[4], rh[4], n[4], h[4], 100 * sn[0], 100 * sh[0],
             verdict))

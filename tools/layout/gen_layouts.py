@@ -195,7 +195,23 @@ def scenery(room_c, z0, z1, rng):
     return {"name": "scenery", "children": out}
 
 
-def room(n, last, monsters, theme, rng, piece=None):
+# NPCs stand on some cleared levels: one spot on the second level and every
+# fifth level after it (never the last), taking the NPC rows in turn from a
+# chapter-dependent start. They stand right of the middle lane just short of
+# the north door, where the monsters were, so the hero passes them on his way
+# on. The normal mode's first two chapters have none: the first runs stay as
+# they play.
+NPC_IDS = [1, 2, 3, 4, 5]
+NPC_SPOT = [1.5, 0, 5.0]
+
+
+def npc_spots(ch, lvls):
+    """{level: NPC id} of a chapter with lvls levels."""
+    levels = [n for n in range(2, lvls) if (n - 2) % 5 == 0]
+    return {n: NPC_IDS[(ch - 1 + i) % len(NPC_IDS)] for i, n in enumerate(levels)}
+
+
+def room(n, last, monsters, theme, rng, piece=None, npc=None):
     hw, hl = ROOM_W / 2, ROOM_L / 2
     seg = (ROOM_W - DOOR_W) / 2
     wall_c, floor_c, obst_c, gate_c = (theme["wall"], theme["floor"], theme["prop"],
@@ -265,18 +281,22 @@ def room(n, last, monsters, theme, rng, piece=None):
     ch.append({"name": "entrance", "pos": [0, 1, -hl + 4], "scale": [ROOM_W - 1, 2, 1.5],
                "components": [{"type": "Collider", "isTrigger": True},
                               {"type": "LvlEnterTrigger", "ViewDir": "%d/viewdir" % n}]})
+    if npc is not None:
+        ch.append({"name": "npc", "children": [{"name": str(npc), "pos": NPC_SPOT,
+                                                "rot": [0, 200, 0]}]})
     cfg = {"type": "LvlConfig"}
     if not last:
         cfg["LvlCmptOpenGate"] = ["%d/gate" % n]
     return {"name": str(n), "pos": [0, 0, (n - 1) * PITCH], "components": [cfg], "children": ch}
 
 
-def chapter(name, levels, theme, seed, pieces=False):
+def chapter(name, levels, theme, seed, pieces=False, npcs=None):
     rng = random.Random(seed)
     kids = []
+    npcs = npcs or {}
     for i, m in enumerate(levels):
         piece = rng.choice(PIECES) if pieces else None
-        kids.append(room(i + 1, i + 1 == len(levels), m, theme, rng, piece))
+        kids.append(room(i + 1, i + 1 == len(levels), m, theme, rng, piece, npcs.get(i + 1)))
     # one wide ground under the whole chapter, below the room floors
     length = len(levels) * PITCH
     kids.append({"name": "land", "pos": [0, -0.12, length / 2 - ROOM_L], "scale": [90, 0.1, length + 60],
@@ -370,7 +390,8 @@ def main():
             seed = 1000 * ch + (500 if hard else 0) + 7
             rng = random.Random(seed)
             levels = levels_of(ch, int(r["lvls"]), hard, monster_ids, rng)
-            out[key] = chapter(layout, levels, room_theme(theme), seed + 1, pieces=True)
+            out[key] = chapter(layout, levels, room_theme(theme), seed + 1, pieces=True,
+                               npcs=npc_spots(ch, len(levels)))
     for rel, data in out.items():
         path = os.path.join(root, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)

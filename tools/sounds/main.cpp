@@ -210,6 +210,12 @@ int main(int argc, char** argv) {
     AddSweep(b, 900, 200, 0.3f, 0.002, Sine, 15);
     AddNoise(b, 0.2f, 0.85f, 15);
     items.push_back({"sound/hit_staff", b});
+    // A chest lid: a knock, then a rising chime.
+    b = Effect(0.5);
+    AddNoise(b, 0.3f, 0.08f, 30);
+    AddSweep(b, 660, 1320, 0.25f, 0.01, Sine, 4);
+    AddTone(b, 0.2, 0.45, 1760, 0.2f, Tri, 0.01, 0.2, 6);
+    items.push_back({"sound/open_box", b});
 
     for (const Item& it : items) {
         const auto file = out / (std::string(it.name) + ".wav");

@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "battle/level/npc_talks.h"
+#include "battle/perks/ui_skill_sel.h"
+#include "battle/run/battle_time.h"
 #include "combat/actor/actor.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -31,6 +33,10 @@ void Npc::Start() {
 }
 
 void Npc::Update() {
+    // Nobody speaks while the game stands still (the pause panel, the perk
+    // choice) or while a perk choice is about to open: it would open over
+    // the talk.
+    if (BattleTime::Scale() == 0 || UISkillSel::IsPending()) return;
     Actor* h = Actor::Hero();
     if (!h) return;
     Vec3 d = h->transform().position() - transform().position();

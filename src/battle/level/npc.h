@@ -1,6 +1,7 @@
 #pragma once
 // Npc: an NPC standing on a cleared level. When the hero comes within the
-// row's talk distance (ground plane) it turns to him and opens its talk once.
+// row's talk distance (ground plane) it turns to him and opens its talk once,
+// but not while the game stands still or a perk choice is about to open.
 // The level run spawns NPCs (LvlsConfig, under the level's "npc" child) and
 // removes them all at the next level entry and when the chapter is left.
 // Lifetime: a component on the spawned NPC object; `allNpc` holds weak

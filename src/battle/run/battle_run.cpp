@@ -15,6 +15,7 @@
 #include "battle/run/lvls_config.h"
 #include "battle/run/menu_and_store.h"
 #include "combat/actor/actor.h"
+#include "combat/actor/actor_sd.h"
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
@@ -293,9 +294,12 @@ void BattleRun::ExitBattle() {
     hud::ShowBattleView(false);
     if (MenuAndStore* ms = Seam<MenuAndStore>::get()) ms->ShowMenu(IsPassAllLvl);
     Npc::ClearAllNpc();
-    if (hero = Actor::Hero(); hero && hero->transform().parent()) {
-        hero->transform().SetParent(nullptr, true);
-        Engine::Get().DontDestroyOnLoad(hero->gameObject());
+    if (hero = Actor::Hero(); hero) {
+        if (hero->transform().parent()) hero->transform().SetParent(nullptr, true);
+        // Put away as at start-up (hidden with his pets, kept across scene
+        // loads): the menu scene has no room for him to stand in, and the
+        // next chapter start or the bag screen shows him again.
+        ParkHero(*hero);
     }
     IsWinPass = true;
     LvlsConfig::ResetRunState();

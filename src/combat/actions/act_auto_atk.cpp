@@ -212,8 +212,13 @@ void ActAutoAtk::update() {
         return;
     }
     if (!far) {
+        // Arrived within reach of the unit it ran after: it decides now
+        // rather than idling out the rest of the chase's second (a unit
+        // knocked back every second would otherwise never strike).
+        const bool reached = point == t->gameObject();
         StopRunAfter();
         self->PlayAni("idle");
+        if (reached && !doing) Schedule(kFirstTick);
     }
 }
 

@@ -4,7 +4,9 @@
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
 #include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -79,6 +81,19 @@ void UIEvents::OnEnable() {
             ShowObj(eventContent.get(), false);
         });
         ShowObj(eventClass.get(), false);
+        // A drag over the page that ends on it turns the page; a press on
+        // the page itself does not close the reader.
+        if (GameObject* pg = pageClass.get()) {
+            auto* l = pg->GetComponent<PointerListener>();
+            if (!l) l = pg->AddComponent<PointerListener>();
+            l->onEndDrag = [this](const PointerData& e) {
+                auto* rt = pageClass.get() ? pageClass->GetComponent<RectTransform>() : nullptr;
+                if (!rt ||
+                    !rt->ContainsCanvasPoint(ui::ScreenToCanvas(e.position, ui::ReferenceOf(rt))))
+                    return;
+                Swipe(e.pressPosition.x, e.position.x);
+            };
+        }
     }
     UpdateList();
 }

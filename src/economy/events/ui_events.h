@@ -1,7 +1,9 @@
 #pragma once
 // UIEvents: the events screen: every chapter's stories, grey and locked
 // until the player has reached the chapter, and a reader that turns pages
-// with `btn_left` / `btn_right` or a swipe of more than 10 pixels.
+// with `btn_left` / `btn_right` or a swipe of more than 10 pixels (a finger
+// dragged over `pageClass` that ends on it; a tap on the page keeps the
+// reader open, one beside it closes it).
 // Scene objects: eventScollList (parent of the entries), eventClass (entry
 // with "name" and "lock"), eventContent (the reader), pageClass ("titlename",
 // "image", "desc", "yema"), btn_left, btn_right, close. Entries stand

@@ -1,5 +1,6 @@
 #include "economy/tboxes/register_tboxes.h"
 
+#include "economy/tboxes/ui_tbox_result.h"
 #include "economy/tboxes/ui_tboxes.h"
 #include "platform/core/registry.h"
 
@@ -7,6 +8,7 @@ namespace qv {
 
 void RegisterTBoxesComponents() {
     ComponentRegistry::Get().Add<UITBoxes>();
+    ComponentRegistry::Get().Add<UITBoxResult>();
 }
 
 }  // namespace qv

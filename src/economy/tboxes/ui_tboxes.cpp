@@ -3,6 +3,8 @@
 #include "battle/perks/battle_ads.h"
 #include "persist/equip/equip_sd.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/anim/animation.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "shell/main.h"
@@ -21,6 +23,8 @@ UITBoxes* UITBoxes::inst = nullptr;
 
 namespace {
 constexpr int kTickTag = 1;
+constexpr int kSoundTag = 2;
+constexpr int kLockTag = 10;  // + box
 GameObject* Child(const Ref<GameObject>& r, const char* path) {
     GameObject* g = r.get();
     return g ? g->Find(path) : nullptr;
@@ -59,6 +63,15 @@ void UITBoxes::Fields(FieldVisitor& v) {
     v.Field("singleBox", singleBox);
     v.Field("tenBox", tenBox);
     v.Field("result", result);
+    v.Field("boxAni0", boxAni0);
+    v.Field("boxAni1", boxAni1);
+    v.Field("DownAnchor", DownAnchor);
+    v.Field("OpenBoxSound", OpenBoxSound);
+    v.Field("OpenBoxSoundDelay", OpenBoxSoundDelay);
+}
+
+GameObject* UITBoxes::RollButton(int box) const {
+    return box >= 1 && box <= 3 ? rollBtn_[size_t(box)].get() : nullptr;
 }
 
 bool UITBoxes::HasRedPoint() {
@@ -68,6 +81,11 @@ bool UITBoxes::HasRedPoint() {
 void UITBoxes::Wire() {
     if (wired_) return;
     wired_ = true;
+    // The roll buttons are kept by reference: a paid box's button moves into
+    // the result view while the prizes show.
+    rollBtn_[1] = Ref<GameObject>(Child(blueBox, "btnRoll"));
+    rollBtn_[2] = Ref<GameObject>(Child(singleBox, "btnRoll"));
+    rollBtn_[3] = Ref<GameObject>(Child(tenBox, "btnRoll"));
     OnClick(Child(blueBox, "btnRoll"), [this] { OnBlueRoll(); });
     OnClick(Child(singleBox, "btnRoll"), [this] { OnPaidRoll(2); });
     OnClick(Child(singleBox, "btnFreeRoll"), [this] { OnFreeRoll(2); });
@@ -98,7 +116,27 @@ void UITBoxes::OnEnable() {
 
 void UITBoxes::OnDisable() {
     if (Main* m = Main::inst) m->RmvInvoke(gameObject(), kTickTag);
+    CancelInvoke(kSoundTag);
+    // A lock that could not run out while the page is away is lifted now.
+    for (int box : {2, 3}) Lock(box, false);
     Show(result.get(), false);
+}
+
+void UITBoxes::Lock(int box, bool on) {
+    locked_[size_t(box)] = on;
+    if (Main* m = Main::inst) m->RmvInvoke(gameObject(), kLockTag + box);
+    if (GameObject* b = RollButton(box))
+        if (auto* btn = b->GetComponent<Button>()) btn->interactable = !on;
+    if (!on) return;
+    if (Main* m = Main::inst) {
+        Ref<UITBoxes> self(this);
+        m->AddInvoke(
+            gameObject(),
+            [self, box] {
+                if (UITBoxes* b = self.get()) b->Lock(box, false);
+            },
+            kRollLock, kLockTag + box);
+    }
 }
 
 void UITBoxes::Refresh() {
@@ -124,7 +162,7 @@ void UITBoxes::Refresh() {
         if (!TBoxRules::Settings(box)) continue;
         const bool free = TBoxRules::HasFreeRoll(box);
         const bool freeKind = box == 2 || TBoxRules::Settings(box)->ndf > 0;
-        Show(Child(w, "btnRoll"), !free);
+        Show(RollButton(box), !free);
         Show(Child(w, "btnFreeRoll"), free);
         Show(Child(w, "freeCD"), freeKind && !free);
         if (freeKind && !free)
@@ -145,26 +183,68 @@ void UITBoxes::OnBlueRoll() {
             UITBoxes* b = self.get();
             if (!b) return;
             b->Refresh();
-            if (p) b->ShowResult({*p}, false);
+            if (p) b->ShowResult({*p}, 1, nullptr);
         },
         AdWhere::box);
 }
 
 void UITBoxes::OnPaidRoll(int box) {
     sound::Button();
+    if (RollLocked(box)) return;
     std::vector<TBoxPrize> got = TBoxRules::OpenPaid(box);
     Refresh();
-    if (!got.empty()) ShowResult(got, box == 3);
+    if (got.empty()) return;
+    ShowResult(got, box, RollButton(box));
+    Lock(box, true);
 }
 
 void UITBoxes::OnFreeRoll(int box) {
     sound::Button();
     std::vector<TBoxPrize> got = TBoxRules::OpenFree(box);
     Refresh();
-    if (!got.empty()) ShowResult(got, box == 3);
+    if (!got.empty()) ShowResult(got, box, RollButton(box));
 }
 
-void UITBoxes::ShowResult(const std::vector<TBoxPrize>& prizes, bool ten) {
+void UITBoxes::ResetResult() {
+    Show(boxAni0.get(), false);
+    Show(boxAni1.get(), false);
+    if (GameObject* many = Child(result, "item10"))
+        for (int i = 0; i < 10; ++i) Show(Child(many->Find("c" + std::to_string(i)), "eff"), false);
+}
+
+void UITBoxes::ShowItem10ItemEff() {
+    if (GameObject* many = Child(result, "item10"))
+        for (int i = 0; i < 10; ++i) Show(Child(many->Find("c" + std::to_string(i)), "eff"), true);
+}
+
+void UITBoxes::OnResultHidden() {
+    CancelInvoke(kSoundTag);
+    ResetResult();
+    GameObject* b = attached_.get();
+    GameObject* home = attachedParent_.get();
+    if (b && home) {
+        b->transform().SetParent(&home->transform(), false);
+        b->transform().SetSiblingIndex(attachedIndex_);
+        if (auto* rt = b->GetComponent<RectTransform>()) rt->anchoredPosition = attachedPos_;
+    }
+    attached_ = {};
+    attachedParent_ = {};
+}
+
+void UITBoxes::ShowResult(const std::vector<TBoxPrize>& prizes, int box, GameObject* rollButton) {
+    const bool ten = box == 3;
+    // The box's roll button waits at the bottom of the view, to open again.
+    if (rollButton && rollButton != attached_.get() && DownAnchor.get()) {
+        OnResultHidden();  // an earlier borrowed button goes home first
+        attached_ = Ref<GameObject>(rollButton);
+        attachedParent_ = Ref<GameObject>(rollButton->parent());
+        attachedIndex_ = rollButton->transform().GetSiblingIndex();
+        auto* rt = rollButton->GetComponent<RectTransform>();
+        attachedPos_ = rt ? rt->anchoredPosition : Vec2(0);
+        rollButton->transform().SetParent(&DownAnchor->transform(), false);
+        if (rt) rt->anchoredPosition = Vec2(0);
+    }
+    ResetResult();
     GameObject* one = Child(result, "item1");
     GameObject* many = Child(result, "item10");
     Show(one, !ten);
@@ -189,6 +269,16 @@ void UITBoxes::ShowResult(const std::vector<TBoxPrize>& prizes, bool ten) {
             SetText(cell->Find("name"), PrizeName(prizes[size_t(i)]));
         }
     Show(result.get(), true);
+    // The box shakes open: the blue one for the blue box, the golden one
+    // for the others, whose ten-box clip lights the cells at its end.
+    Show(box == 1 ? boxAni0.get() : boxAni1.get(), true);
+    if (auto* anim = result.get() ? result->GetComponent<Animation>() : nullptr) {
+        anim->Stop();
+        anim->Play(box == 1 ? "tbox" : ten ? "tbox10" : "tbox2");
+    }
+    CancelInvoke(kSoundTag);
+    const std::string clip = OpenBoxSound;
+    Invoke([clip] { sound::Effect(clip); }, OpenBoxSoundDelay, kSoundTag);
 }
 
 }  // namespace qv

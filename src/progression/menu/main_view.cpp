@@ -139,6 +139,7 @@ void MainView::Start() {
 
 void MainView::OnEnable() {
     Wire();
+    if (IMenuScreens* s = Seam<IMenuScreens>::get()) s->MenuShown();
     RefreshTop();
     CheckOfflRewardBtnVH();
     if (Main* m = Main::inst) {

@@ -44,6 +44,9 @@ class IMenuScreens {
     virtual bool Open(Screen s) = 0;
     enum class Mark { BoxTab, TalentTab, BountyReward, SettingsMark, BagTab, IdleReward, DaySign };
     virtual bool Shown(Mark m) = 0;
+    // The menu became visible: the screens behind it bring what they show
+    // up to date (the sign-in calendar is rebuilt). Unprovided: nothing.
+    virtual void MenuShown() {}
 };
 QV_SEAM(IMenuScreens,
         "the events, bounty, idle-reward, sign-in and settings screens and red points");
