@@ -1,7 +1,9 @@
 // A heavy battle frame in the real window renderer: the render test scene
 // with 50 units (hp bars), 300 projectiles with trails and 40 hit numbers at
 // 720 x 1280, with the sun's soft shadow map (argument 0) or blob shadows
-// (argument 1). Reports the frame (engine step plus drawing and swap) as a
+// (argument 1); argument 2 adds the effects of a busy fight to the shadow-map
+// frame: 40 particle bursts (sparks, flashes, a level-up ring) of 640
+// particles in all. Reports the frame (engine step plus drawing and swap) as a
 // share of the 20 ms budget ("frame_pct") and the draw calls per frame.
 // Needs a display (run under xvfb-run); without one it skips with a message.
 #include <benchmark/benchmark.h>
@@ -60,8 +62,24 @@ void Populate(Engine& e) {
     }
 }
 
+// Bursts that keep replaying, so every timed frame draws all their particles.
+void AddEffects(Engine& e) {
+    for (int i = 0; i < 40; ++i) {
+        GameObject* g = e.Create("Fx" + std::to_string(i));
+        g->transform().setPosition({float(i % 8) - 3.5f, 1.f, float(i / 8) * 1.2f});
+        auto* b = g->AddComponent<ParticleBurst>();
+        b->count = 16;
+        b->loop = true;
+        b->life = 0.6f;
+        b->ring = i % 5 == 0;
+        b->seed = i + 1;
+        b->color = {1, 0.85f - 0.01f * float(i), 0.4f, 1};
+    }
+}
+
 void BM_RenderHeavyBattleFrame(benchmark::State& state) {
     const bool blobs = state.range(0) == 1;
+    const bool effects = state.range(0) == 2;
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run to measure the renderer");
         return;
@@ -81,8 +99,9 @@ void BM_RenderHeavyBattleFrame(benchmark::State& state) {
         return;
     }
     Populate(engine);
+    if (effects) AddEffects(engine);
     if (auto* sun = DirectionalLight::main()) sun->shadows = blobs ? "blob" : "soft";
-    state.SetLabel(blobs ? "blob shadows" : "shadow map");
+    state.SetLabel(blobs ? "blob shadows" : (effects ? "shadow map, effects" : "shadow map"));
     engine.Frame(0.02f);
     backend.Present();
     {
@@ -97,8 +116,14 @@ void BM_RenderHeavyBattleFrame(benchmark::State& state) {
         state.counters["draw_calls"] = s->drawCalls;
         state.counters["meshes"] = s->meshes;
         state.counters["trail_segments"] = s->trailSegments;
+        state.counters["particles"] = s->particles;
     }
 }
-BENCHMARK(BM_RenderHeavyBattleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderHeavyBattleFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/composition_root.h"
 #include "app/tap_script.h"
 #include "app/wire_audio.h"
+#include "app/wire_effects.h"
 #include "app/wire_services.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/chapter_start.h"
@@ -76,6 +77,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     }
 
     OpenAudioOutput(backend.headless());
+    DrawEffects(!backend.headless());
     Engine engine;
     PhysicsSystem physics(engine, GameLayerMatrix());
     NavSystem nav(engine);

@@ -16,6 +16,7 @@
 #include "battle/run/lvls_config.h"
 #include "combat/actions/act_death.h"
 #include "combat/actor/actor.h"
+#include "combat/damage/hurt_text_canvas.h"
 #include "economy/npc/ui_npc_talk.h"
 #include "economy/stamina/tili_add_timer.h"
 #include "persist/profile/role.h"
@@ -31,7 +32,10 @@
 #include "progression/menu/main_view.h"
 #include "progression/menu/map_sel_view.h"
 #include "progression/menu/map_view.h"
+#include "shell/fx/fx_counter.h"
+#include "shell/fx/fx_life.h"
 #include "shell/main.h"
+#include "ui/guide/ui_guide.h"
 
 namespace qv {
 
@@ -58,6 +62,35 @@ GameObject* FindNamed(GameObject* root, const std::string& name) {
     return nullptr;
 }
 // The button `button` of the shown screen `screen`.
+// Components of type T alive in the scene and shown.
+template <class T>
+std::vector<T*> Shown() {
+    std::vector<T*> all, out;
+    for (GameObject* r : Engine::Get().Roots()) r->GetComponentsInChildren(all);
+    for (T* c : all)
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+// An effect of that name shown for between lo and hi seconds.
+// A guide (the walking hint of the first level) dims the field.
+bool HintShown() {
+    return UIGuide::inst && Visible(UIGuide::inst->view.get());
+}
+// With `nearHero`, only the hero's own (a step from him).
+bool EffectAt(const std::string& name, float lo, float hi, bool nearHero = false) {
+    Actor* h = Actor::Hero();
+    for (FxLife* f : Shown<FxLife>()) {
+        if (f->gameObject()->name() != "fx_" + name || f->age() < lo || f->age() > hi) continue;
+        if (nearHero &&
+            (!h || PlaneDistance(f->transform().position(), h->transform().position()) > 1.2f))
+            continue;
+        // A shot across the screen, so the flash is not behind his bars.
+        if (nearHero && std::fabs((f->transform().rotation() * Vec3(0, 1, 0)).x) < 0.6f) continue;
+        return true;
+    }
+    return false;
+}
+
 GameObject* ScreenButton(const std::string& screen, const std::string& button) {
     for (GameObject* r : Engine::Get().Roots())
         if (GameObject* s = FindNamed(r, screen)) return FindButton(s, button);
@@ -104,6 +137,25 @@ bool Autoplay::AtStop(RunState st) {
     } else if (stop_ == "giveup") {
         there = gaveUp_ && st == RunState::Idle;
         hold = 1.f;
+    } else if (stop_ == "shot") {
+        there = !HintShown() && EffectAt("muzzle", 0.03f, 0.07f, true);
+        hold = 0;
+    } else if (stop_ == "crit") {
+        for (HurtText* t : Shown<HurtText>())
+            if (!HintShown() && t->crit && t->age() >= HurtText::kPopRise * 0.8f &&
+                t->age() <= HurtText::kPopRise * 1.6f)
+                there = true;
+        hold = 0;
+    } else if (stop_ == "pickup") {
+        for (FxFlight* f : Shown<FxFlight>())
+            if (f->progress() >= 0.35f && f->progress() <= 0.6f) there = true;
+        hold = 0;
+    } else if (stop_ == "levelup") {
+        there = EffectAt("levelup", 0.2f, 0.4f);
+        hold = 0;
+    } else if (stop_ == "revived") {
+        there = EffectAt("revive", 0.35f, 0.6f);
+        hold = 0;
     } else if (stop_ == "again") {
         there =
             restarted_ && (st == RunState::Walking || st == RunState::Intro) && Role::CurLevel == 1;

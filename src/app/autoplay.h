@@ -48,8 +48,13 @@ class Autoplay {
     // with "autoplay: stopped at M" and exit code 0.
     // "again" gives level 1 up the same way, starts the chapter anew from the
     // menu and stops before level 1: the field as the next run finds it.
-    static constexpr const char* kStops[] = {"walk", "kill",   "perk",  "revive", "settlement",
-                                             "menu", "giveup", "again", "npc"};
+    // In a drawn run it can also stop on an effect: the hero's muzzle flash
+    // ("shot"), a critical hit's number popping ("crit"), a pickup flying to
+    // its counter ("pickup"), the level-up burst ("levelup") and the glow of
+    // a revive ("revived"); headless runs show no effects, so never stop there.
+    static constexpr const char* kStops[] = {"walk", "kill",   "perk",    "revive", "settlement",
+                                             "menu", "giveup", "again",   "npc",    "shot",
+                                             "crit", "pickup", "levelup", "revived"};
     static bool IsStop(const std::string& m);
 
     static constexpr float kWatchdog = 60.f;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/wire_audio.h"
+#include "app/wire_effects.h"
 #include "app/wire_equip.h"
 #include "app/wire_menu.h"
 #include "app/wire_npc.h"
@@ -185,6 +186,8 @@ void BuildCompositionRoot() {
     // The hero's equipment, bag screens and talents (wraps the hero builder
     // and the menu's screens).
     WireEquip();
+    // The passing effects, played once the run is known to draw frames.
+    WireEffects();
 }
 
 std::vector<std::string> UnprovidedSeams() {

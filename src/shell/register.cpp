@@ -4,6 +4,8 @@
 #include "platform/core/render_components.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/audio_mgr.h"
+#include "shell/fx/fx_counter.h"
+#include "shell/fx/fx_life.h"
 #include "shell/main.h"
 #include "shell/res_mgr.h"
 #include "shell/small_components.h"
@@ -25,6 +27,9 @@ void RegisterShellComponents() {
     r.Add<Timer>();
     r.Add<TimerDestroy>();
     r.Add<TimerHide>();
+    r.Add<FxLife>();
+    r.Add<FxCounter>();
+    r.Add<FxFlight>();
     r.Add<IgnoreScale>();
     r.Add<ResetTrailEffPos>();
     r.Add<ManualBatch>();

@@ -6,6 +6,7 @@
 #include "combat/damage/game_logic.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "platform/core/engine.h"
+#include "shell/effects_out.h"
 #include "shell/main.h"
 #include "shell/sound_out.h"
 #include "skills/skill.h"
@@ -197,8 +198,11 @@ void Skill::OnHitOne(const SkillHitAffectSD& row, Actor* behit, const Vec3& hitP
     const bool wasAlive = !behit->isDead();
     damageshow d = GameLogic::CalcHurt(HitSource{A, sd->atks_add}, behit, 1.f);
     if (!self) return;
-    if (!Actor::Removed(b.get()) && !(d.num == 0 && d.type == damageshow::etype::none))
+    if (!Actor::Removed(b.get()) && !(d.num == 0 && d.type == damageshow::etype::none)) {
+        if (d.type != damageshow::etype::miss)
+            fx::Play(d.type == damageshow::etype::crit ? "spark_crit" : "spark", hitPos);
         HurtTextCanvas::show(b.get(), d, hitPos);
+    }
     if (Actor::Removed(b.get())) return;
     if (!row.hurt_eff.empty()) {
         if (SkillList* bl = SkillList::Of(b.get())) {

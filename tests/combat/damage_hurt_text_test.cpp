@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "actor_fixture.h"
+#include "platform/ui/world_widgets.h"
+#include "support/recording_effects.h"
 
 namespace qv {
 namespace {
@@ -120,6 +122,52 @@ TEST(DamageHurtText, NumbersRiseAndGo) {
     EXPECT_NEAR(t->transform().position().y, y0 + 1.f, 1e-4);
     r.w.Seconds(1.9f);
     EXPECT_TRUE(r.Texts().empty());
+}
+
+TEST(DamageHurtText, ADrawnCritPopsLargerInItsOwnColourAndUndrawnNumbersDrawNothing) {
+    // The pop: from small to its peak within kPopRise, then down to its
+    // settled size, which stays larger than a plain number.
+    EXPECT_LT(HurtText::Scale(true, 0), 1.f);
+    EXPECT_FLOAT_EQ(HurtText::Scale(true, HurtText::kPopRise), HurtText::kPopPeak);
+    EXPECT_GT(HurtText::Scale(true, HurtText::kPopRise * 0.5f), HurtText::Scale(true, 0));
+    EXPECT_LT(HurtText::Scale(true, HurtText::kPopSettle - 0.01f), HurtText::kPopPeak);
+    EXPECT_FLOAT_EQ(HurtText::Scale(true, 1), HurtText::kCritSize);
+    EXPECT_GT(HurtText::kCritSize, 1.f);
+    EXPECT_FLOAT_EQ(HurtText::Scale(false, 0.1f), 1.f);
+
+    auto drawn = [](Rig& r, Actor* m, const damageshow& d) {
+        m->showHurtTxtLastTime = -10;
+        HurtTextCanvas::show(m, d, m->transform().position());
+        r.w.Frames(1);
+        return r.Texts().back()->GetComponent<WorldText>();
+    };
+    {
+        Rig r;  // headless: the number counts but draws nothing
+        Actor* m = r.w.Unit("m", Vec3(0), Actor::team_monster);
+        EXPECT_EQ(drawn(r, m, damageshow(300, E::crit)), nullptr);
+    }
+    test_support::RecordingEffects fx;
+    Rig r;
+    Actor* m = r.w.Unit("m", Vec3(0), Actor::team_monster);
+    WorldText* crit = drawn(r, m, damageshow(300, E::crit));
+    WorldText* plain =
+        drawn(r, r.w.Unit("n", Vec3(3, 0, 0), Actor::team_monster), damageshow(120, E::none));
+    ASSERT_NE(crit, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(crit->text, "300") << "the crit mark is not drawn";
+    EXPECT_TRUE(crit->shadow);
+    EXPECT_NE(crit->color.b, plain->color.b) << "a colour of its own";
+    EXPECT_NE(crit->color.g, plain->color.g);
+    float biggest = 0;
+    for (int i = 0; i < 20; ++i) {
+        r.w.Frames(1);
+        biggest = std::max(biggest, crit->fontSize);
+    }
+    EXPECT_GT(biggest, crit->fontSize) << "it swelled, then settled";
+    EXPECT_GT(crit->fontSize, plain->fontSize);
+    // Over its last half second it fades out.
+    r.w.Seconds(1.6f);
+    EXPECT_LT(plain->color.a, 0.5f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/paths.h"
 #include "skill_fixture.h"
 #include "skills/effect_components.h"
+#include "support/recording_effects.h"
 
 namespace qv {
 namespace {
@@ -83,6 +84,32 @@ TEST(FanShoot, SpreadsEvenlyAroundTheAimAndNeedsTwo) {
         ASSERT_EQ(yaws.size(), expect.size());
         for (size_t i = 0; i < yaws.size(); ++i) EXPECT_NEAR(yaws[i], expect[i], 0.05f);
     }
+}
+
+TEST(Projectile, ShotsFlashOutOfTheMuzzleAndHitsSparkWhereTheyLand) {
+    test_support::RecordingEffects fx;
+    World w;
+    World::Affects("1,hit,,1,1,,,,0,0,0,,,\n");
+    World::Skills("1,fan,fanshoot,,0,,,def,,20,,,0,,,1,,bullet_spore,0,60,3,5\n");
+    Actor* m = w.Unit("m", Vec3(0), Actor::team_monster, {1});
+    Actor* hero = w.Unit("hero", Vec3(0, 0, 4), Actor::team_hero);
+    World::SkillOf(m)->Play(hero, nullptr);
+    // One flash for each of the three shots, from where it leaves, along it.
+    std::vector<SkillCastObj*> shots;
+    for (GameObject* g : w.engine.Roots())
+        if (auto* p = g->GetComponent<SkillCastObj>(); p && p->alive()) shots.push_back(p);
+    ASSERT_EQ(shots.size(), 3u);
+    ASSERT_EQ(fx.Names(), std::vector<std::string>(3, "muzzle"));
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(fx.played[i].at, shots[i]->transform().position());
+        EXPECT_NEAR(glm::dot(fx.played[i].dir, shots[i]->transform().forward()), 1, 1e-4);
+    }
+    // The middle shot lands on the hero: a spark where it hit him.
+    fx.played.clear();
+    ASSERT_TRUE(w.Until([&] { return World::Hp(hero) < 1000; }, 300));
+    ASSERT_FALSE(fx.played.empty());
+    EXPECT_EQ(fx.played.back().name, "spark");
+    EXPECT_LT(PlaneDistance(fx.played.back().at, hero->transform().position()), 1.5f);
 }
 
 // A hero with a projectile skill and the bounce attributes.

@@ -6,6 +6,7 @@
 #include "battle/drops/drop_mgr.h"
 #include "combat/actor/actor.h"
 #include "platform/core/engine.h"
+#include "shell/effects_out.h"
 #include "shell/sound_out.h"
 
 namespace qv {
@@ -22,6 +23,12 @@ void DropCollect::Step(float dt) {
     const float len2 = d.x * d.x + d.y * d.y + d.z * d.z;
     if (len2 < 0.01f) {
         setEnabled(false);
+        // Coins and experience go on to their counters on the screen.
+        const std::string& name = gameObject()->name();
+        if (name.find("coin") != std::string::npos)
+            fx::FlyToCounter("coin", tf.position());
+        else if (name.find("exp") != std::string::npos)
+            fx::FlyToCounter("exp", tf.position());
         Engine::Get().Destroy(gameObject());
         sound::Pickup();
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // DropCollect: makes a drop model fly to the hero's hurt point at 16 units
 // per second of game time; on arrival (within 0.1) it disables itself,
-// destroys the model and plays the pickup sound. Added to a model when the
+// destroys the model and plays the pickup sound; a coin or an orb of
+// experience flies on to its counter on the screen. Added to a model when the
 // level's pool is credited.
 // Lifetime: a component of the drop model. Threading: main thread only.
 #include "platform/core/fields.h"

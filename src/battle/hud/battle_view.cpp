@@ -71,6 +71,7 @@ void BattleView::Fields(FieldVisitor& v) {
     v.Field("expSlider", expSlider);
     v.Field("bossHpSlider", bossHpSlider);
     v.Field("lvl", lvl);
+    v.Field("coinCount", coinCount);
     v.Field("RelifeGO", RelifeGO);
     v.Field("RelifeBtnClose", RelifeBtnClose);
     v.Field("RelifeBtnFreeRelife", RelifeBtnFreeRelife);
@@ -175,6 +176,14 @@ void BattleView::Update() {
             OpenPause();
     }
     UpdateOverlays(Engine::Get().clock().deltaTime());
+    RefreshCoins();
+}
+
+void BattleView::RefreshCoins() {
+    const int coins = BattleRun::chapter_total_coin;
+    if (coins == coinsShown_ || !coinCount.get()) return;
+    coinsShown_ = coins;
+    textwidget::Set(coinCount.get(), std::to_string(coins));
 }
 
 void BattleView::OnApplicationPause(bool paused) {

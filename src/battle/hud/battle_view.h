@@ -1,14 +1,12 @@
 #pragma once
 // BattleView: the battle screen. The hero's experience bar and level, the
-// boss bar, the pause button, the red flash, the revive dialog with its
-// countdown, the slow motion, and the per-frame overlays: the marker under
-// the hero's target (Main::AtkTargetEff), the arrow toward an off-screen
-// boss and the summon button of the bounty ally. Escape and focus loss open
-// the pause panel while a fight runs.
-// Lifetime: one object under the battle canvas, reached through `inst` (set
-// when created). The revive dialog passes exactly one result per opening;
-// the slow motion runs each callback it was given exactly once.
-// Threading: main thread only.
+// coins of the chapter run, the boss bar, the pause button, the red flash, the revive dialog with
+// its countdown, the slow motion, and the per-frame overlays: the marker under the hero's target
+// (Main::AtkTargetEff), the arrow toward an off-screen boss and the summon button of the bounty
+// ally. Escape and focus loss open the pause panel while a fight runs. Lifetime: one object under
+// the battle canvas, reached through `inst` (set when created). The revive dialog passes exactly
+// one result per opening; the slow motion runs each callback it was given exactly once. Threading:
+// main thread only.
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +29,8 @@ class BattleView : public Component {
 
     // Widgets (set in the template).
     Ref<GameObject> pause, expSlider, bossHpSlider, lvl;
+    // The coins gathered in this chapter run (the counter picked-up coins fly to).
+    Ref<GameObject> coinCount;
     Ref<GameObject> RelifeGO, RelifeBtnClose, RelifeBtnFreeRelife, RelifeBtnDiamondRelife,
         RelifeTxtDiamondCount, RelifeTxtCD;
     Ref<GameObject> LifeFlushGO, ForGuideBattle, btnJumpSceneViewAni;
@@ -84,6 +84,8 @@ class BattleView : public Component {
     void RefreshExp();
     void SetExpFill(float fill);
     void SetLevelText(int level);
+    // The coin counter shows the chapter run's coins.
+    void RefreshCoins();
     // Boss bar (the level run shows it on boss levels and follows the
     // boss's hp).
     void ShowBossBar(bool boss);
@@ -133,6 +135,7 @@ class BattleView : public Component {
     bool summoning_ = false;
     float arrowRot_ = 0;
     int relifeEpoch_ = 0;
+    int coinsShown_ = -1;
     Ref<GameObject> boss_;
     Ref<Component> hpHero_;
     uint64_t hpToken_ = 0;

@@ -5,6 +5,7 @@
 #include "combat/actor/actor.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "persist/profile/role.h"
+#include "shell/effects_out.h"
 #include "shell/tables/number_text.h"
 
 namespace qv {
@@ -15,6 +16,7 @@ void HeroLevelUp::After(int levelBefore, bool offerPerk) {
     if (BattleView* v = BattleView::inst) v->SetLevelText(Role::CurHeroLevel);
     Actor* hero = Actor::Hero();
     if (!hero || hero->isDead()) return;
+    fx::PlayOn("levelup", hero->gameObject());
     const AAttri& hc = hero->mCurAttri;
     const int h =
         Whole(hc.getv(AAttri::rhp) * ((hc.getv(AAttri::rhpf1) + 1.f) + hc.getv(AAttri::rhp_gu)));
@@ -22,7 +24,7 @@ void HeroLevelUp::After(int levelBefore, bool offerPerk) {
     hero->mCurAttri.addv(AAttri::hp, float(h));
     if (Actor* u = keep.get())
         HurtTextCanvas::show(u, damageshow(h, damageshow::etype::addhp),
-                             u->apoints.getAnchorPos(AAnchor::api_hp));
+                             HurtTextCanvas::overHead(*u));
 }
 
 }  // namespace qv

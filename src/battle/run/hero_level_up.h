@@ -3,7 +3,7 @@
 // does, once however many levels came at once: the battle screen shows the
 // new level, the perk choice opens (when the run offers one: not after the
 // last level nor after a fall) and the hero is healed by his regeneration
-// attributes, with a heal number over him.
+// attributes, with a heal number over him and a burst of light at his feet.
 // Threading: main thread only.
 namespace qv {
 

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"
 #include "services/analytics/data_report.h"
+#include "shell/effects_out.h"
 #include "shell/main.h"
 
 namespace qv {
@@ -118,6 +119,7 @@ void ActDeath::Relife() {
         eff->SetActive(false);
         eff->SetActive(true);
     }
+    fx::PlayOn("revive", a->gameObject());
     a->joinTeam();
     a->mCurAttri.setv(AAttri::hp, a->mCurAttri.getv(AAttri::hpmax));
     // The final death switched the collider off; a paid revive needs it back.

@@ -33,7 +33,7 @@ void GameLogic::SkillAddHp(Actor* a, float f) {
     a->mCurAttri.addv(AAttri::hp, float(h));
     if (Actor* u = r.get())
         HurtTextCanvas::show(u, damageshow(h, damageshow::etype::addhp),
-                             u->apoints.getAnchorPos(AAnchor::api_hp));
+                             HurtTextCanvas::overHead(*u));
 }
 
 damageshow GameLogic::CalcHurt(const HitSource& atker, Actor* behit, float hurtScale) {
@@ -81,7 +81,7 @@ damageshow GameLogic::CalcHurt(const HitSource& atker, Actor* behit, float hurtS
                 at->mCurAttri.addv(AAttri::hp, float(h));
                 if (Actor* at2 = attacker.get())
                     HurtTextCanvas::show(at2, damageshow(h, E::addhp),
-                                         at2->apoints.getAnchorPos(AAnchor::api_hp));
+                                         HurtTextCanvas::overHead(*at2));
             }
         }
     }

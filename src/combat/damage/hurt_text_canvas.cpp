@@ -1,5 +1,6 @@
 #include "combat/damage/hurt_text_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "platform/anim/unit_motion.h"
 #include "platform/core/engine.h"
 #include "platform/core/render_components.h"
+#include "platform/ui/world_widgets.h"
+#include "shell/effects_out.h"
 
 namespace qv {
 
@@ -72,6 +75,7 @@ void HurtTextCanvas::show(Actor* behit, const damageshow& d, const Vec3& spos) {
         actors.emplace_back(behit);
         behit->inHurtList = true;
     }
+    if (!inst && fx::Drawn()) Engine::Get().Create("HurtTexts")->AddComponent<HurtTextCanvas>();
     if (behit->dl.count == 1 && RealNow() - behit->showHurtTxtLastTime > showHurtInterval && inst)
         inst->showOne(behit, 0);
 }
@@ -90,6 +94,11 @@ void HurtTextCanvas::showTick() {
         if (a->dl.count > 0) showOne(a, kSideOffset);
         if (a->dl.count > 0) showOne(a, -kSideOffset);
     }
+}
+
+Vec3 HurtTextCanvas::overHead(const Actor& a) {
+    if (a.apoints.getAnchor(AAnchor::api_hp)) return a.apoints.getAnchorPos(AAnchor::api_hp);
+    return a.transform().position() + Vec3(0, 2 * a.bodyHalfSize.y, 0);
 }
 
 bool HurtTextCanvas::showOne(Actor* a, float offset) {
@@ -116,6 +125,7 @@ bool HurtTextCanvas::showOne(Actor* a, float offset) {
     HurtText* ht = go->GetComponent<HurtText>();
     if (!ht) ht = go->AddComponent<HurtText>();
     ht->color = color;
+    ht->crit = dmg.show.type == E::crit;
     if (dmg.show.type == E::miss)
         ht->ptext = "S";
     else
@@ -147,6 +157,42 @@ void HurtTextCanvas::destroyHpSlider(HpBar* s) {
 
 void HurtText::OnEnable() {
     prePos = transform().position();
+    age_ = 0;
+}
+
+float HurtText::Scale(bool crit, float age) {
+    if (!crit) return 1;
+    if (!(age > 0)) return 0.6f;
+    if (age < kPopRise) return 0.6f + (kPopPeak - 0.6f) * (age / kPopRise);
+    if (age < kPopSettle) {
+        float k = (age - kPopRise) / (kPopSettle - kPopRise);
+        k = k * k * (3 - 2 * k);
+        return kPopPeak + (kCritSize - kPopPeak) * k;
+    }
+    return kCritSize;
+}
+
+void HurtText::Draw() {
+    // A miss has no number to show; S is its mark in the hit list.
+    if (ptext.empty() || ptext == "S") return;
+    auto* w = GetComponent<WorldText>();
+    if (!w) {
+        w = AddComponent<WorldText>();
+        w->shadow = true;
+        w->text = ptext[0] == 'B' ? ptext.substr(1) : ptext;
+    }
+    Color c{1, 0.6f, 0.18f, 1};  // cheng: orange
+    if (crit)
+        c = {1, 0.97f, 0.3f, 1};  // lemon
+    else if (color == "red")
+        c = {1, 0.3f, 0.25f, 1};
+    else if (color == "green")
+        c = {0.4f, 0.92f, 0.45f, 1};
+    const float fadeFrom = std::max(0.f, time - 0.5f);
+    if (age_ > fadeFrom) c.a = std::clamp(1 - (age_ - fadeFrom) / 0.5f, 0.f, 1.f);
+    w->color = c;
+    w->fontSize = kFontSize * Scale(crit, age_);
+    w->offset = Vec3(0, 0.6f * std::min(age_, 1.f), 0);
 }
 
 void HurtText::Start() {
@@ -160,6 +206,9 @@ void HurtText::Start() {
 
 void HurtText::Update() {
     transform().setPosition(prePos + Vec3(0, 2 * yOffset, 0));
+    float dt = Engine::Get().clock().deltaTime();
+    if (dt >= 0 && dt <= 1) age_ += dt;
+    if (fx::Drawn()) Draw();
 }
 
 }  // namespace qv

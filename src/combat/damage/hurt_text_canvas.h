@@ -5,7 +5,8 @@
 // per unit every 0.2 s (offsets 0, +0.8 and -0.8 along the camera's right),
 // skipping a unit whose last number is under 0.16 s old. It also holds the
 // hp bar templates units copy.
-// Lifetime: one canvas in the battle scene; `inst` is the last one made.
+// Lifetime: one canvas in the battle scene; `inst` is the last one made. A
+// drawn run that has none makes one in the scene with the first hit.
 // The list of units with waiting numbers is shared and outlives scenes.
 // Threading: main thread only.
 #include <string>
@@ -44,6 +45,9 @@ class HurtTextCanvas : public Component {
 
     // Queues the outcome of a hit at world point spos on behit.
     static void show(Actor* behit, const damageshow& d, const Vec3& spos);
+    // Where a unit's heal numbers start: its hp anchor, or just over its
+    // head when its template names none (never the world's origin).
+    static Vec3 overHead(const Actor& a);
     // Bars: copies of the templates (a plain bar when a template or the
     // canvas is missing).
     static HpBar* cloneHpSlider(int type);
@@ -57,16 +61,27 @@ class HurtTextCanvas : public Component {
 };
 
 // One floating number: rises with yOffset (animated by its template) and is
-// destroyed `time` seconds after it starts.
+// destroyed `time` seconds after it starts. It draws itself as a world text
+// in its colour that drifts up and fades over its last half second; a
+// critical hit's number is larger, lemon yellow, and pops: it swells to kPopPeak
+// times its size within kPopRise seconds, then settles to kCritSize.
 class HurtText : public Component {
   public:
     QV_COMPONENT(HurtText)
+    static constexpr float kPopRise = 0.1f, kPopSettle = 0.32f;
+    static constexpr float kPopPeak = 1.9f, kCritSize = 1.3f;
+    static constexpr float kFontSize = 40;
     float yOffset = 0;
     std::string ptext;
     std::string color;  // "red", "cheng" or "green"
+    bool crit = false;
     float speed = 2.3f;
     float time = 1.8f;
     Vec3 prePos{0};
+    // Size of the drawn number against a plain one's, `age` seconds after it
+    // appeared.
+    static float Scale(bool crit, float age);
+    float age() const { return age_; }
     void Fields(FieldVisitor& v) override {
         v.Field("yOffset", yOffset);
         v.Field("speed", speed);
@@ -75,6 +90,10 @@ class HurtText : public Component {
     void OnEnable() override;
     void Start() override;
     void Update() override;
+
+  private:
+    void Draw();
+    float age_ = 0;
 };
 
 }  // namespace qv

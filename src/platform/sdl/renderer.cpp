@@ -140,6 +140,34 @@ in vec4 v_col;
 out vec4 o_col;
 void main() { o_col = v_col; }
 )";
+// Particles: one quad per instance facing the camera, a soft round spot.
+const char* kPartVs = R"(#version 330 core
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 a_at;  // centre, size
+layout(location = 2) in vec4 a_col;
+uniform mat4 u_vp;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_uv;
+out vec4 v_col;
+void main() {
+    v_uv = a_corner;
+    v_col = a_col;
+    vec3 p = a_at.xyz + (u_right * a_corner.x + u_up * a_corner.y) * (a_at.w * 0.5);
+    gl_Position = u_vp * vec4(p, 1.0);
+}
+)";
+const char* kPartFs = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_col;
+out vec4 o_col;
+void main() {
+    float d = dot(v_uv, v_uv);
+    if (d > 1.0) discard;
+    float k = 1.0 - d;
+    o_col = vec4(mix(v_col.rgb, vec3(1.0), k * k * 0.35), v_col.a * min(1.0, k * 2.2));
+}
+)";
 const char* kUiVs = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
@@ -276,7 +304,9 @@ std::vector<uint8_t> MakePattern() {
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint meshProg = 0, fxProg = 0, uiProg = 0, shadowProg = 0;
+    GLuint meshProg = 0, fxProg = 0, uiProg = 0, shadowProg = 0, partProg = 0;
+    GLuint partVao = 0, partQuad = 0, partVbo = 0;
+    std::vector<float> parts;  // per particle: centre, size, colour
     GLuint shadowTex = 0, shadowFbo = 0, patternTex = 0;
     glm::mat4 lightVP{1.f};
     bool clipOn = false;  // the clip of the widgets drawn now (screen pixels)
@@ -532,8 +562,17 @@ struct Renderer::Impl {
             if (!t->enabled() || t->text.empty()) continue;
             Vec2 s;
             if (!WorldToScreen(*cv, t->transform().position() + t->offset, s)) continue;
+            Rect2 r;
+            if (t->shadow) {
+                Color dark{0.08f, 0.06f, 0.05f, 0.75f * t->color.a};
+                TextLayout D = ui::LayoutText(t->text, t->fontSize, 1, 0, dark, true);
+                r = {Vec2(-D.width / 2, -D.height / 2), Vec2(D.width / 2, D.height / 2)};
+                float off = std::max(1.5f, t->fontSize / scale * 0.06f);
+                Affine2 at{glm::mat2(1.f / scale), s + Vec2(off, -off)};
+                DrawLayout(D, r, Vec2(0.5f), t->fontSize, 1, at, 1.f / scale);
+            }
             TextLayout L = ui::LayoutText(t->text, t->fontSize, 1, 0, t->color, true);
-            Rect2 r{Vec2(-L.width / 2, -L.height / 2), Vec2(L.width / 2, L.height / 2)};
+            r = {Vec2(-L.width / 2, -L.height / 2), Vec2(L.width / 2, L.height / 2)};
             Affine2 toPx{glm::mat2(1.f / scale), s};
             DrawLayout(L, r, Vec2(0.5f), t->fontSize, 1, toPx, 1.f / scale);
         }
@@ -603,35 +642,54 @@ struct Renderer::Impl {
                 ++st->trailSegments;
             }
         }
+        if (!fx.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glUseProgram(fxProg);
+            glUniformMatrix4fv(glGetUniformLocation(fxProg, "u_vp"), 1, GL_FALSE,
+                               &cv.viewProj[0][0]);
+            glBindVertexArray(fxVao);
+            glBindBuffer(GL_ARRAY_BUFFER, fxVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(fx.size() * sizeof(FxVert)), fx.data(),
+                         GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(fx.size()));
+            ++st->drawCalls;
+            glDepthMask(GL_TRUE);
+            fx.clear();
+        }
+        Particles(cv, roots);
+    }
+
+    // Every live particle of every burst in one instanced draw.
+    void Particles(const CameraView& cv, const std::vector<GameObject*>& roots) {
         std::vector<ParticleBurst*> bursts;
         for (auto* r : roots) r->GetComponentsInChildren(bursts);
         std::vector<ParticleBurst::Particle> ps;
-        for (auto* b : bursts) {
-            if (!b->enabled()) continue;
-            ps.clear();
-            b->Particles(ps);
-            for (auto& p : ps) {
-                Vec3 rx = cv.right * p.size * 0.5f, uy = cv.up * p.size * 0.5f;
-                Vec3 q[4] = {p.pos - rx - uy, p.pos - rx + uy, p.pos + rx + uy, p.pos + rx - uy};
-                Color c = p.color;
-                auto V = [&](Vec3 x) { return FxVert{x.x, x.y, x.z, c.r, c.g, c.b, c.a}; };
-                fx.insert(fx.end(), {V(q[0]), V(q[1]), V(q[2]), V(q[0]), V(q[2]), V(q[3])});
-            }
+        for (auto* b : bursts)
+            if (b->enabled()) b->Particles(ps);
+        parts.clear();
+        for (auto& p : ps) {
+            if (!(p.color.a > 0.002f) || !(p.size > 0)) continue;
+            parts.insert(parts.end(), {p.pos.x, p.pos.y, p.pos.z, p.size, p.color.r, p.color.g,
+                                       p.color.b, p.color.a});
         }
-        if (fx.empty()) return;
+        if (parts.empty()) return;
+        st->particles = int(parts.size() / 8);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        glUseProgram(fxProg);
-        glUniformMatrix4fv(glGetUniformLocation(fxProg, "u_vp"), 1, GL_FALSE, &cv.viewProj[0][0]);
-        glBindVertexArray(fxVao);
-        glBindBuffer(GL_ARRAY_BUFFER, fxVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(fx.size() * sizeof(FxVert)), fx.data(),
+        glUseProgram(partProg);
+        glUniformMatrix4fv(glGetUniformLocation(partProg, "u_vp"), 1, GL_FALSE, &cv.viewProj[0][0]);
+        glUniform3f(glGetUniformLocation(partProg, "u_right"), cv.right.x, cv.right.y, cv.right.z);
+        glUniform3f(glGetUniformLocation(partProg, "u_up"), cv.up.x, cv.up.y, cv.up.z);
+        glBindVertexArray(partVao);
+        glBindBuffer(GL_ARRAY_BUFFER, partVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(parts.size() * sizeof(float)), parts.data(),
                      GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(fx.size()));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(parts.size() / 8));
         ++st->drawCalls;
         glDepthMask(GL_TRUE);
-        fx.clear();
     }
 
     // The sun's view fitted around what the camera sees of the ground (the
@@ -910,14 +968,15 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &gm.vbo);
         glDeleteBuffers(1, &gm.ibo);
     }
-    for (GLuint b : {m_->instVbo, m_->fxVbo, m_->uiVbo}) glDeleteBuffers(1, &b);
-    for (GLuint a : {m_->fxVao, m_->uiVao}) glDeleteVertexArrays(1, &a);
+    for (GLuint b : {m_->instVbo, m_->fxVbo, m_->uiVbo, m_->partQuad, m_->partVbo})
+        glDeleteBuffers(1, &b);
+    for (GLuint a : {m_->fxVao, m_->uiVao, m_->partVao}) glDeleteVertexArrays(1, &a);
     for (auto& [f, t] : m_->textures)
         if (t) glDeleteTextures(1, &t);
     if (m_->shadowFbo) glDeleteFramebuffers(1, &m_->shadowFbo);
     if (m_->shadowTex) glDeleteTextures(1, &m_->shadowTex);
     if (m_->patternTex) glDeleteTextures(1, &m_->patternTex);
-    for (GLuint p : {m_->meshProg, m_->fxProg, m_->uiProg, m_->shadowProg})
+    for (GLuint p : {m_->meshProg, m_->fxProg, m_->uiProg, m_->shadowProg, m_->partProg})
         if (p) glDeleteProgram(p);
     ui::SetTextMeasure(nullptr);
 }
@@ -935,7 +994,8 @@ bool Renderer::Init() {
     m.fxProg = gfx::BuildProgram("fx", kFxVs, kFxFs);
     m.uiProg = gfx::BuildProgram("canvas", kUiVs, kUiFs);
     m.shadowProg = gfx::BuildProgram("shadow", kShadowVs, kShadowFs);
-    if (!m.meshProg || !m.fxProg || !m.uiProg || !m.shadowProg) return false;
+    m.partProg = gfx::BuildProgram("particles", kPartVs, kPartFs);
+    if (!m.meshProg || !m.fxProg || !m.uiProg || !m.shadowProg || !m.partProg) return false;
     {
         std::vector<uint8_t> px = MakePattern();
         glGenTextures(1, &m.patternTex);
@@ -1007,6 +1067,25 @@ bool Renderer::Init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FxVert),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    {
+        // Particles: a unit quad's corners, then centre, size and colour per instance.
+        const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        glGenVertexArrays(1, &m.partVao);
+        glBindVertexArray(m.partVao);
+        glGenBuffers(1, &m.partQuad);
+        glBindBuffer(GL_ARRAY_BUFFER, m.partQuad);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glGenBuffers(1, &m.partVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.partVbo);
+        for (int c = 0; c < 2; ++c) {
+            glEnableVertexAttribArray(GLuint(1 + c));
+            glVertexAttribPointer(GLuint(1 + c), 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                                  reinterpret_cast<const void*>(size_t(c) * 4 * sizeof(float)));
+            glVertexAttribDivisor(GLuint(1 + c), 1);
+        }
+    }
     glGenVertexArrays(1, &m.uiVao);
     glBindVertexArray(m.uiVao);
     glGenBuffers(1, &m.uiVbo);

@@ -5,7 +5,8 @@
 // then the meshes through the main camera (primitives; lit / unlit / named
 // materials such as "ice", "floor", "ground" and "glow"; sky/ground ambient,
 // rim light and soft shadow; instanced and batched by mesh, material and
-// pass), then blob shadows, trails and particle bursts in one batch; the
+// pass), then blob shadows and trails in one batch and every particle of
+// every burst in one instanced draw (soft round spots facing the camera); the
 // canvas pass draws world texts and bars over their objects and then every
 // canvas's Images and Texts in draw order with their CanvasGroup alpha,
 // clipped to their RectMask by the scissor.
@@ -20,6 +21,7 @@ struct RenderStats {
     int meshes = 0;   // MeshRenderers drawn
     int widgets = 0;  // canvas quads and glyphs
     int trailSegments = 0;
+    int particles = 0;  // drawn in one instanced call
 };
 
 class Renderer {

@@ -40,18 +40,26 @@ float Hash01(uint32_t seed, uint32_t i, uint32_t ch) {
 void ParticleBurst::Particles(std::vector<Particle>& out) const {
     if (!(life > 0) || age_ >= life || count <= 0) return;
     float t = age_, k = 1 - t / life;
-    Vec3 origin = gameObject()->transform().position();
+    const Transform& tf = gameObject()->transform();
+    Vec3 origin = tf.position();
+    // The object's turn aims the burst; its scale does not stretch it.
+    Quat turn = tf.rotation();
+    float cone = std::clamp(std::isfinite(spread) ? spread : 1.f, 0.f, 1.f);
+    float g = std::isfinite(grow) ? grow : 0.5f;
     int n = std::min(count, 4096);
     for (int i = 0; i < n; ++i) {
         float u = Hash01(uint32_t(seed), uint32_t(i), 0),
               w = Hash01(uint32_t(seed), uint32_t(i), 1);
-        float z = u * 2 - 1, a = w * 6.2831853f, r = std::sqrt(std::max(0.f, 1 - z * z));
-        Vec3 dir(r * det::Cos(a), std::fabs(z), r * det::Sin(a));  // upper half
+        float a = w * 6.2831853f;
+        // Height along the axis: uniform over the upper half, then narrowed.
+        float y = ring ? 0.f : 1 - cone * (1 - std::fabs(u * 2 - 1));
+        float r = std::sqrt(std::max(0.f, 1 - y * y));
+        Vec3 dir = turn * Vec3(r * det::Cos(a), y, r * det::Sin(a));
         float sp = speed * (0.5f + 0.5f * Hash01(uint32_t(seed), uint32_t(i), 2));
         Vec3 p = origin + dir * sp * t + Vec3(0, 0.5f * gravity * t * t, 0);
         Color c = color;
         c.a *= k;
-        out.push_back({p, size * (0.5f + 0.5f * k), c});
+        out.push_back({p, size * (g + (1 - g) * k), c});
     }
 }
 

@@ -19,11 +19,15 @@ class WorldText : public Component {
     Color color;
     float fontSize = 40;  // canvas units of the reference 1080 x 1920 canvas
     Vec3 offset{0};
+    // A dark copy drawn a little below and right of it keeps it readable on
+    // any floor (hit numbers).
+    bool shadow = false;
     void Fields(FieldVisitor& v) override {
         v.Field("text", text);
         v.Field("color", color);
         v.Field("fontSize", fontSize);
         v.Field("offset", offset);
+        v.Field("shadow", shadow);
     }
 };
 
@@ -76,6 +80,9 @@ class DirectionalLight : public Component {
 
 // A burst of `count` particles flying out from the object when it becomes
 // active, slowing under gravity and fading over `life` seconds (game time).
+// They leave within `spread` of the object's up axis (1: the whole upper
+// half, toward 0: a narrowing cone), or, with `ring`, flat along the
+// ground around it; each one's size goes from `size` to `size * grow`.
 class ParticleBurst : public Component {
   public:
     QV_COMPONENT(ParticleBurst)
@@ -84,6 +91,9 @@ class ParticleBurst : public Component {
     Color color{1, 0.8f, 0.3f, 1};
     int seed = 1;
     bool loop = false;
+    float spread = 1;
+    bool ring = false;
+    float grow = 0.5f;
 
     struct Particle {
         Vec3 pos;
@@ -107,6 +117,9 @@ class ParticleBurst : public Component {
         v.Field("color", color);
         v.Field("seed", seed);
         v.Field("loop", loop);
+        v.Field("spread", spread);
+        v.Field("ring", ring);
+        v.Field("grow", grow);
     }
 
   private:
