@@ -71,12 +71,12 @@ std::vector<T*> Shown() {
         if (c->isActiveAndEnabled()) out.push_back(c);
     return out;
 }
-// An effect of that name shown for between lo and hi seconds.
 // A guide (the walking hint of the first level) dims the field.
 bool HintShown() {
     return UIGuide::inst && Visible(UIGuide::inst->view.get());
 }
-// With `nearHero`, only the hero's own (a step from him).
+// An effect of that name shown for between lo and hi seconds. With
+// `nearHero`, only the hero's own (a step from him).
 bool EffectAt(const std::string& name, float lo, float hi, bool nearHero = false) {
     Actor* h = Actor::Hero();
     for (FxLife* f : Shown<FxLife>()) {

@@ -41,7 +41,10 @@ TEST(LevelLayout, EveryShippedLayoutPassesAndMatchesItsChapterRows) {
         for (const auto& [key, row] : chapters) {
             const fs::path file =
                 kRoot + "Resources/chapter/config/" + row.Get("monsters") + ".prefab.json";
-            if (!fs::exists(file)) continue;  // chapters without content yet
+            if (!fs::exists(file)) {
+                ADD_FAILURE() << list << " chapter " << key << ": no layout " << file.string();
+                continue;
+            }
             SCOPED_TRACE(file.string());
             LayoutReport rep = CheckLayout(Json::parse(Slurp(file)), ids);
             for (const auto& e : rep.errors) ADD_FAILURE() << e;
@@ -49,7 +52,7 @@ TEST(LevelLayout, EveryShippedLayoutPassesAndMatchesItsChapterRows) {
             ++checked;
         }
     }
-    EXPECT_GE(checked, 2);  // normal chapters 1 and 2 at least
+    EXPECT_EQ(checked, 28);  // fourteen chapters in each mode
 }
 
 Json Level(int n, Json monsters, bool gate = true, bool entrance = true) {

@@ -4,10 +4,13 @@
 
 #include "economy/events/events_sd.h"
 #include "economy/events/register_events.h"
+#include "economy/events/story_picture.h"
 #include "economy/events/ui_events.h"
 #include "platform/core/input.h"
+#include "platform/core/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/tables/table_error.h"
 #include "support/menu_world.h"
@@ -106,6 +109,32 @@ TEST_F(Events, AFingerDraggedOverThePageTurnsIt) {
     const Vec2 beside(c.x, 20);
     Drag(beside, beside);
     EXPECT_FALSE(ui->eventContent->activeSelf());
+}
+
+// A glyph picture fills the page's picture box: its tile on the box, the
+// glyph large in the box's text; the next page's unknown picture goes back
+// to the plain sprite and leaves no glyph behind.
+TEST_F(Events, AGlyphPictureIsDrawnLargeOnItsTile) {
+    EventsSD::Read(CSVReader::ExplainString(std::string(kHead) +
+                                            "1,1,1,Wood,p1,story/c1_e1_p1\n2,1,1,Wood,p2,a\n"));
+    ui->OpenEvent(1, 0);
+    GameObject* box = ui->pageClass->Find("image");
+    ASSERT_NE(box, nullptr);
+    auto* img = box->GetComponent<Image>();
+    auto* glyph = box->Find("glyph")->GetComponent<Text>();
+    auto sp = Resources::Get().Sprite("story/c1_e1_p1");
+    ASSERT_TRUE(sp && sp->icon);
+    EXPECT_EQ(img->sprite, "");
+    EXPECT_NEAR(img->color.r, float(sp->color >> 24) / 255.f, 1e-4f);
+    EXPECT_NEAR(glyph->color.g, float((sp->iconColor >> 16) & 255) / 255.f, 1e-4f);
+    EXPECT_EQ(glyph->text, storypicture::Utf8Of(sp->icon));
+    EXPECT_GT(glyph->fontSize, 200.f);
+    ui->NextPage();
+    EXPECT_EQ(img->sprite, "a");
+    EXPECT_EQ(glyph->text, "");
+    EXPECT_EQ(storypicture::Utf8Of(0xF405), "\xEF\x90\x85");
+    EXPECT_EQ(storypicture::Utf8Of(0x1F600), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(storypicture::Utf8Of(0x110000), "");
 }
 
 TEST_F(Events, ABadTableIsRefused) {

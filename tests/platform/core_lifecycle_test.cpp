@@ -114,6 +114,66 @@ TEST(EngineTransform, WorldValuesFollowParents) {
     EXPECT_EQ(p->Find("c"), nullptr);
 }
 
+TEST(EngineTransform, WorldValuesSeeEveryChangeAbove) {
+    // The world matrix and rotation are kept between reads: each way of
+    // moving an object or one of its parents must show in the next read.
+    Engine e;
+    GameObject* a = e.Create("a");
+    GameObject* b = e.Create("b", a);
+    GameObject* c = e.Create("c", b);
+    c->transform().setLocalPosition({0, 0, 1});
+    Transform& t = c->transform();
+    const uint64_t seen = Transform::Now();
+    EXPECT_FALSE(t.MovedSince(seen));
+    EXPECT_NEAR(t.position().z, 1, 1e-5);
+    a->transform().setLocalPosition({5, 0, 0});  // the grandparent
+    EXPECT_TRUE(t.MovedSince(seen));
+    EXPECT_NEAR(t.position().x, 5, 1e-5);
+    b->transform().setLocalEulerAngles({0, 90, 0});  // the parent turns
+    EXPECT_NEAR(t.position().x, 6, 1e-5);
+    EXPECT_NEAR(t.eulerAngles().y, 90, 1e-3);
+    a->transform().Rotate({0, 90, 0});
+    EXPECT_NEAR(t.eulerAngles().y, 180, 1e-3);
+    b->transform().setLocalScale({3, 3, 3});
+    EXPECT_NEAR(t.position().x, 5, 1e-4);
+    EXPECT_NEAR(t.position().z, -3, 1e-4);
+    // Moved under another parent without keeping the world pose.
+    GameObject* d = e.Create("d");
+    d->transform().setPosition({0, 0, 10});
+    t.SetParent(&d->transform(), false);
+    EXPECT_NEAR(t.position().z, 11, 1e-5);
+    EXPECT_NEAR(t.eulerAngles().y, 0, 1e-3);
+    const uint64_t later = Transform::Now();
+    EXPECT_FALSE(t.MovedSince(later));
+    a->transform().setLocalPosition({0, 0, 0});  // no longer above it
+    EXPECT_FALSE(t.MovedSince(later));
+    d->transform().setRotation(QuatFromEuler({0, 90, 0}));
+    EXPECT_TRUE(t.MovedSince(later));
+    EXPECT_NEAR(t.position().x, 1, 1e-5);
+}
+
+TEST(EngineLifecycle, ComponentsWithoutUpdatesStayQuietAndOthersRun) {
+    // A component without an Update of its own is passed over after its
+    // first frame; one that has one keeps its turn, also after others go.
+    struct Plain : Component {};
+    g_log.clear();
+    Engine e;
+    GameObject* go = e.Create("go");
+    go->AddComponent<Plain>();
+    auto* gone = go->AddComponent<Probe>();
+    gone->tag = "gone";
+    go->AddComponent<Plain>();
+    auto* stays = go->AddComponent<Probe>();
+    stays->tag = "stays";
+    e.Frame(0.02f);
+    g_log.clear();
+    e.DestroyImmediate(gone);
+    g_log.clear();
+    e.Frame(0.02f);
+    e.Frame(0.02f);
+    EXPECT_EQ(g_log, (Log{"stays.Update", "stays.Late", "stays.Update", "stays.Late"}));
+}
+
 TEST(EngineTransform, FindByPathAndEulerRoundTrip) {
     Engine e;
     GameObject* a = e.Create("a");

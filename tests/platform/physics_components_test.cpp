@@ -58,6 +58,26 @@ TEST_F(PhysicsScene, HeroWalksThroughEntranceTrigger) {
     EXPECT_NEAR(hero->transform().position().z, 12.f, 1e-3f);
 }
 
+TEST_F(PhysicsScene, ABodyFollowsItsParentsMoves) {
+    // A collider's pose is pushed again only when its transform or one
+    // above it moved: a gate under a moving room still goes with the room.
+    GameObject* room = engine.Create("room");
+    auto* gate =
+        Make("gate", Vec3(0, 0, 5), layer::Wall, [](Collider& c) { c.size = Vec3(4, 2, 1); });
+    gate->transform().SetParent(&room->transform(), true);
+    engine.Frame(kDt);
+    EXPECT_NEAR(gate->bounds().center.z, 5.f, 1e-4f);
+    room->transform().setPosition(Vec3(3, 0, 0));
+    engine.Frame(kDt);
+    EXPECT_NEAR(gate->bounds().center.x, 3.f, 1e-4f);
+    room->transform().setLocalEulerAngles(Vec3(0, 90, 0));
+    engine.Frame(kDt);
+    EXPECT_NEAR(gate->bounds().center.x, 8.f, 1e-4f);
+    EXPECT_NEAR(gate->bounds().center.z, 0.f, 1e-4f);
+    engine.Frame(kDt);  // nothing moved: it stays
+    EXPECT_NEAR(gate->bounds().center.x, 8.f, 1e-4f);
+}
+
 TEST_F(PhysicsScene, ControllerSlidesAlongWallObject) {
     Make("wall", Vec3(0, 0, 2), layer::Wall, [](Collider& c) { c.size = Vec3(10, 2, 0.2f); });
     auto* hero = Make<CharacterController>("hero", Vec3(0, 0.5f, 0), layer::Hero,

@@ -14,10 +14,14 @@ build/bin/quivra-profile (the game's own profile code). Profiles:
             the talent points of that level ("levelup_a" "lvl") spread over
             the talents it opens ("inborn" "openlvl"), and a piece of each
             kind of the quality tier the chapter's drops reach (one tier every
-            three chapters, one more in hard) strengthened 3 levels a chapter
+            three chapters, piece by piece, one more in hard) strengthened 3
+            levels a chapter
   strong    the top account level, every chapter cleared, every talent at its
             top level and the best piece of each kind at the top strengthening
             level ("strength")
+
+and, in each hard chapter, the normal mode's reached profile of the chapter
+as well, so that both modes are weighed with one hero.
 
 It writes docs/balance.md (win rate, average clear time, where the runs fell,
 the speed against real time, the command at the top) and docs/balance.svg.
@@ -41,6 +45,7 @@ DB = os.path.join(ROOT, "Assets", "Game", "Config", "db", "english")
 GAME = os.path.join(ROOT, "build", "bin", "quivra")
 PROFILE = os.path.join(ROOT, "build", "bin", "quivra-profile")
 PROFILES = ("new", "reached", "strong")
+SAME_HERO = "reached-normal"  # the normal mode's reached profile, played in hard
 MODES = ("normal", "hard")
 
 
@@ -59,18 +64,29 @@ def account_level(exp, levels):
     return min(lvl, int(levels[-1]["id"]))
 
 
-def best_gear(equip, tier=99, level=0):
-    """The best piece of each kind (gun, cloth, two rings, pet) of quality at
-    most `tier`, as "ID@LEVEL"."""
-    best = {}
+def best_piece(equip, kind, tier):
+    """The id of the best piece of a kind of quality at most `tier`."""
+    best = None
     for r in equip:
         t, q = int(r["etype"]), int(r["quality"])
-        if q <= tier and (t not in best or q > best[t][0]):
-            best[t] = (q, int(r["id"]))
-    wear = [best[t][1] for t in sorted(best)]
-    if 2 in best:
-        wear.append(best[2][1])  # two rings
-    return ",".join("%d@%d" % (w, level) for w in wear)
+        if t == kind and q <= tier and (best is None or q > best[0]):
+            best = (q, int(r["id"]))
+    return best[1] if best else None
+
+
+def best_gear(equip, tier=99, level=0):
+    """The best piece of each kind (gun, cloth, two rings, pet) of quality at
+    most `tier`, as "ID@LEVEL"; `tier` may be one number or one per piece
+    (gun, cloth, ring, pet, second ring)."""
+    tiers = tier if isinstance(tier, (list, tuple)) else [tier] * 5
+    wear = [best_piece(equip, kind, t) for kind, t in zip((0, 1, 2, 3, 2), tiers)]
+    return ",".join("%d@%d" % (w, level) for w in wear if w is not None)
+
+
+# The drops of a new quality tier arrive piece by piece: each piece reaches
+# the next tier every three chapters, the gun first, then a ring and the pet,
+# then the cloth and the second ring.
+PIECE_LEAD = (2, 0, 1, 1, 0)  # gun, cloth, ring, pet, second ring
 
 
 def talents(level, levels, inborn):
@@ -105,7 +121,7 @@ def profile_args(name, chapter, mode, chapters, levels, equip, inborn, strength)
     for r in before:
         exp += int(r["aexp"]) * int(r["lvls"])
     lvl = account_level(exp, levels)
-    tier = min(5, 1 + (chapter - 1) // 3 + mode)
+    tier = [min(5, 1 + (chapter - 1 + lead) // 3 + mode) for lead in PIECE_LEAD]
     strengthened = min(len(strength), 3 * (chapter - 1) + 12 * mode)
     return ["--account-level", str(lvl),
             "--cleared", str(14 if mode == 1 else chapter - 1),
@@ -161,23 +177,27 @@ def chart(rows, path):
     import matplotlib.pyplot as plt
     fig, axes = plt.subplots(2, 1, figsize=(9, 8), sharex=True)
     styles = {"normal": "-", "hard": "--"}
-    colours = {"new": "#c0392b", "reached": "#2e86c1", "strong": "#27ae60"}
+    colours = {"new": "#c0392b", "reached": "#2e86c1", "strong": "#27ae60", SAME_HERO: "#8e44ad"}
     panels = ((0, "autoplay win rate (%)"), (2, "furthest level reached (% of the chapter)"))
     for ax, (k, label) in zip(axes, panels):
         for mode in MODES:
-            for prof in PROFILES:
+            for prof in PROFILES + (SAME_HERO,):
                 pts = sorted((c, v[k]) for (c, m, p), v in rows.items() if m == mode and p == prof)
+                name = ("hard, the normal reached hero" if prof == SAME_HERO else
+                        "%s, %s profile" % (mode, prof))
                 if pts:
-                    ax.plot([c for c, _ in pts], [100 * v for _, v in pts], styles[mode],
-                            marker="o", color=colours[prof], label="%s, %s profile" % (mode, prof))
+                    ax.plot([c for c, _ in pts], [100 * v for _, v in pts],
+                            ":" if prof == SAME_HERO else styles[mode], marker="o",
+                            color=colours[prof], label=name)
         ax.set_ylabel(label)
         ax.set_ylim(-5, 105)
         ax.grid(alpha=0.3)
-    axes[0].legend(fontsize=8, ncol=2)
+    handles, labels = axes[0].get_legend_handles_labels()
+    fig.legend(handles, labels, loc="lower center", ncol=4, fontsize=8)
     axes[0].set_title("Quivra: the chapter curve by mode and profile")
     axes[1].set_xlabel("chapter")
     axes[1].set_xticks(range(1, 15))
-    fig.tight_layout()
+    fig.tight_layout(rect=(0, 0.07, 1, 1))
     fig.savefig(path, format=os.path.splitext(path)[1][1:], metadata={"Date": None} if path.endswith(".svg") else None)
     plt.close(fig)
 
@@ -207,18 +227,26 @@ def main():
                                      strength)
                 for seed in range(1, a.seeds + 1):
                     jobs.append((chapter, mode, prof, seed, pargs, work))
+        # The normal mode's reached hero in the hard chapter (hard opened up
+        # to it), so that both modes are weighed with one hero.
+        pargs = profile_args("reached", chapter, 0, (normal, hard), levels, equip, inborn, strength)
+        pargs = pargs[:2] + ["--cleared", "14", "--hard-cleared", str(chapter - 1)] + pargs[6:]
+        for seed in range(1, a.seeds + 1):
+            jobs.append((chapter, 1, SAME_HERO, seed, pargs, work))
     t0 = time.time()
     with ThreadPoolExecutor(max_workers=a.jobs) as pool:
         results = list(pool.map(play, jobs))
     took = time.time() - t0
-    # The speed pass: one run of each chapter and mode alone (seed 1, new
-    # profile), so that the figure is not the parallel runs' contention.
+    # The speed pass: runs of each chapter and mode alone (seed 1; the new
+    # profile, which falls early, and the strong one, which plays the chapter
+    # through), so that the figure is not the parallel runs' contention.
     alone = {}
     for chapter in range(lo, hi + 1):
         for mode in (0, 1):
-            pargs = profile_args("new", chapter, mode, (normal, hard), levels, equip, inborn,
-                                 strength)
-            alone[(chapter, MODES[mode])] = play((chapter, mode, "new", 1, pargs, work))
+            for prof in ("new", "strong"):
+                pargs = profile_args(prof, chapter, mode, (normal, hard), levels, equip, inborn,
+                                     strength)
+                alone[(chapter, MODES[mode], prof)] = play((chapter, mode, prof, 1, pargs, work))
     shutil.rmtree(work, ignore_errors=True)
 
     groups = {}
@@ -230,20 +258,21 @@ def main():
     cmd = "/usr/bin/python3 tools/balance/run_balance.py --seeds %d --jobs %d --chapters %s" % (
         a.seeds, a.jobs, a.chapters)
     lines += ["# Balance", "", "Regenerated by hand from the repository root with", "", "    " + cmd,
-              "", "which ran %d autoplay runs (%d chapters x 2 modes x %d profiles x %d seeds) "
-              "in %.0f s of wall time on %d workers." % (len(jobs), hi - lo + 1, len(PROFILES),
-                                                         a.seeds, took, a.jobs), "",
+              "", "which ran %d autoplay runs (%d chapters x (2 modes x %d profiles + the normal "
+              "reached hero in hard) x %d seeds) in %.0f s of wall time on %d workers." % (
+                  len(jobs), hi - lo + 1, len(PROFILES), a.seeds, took, a.jobs), "",
               "Profiles: `new` is the starting hero (a new profile, only the chapters before "
               "opened); `reached` has the account level, talents and cleared chapters the "
               "earlier chapters' rewards give, and gear of the quality tier their drops reach "
-              "(one tier every three chapters, one more in hard, strengthened three levels a "
-              "chapter); `strong` the top account level, every talent at its top and the best "
+              "(each piece one tier every three chapters, the gun first and the cloth last, one "
+              "more in hard, strengthened three levels a chapter); `strong` the top account level, every talent at its top and the best "
               "piece of each kind at the top strengthening level. "
               "A run that falls has used its revives. "
               "`falls by level` lists the levels the fallen runs ended in (level x count). "
-              "`speed alone` is one run of the chapter (seed 1, new profile) played by itself after the "
-              "parallel runs: simulated seconds per second of the game's processor time from the "
-              "chapter's first frame to its end, as the game reports it.", "",
+              "`speed alone` is one run of the chapter (seed 1, with the row's profile) played by "
+              "itself after the parallel runs: simulated seconds per second of the game's processor "
+              "time from the chapter's first frame to its end, as the game reports it (the new "
+              "profile's run ends early, the strong one's plays the chapter through).", "",
               "![win rate by chapter](balance.svg)", "",
               "| chapter | mode | profile | levels | win rate | avg clear (sim s) | "
               "avg furthest level | falls by level | speed alone |",
@@ -251,7 +280,7 @@ def main():
     speeds = []
     for c in range(lo, hi + 1):
         for mode in MODES:
-            for prof in PROFILES:
+            for prof in PROFILES + (SAME_HERO,):
                 rs = groups.get((c, mode, prof), [])
                 if not rs:
                     continue
@@ -260,6 +289,9 @@ def main():
                 wr = len(wins) / len(rs)
                 clear = sum(r["sim"] for r in wins) / len(wins) if wins else 0
                 furthest = sum(r["reached"] for r in rs) / len(rs)
+                if prof == SAME_HERO:
+                    rows[(c, mode, prof)] = (wr, clear, furthest / lvls[(c, 1)], 0, furthest)
+                    continue
                 falls = {}
                 for r in rs:
                     if r.get("fell"):
@@ -267,18 +299,69 @@ def main():
                 fall_s = ", ".join("%dx%d" % (l, n) for l, n in sorted(falls.items())) or "-"
                 sp = [r["speed"] for r in rs if r.get("speed")]
                 speeds += sp
-                speed = alone[(c, mode)].get("speed", 0)
-                rows[(c, mode, prof)] = (wr, clear, furthest / lvls[(c, MODES.index(mode))], speed)
+                speed = alone[(c, mode, prof)].get("speed", 0) if (c, mode, prof) in alone else 0
+                rows[(c, mode, prof)] = (wr, clear, furthest / lvls[(c, MODES.index(mode))], speed,
+                                         furthest)
                 note = " (%d broke off)" % len(broken) if broken else ""
                 lines.append("| %d | %s | %s | %d | %.0f%%%s | %s | %.1f | %s | %s |" % (
                     c, mode, prof, lvls[(c, MODES.index(mode))], 100 * wr, note,
                     "%.1f" % clear if wins else "-", furthest, fall_s,
-                    "%dx" % speed if prof == "new" else ""))
-    lines += ["", "Speed alone: slowest chapter %.0fx real time. Under the parallel runs (sharing the "
-              "machine's cores with each other and with other work) the slowest run played at "
-              "%.0fx, the fastest at %.0fx." % (
-        min(r.get("speed", 0) for r in alone.values()), min(speeds) if speeds else 0,
-        max(speeds) if speeds else 0), ""]
+                    "%dx" % speed if speed else ""))
+    # The same hero in both modes: the new and the strong profile are the
+    # same in normal and hard, so hard must ask more of them.
+    lines += ["", "## Hard against normal", "",
+              "One hero in both modes: the normal mode's `reached` profile of the chapter (its "
+              "account level, talents and gear) also plays the hard chapter, over the same seeds, "
+              "beside the `new` and `strong` profiles, which are the same in both modes. Hard is "
+              "harder when, with the same hero, fewer runs win, or as many win and they reach "
+              "fewer levels, or as many win and they take longer to clear (5 % or more); the "
+              "normal reached hero decides, and where it finds both modes alike the new and then "
+              "the strong profile do.", "",
+              "| chapter | reached (normal's): win normal / hard | furthest normal / hard | "
+              "new: furthest normal / hard | strong: win normal / hard | harder in hard |",
+              "|---|---|---|---|---|---|"]
+
+    def harder(a, b):
+        """-1 easier in hard, 0 the same, 1 harder: by win rate, then by the
+        furthest level, then by the average clear time (5 % or more)."""
+        if a[0] != b[0]:
+            return 1 if b[0] < a[0] else -1
+        if abs(a[4] - b[4]) > 0.05:
+            return 1 if b[4] < a[4] else -1
+        if a[0] and abs(a[1] - b[1]) > 0.05 * a[1]:
+            return 1 if b[1] > a[1] else -1
+        return 0
+    for c in range(lo, hi + 1):
+        rn, rh = rows.get((c, "normal", "reached")), rows.get((c, "hard", SAME_HERO))
+        n, h = rows.get((c, "normal", "new")), rows.get((c, "hard", "new"))
+        sn, sh = rows.get((c, "normal", "strong")), rows.get((c, "hard", "strong"))
+        if not (rn and rh and n and h and sn and sh):
+            continue
+        # The same hero decides; where it finds both modes alike, the new
+        # and then the strong profile do.
+        votes = [v for v in (harder(rn, rh), harder(n, h), harder(sn, sh)) if v] or [0]
+        verdict = {1: "yes", 0: "same", -1: "no"}[votes[0]]
+        lines.append("| %d | %.0f%% / %.0f%% | %.1f / %.1f | %.1f / %.1f | %.0f%% / %.0f%% | %s |" % (
+            c, 100 * rn[0], 100 * rh[0], rn[4], rh[4], n[4], h[4], 100 * sn[0], 100 * sh[0],
+            verdict))
+    by_chapter = {}
+    for (c, m, _), r in alone.items():
+        if r.get("speed"):
+            by_chapter[(c, m)] = min(by_chapter.get((c, m), r["speed"]), r["speed"])
+    slow = min(by_chapter.items(), key=lambda kv: kv[1]) if by_chapter else (("-", "-"), 0)
+    lines += ["", "## Speed", "",
+              "Slowest run alone (of the new and strong runs of each chapter and mode): "
+              "chapter %s %s at %.0fx real time. Under the parallel runs (sharing the machine's "
+              "cores with each other and with other work) the slowest run played at %.0fx, the "
+              "fastest at %.0fx." % (slow[0][0], slow[0][1], slow[1], min(speeds) if speeds else 0,
+                                     max(speeds) if speeds else 0), "",
+              "| chapter | normal, alone | hard, alone |", "|---|---|---|"]
+    for c in range(lo, hi + 1):
+        lines.append("| %d | %s | %s |" % (c, "%.0fx" % by_chapter[(c, "normal")]
+                                           if (c, "normal") in by_chapter else "-",
+                                           "%.0fx" % by_chapter[(c, "hard")]
+                                           if (c, "hard") in by_chapter else "-"))
+    lines.append("")
     os.makedirs(os.path.dirname(a.out), exist_ok=True)
     with open(a.out, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))

@@ -13,7 +13,8 @@ monsters (from the "monsters" table, 1100 + 100 x (chapter - 1) + k, the boss
 at +10) fill its levels by a rising count, and each room takes one of the
 hand-written room pieces below for its obstacles. A hard layout (the
 "monsters" cell of "chapters_h", ending in "h") is the same chapter with more
-and stronger packs and escorts beside the boss. The theme of each chapter
+and stronger packs and escorts beside the boss, of the chapter's hard monsters
+(+50) where the table has them. The theme of each chapter
 (the "theme" column of "chapters") picks its look.
 
 The look comes from the chapter's theme in Resources/Settings/themes.json:
@@ -31,6 +32,7 @@ import random
 import re
 
 ROOM_W, ROOM_L, CORR_L, DOOR_W = 14.0, 18.0, 6.0, 3.0
+HARD = 50  # id offset of a chapter's hard monsters (tools/content/chapter_curve.py)
 PITCH = ROOM_L + CORR_L
 
 
@@ -271,7 +273,7 @@ def room(n, last, monsters, theme, rng, piece=None, npc=None):
     for i, mid in enumerate(monsters):
         k = len(monsters)
         x = (i - (k - 1) / 2) * min(2.6, (ROOM_W - 3) / max(k, 1))
-        z = 5.5 if mid % 100 < 10 or k == 1 else rng.uniform(1.5, 6.5)
+        z = 5.5 if mid % 100 % HARD < 10 or k == 1 else rng.uniform(1.5, 6.5)
         holders.append({"name": str(mid), "pos": [round(x, 2), 0, round(z, 2)], "rot": [0, 180, 0]})
     ch.append({"name": "monsters", "children": holders})
     ch.append({"name": "enterPoint", "pos": [0, 0, -hl + 2], "rot": [0, 0, 0]})
@@ -339,6 +341,8 @@ def levels_of(ch, lvls, hard, monster_ids, rng):
     """The monster lists of a chapter's levels, the boss alone (or escorted) last."""
     base = 1000 + 100 * ch
     kinds = sorted(m - base for m in monster_ids if base < m < base + 10)
+    if hard and base + HARD + 10 in monster_ids:
+        base += HARD  # the chapter's hard copies
     boss = base + 10
     if not kinds or boss not in monster_ids:
         raise SystemExit("chapter %d has no monsters or no boss in the monsters table" % ch)

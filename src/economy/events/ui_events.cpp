@@ -1,6 +1,7 @@
 #include "economy/events/ui_events.h"
 
 #include "economy/events/events_sd.h"
+#include "economy/events/story_picture.h"
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
 #include "platform/core/engine.h"
@@ -116,6 +117,8 @@ void UIEvents::UpdateList() {
             GameObject* go = Engine::Get().Instantiate(tpl, eventScollList.get());
             if (!go) continue;
             entries.emplace_back(go);
+            // Named after its story, so a row can be found by what it shows.
+            go->setName("story_c" + std::to_string(c) + "_e" + std::to_string(events[i].eventid));
             if (auto* rt = go->GetComponent<RectTransform>())
                 if (auto* first = tpl->GetComponent<RectTransform>())
                     rt->anchoredPosition =
@@ -166,8 +169,7 @@ void UIEvents::DrawPage(int p) {
     GameObject* pg = pageClass.get();
     if (!pg) return;
     SetText(pg->Find("titlename"), e->name);
-    if (auto* img = pg->Find("image") ? pg->Find("image")->GetComponent<Image>() : nullptr)
-        img->SetSprite(e->pages[size_t(p)].image);
+    storypicture::Show(pg->Find("image"), e->pages[size_t(p)].image);
     SetText(pg->Find("desc"), e->pages[size_t(p)].desc);
     SetText(pg->Find("yema"), std::to_string(p + 1) + "/" + std::to_string(n));
     ShowObj(pg, true);

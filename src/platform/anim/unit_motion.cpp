@@ -143,6 +143,11 @@ void UnitMotion::Pose(float dt) {
 }
 
 void UnitMotion::Paint() {
+    // A part starts unflashed and unfaded (a part added later too): while
+    // the unit stays so, painting it again changes nothing.
+    const bool plain = flash_ == 0 && fade_ == 1;
+    if (plain && paintedPlain_) return;
+    paintedPlain_ = plain;
     meshes_.clear();
     gameObject()->GetComponentsInChildren(meshes_);
     for (MeshRenderer* m : meshes_) {

@@ -63,8 +63,9 @@ class UnitMotion : public Component {
     Ref<GameObject> body_;
     Vec3 bodyScale_{1};
     std::vector<Part> parts_;
-    std::vector<MeshRenderer*> meshes_;  // gathered anew each frame
+    std::vector<MeshRenderer*> meshes_;  // gathered anew for each paint
     float t_ = 0, flash_ = 0, fade_ = 1, deadFor_ = 0;
+    bool paintedPlain_ = false;  // the parts were last painted unflashed and unfaded
     bool burst_ = false;
     Ref<GameObject> sparks_;  // made on the first hit, replayed on the next
 };

@@ -114,13 +114,41 @@ GameObject* Engine::Create(std::string name, GameObject* parent) {
 void Engine::Register(Component* c) {
     c->engineIndex_ = int32_t(comps_.size());
     comps_.push_back(c);
+    c->updateIndex_ = int32_t(updaters_.size());
+    updaters_.push_back(c);
+    c->lateIndex_ = int32_t(laters_.size());
+    laters_.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
     if (c->engineIndex_ >= 0 && c->engineIndex_ < int32_t(comps_.size()) &&
-        comps_[c->engineIndex_] == c)
+        comps_[c->engineIndex_] == c) {
         comps_[c->engineIndex_] = nullptr;
+        ++compHoles_;
+    }
     c->engineIndex_ = -1;
+    DropFrom(updaters_, c->updateIndex_, updateHoles_, c);
+    DropFrom(laters_, c->lateIndex_, lateHoles_, c);
+}
+
+void Engine::DropFrom(std::vector<Component*>& list, int32_t& index, size_t& holes, Component* c) {
+    if (index >= 0 && index < int32_t(list.size()) && list[index] == c) {
+        list[index] = nullptr;
+        ++holes;
+    }
+    index = -1;
+}
+
+void Engine::Compact(std::vector<Component*>& list, size_t& holes, int32_t Component::*index) {
+    if (holes == 0) return;
+    size_t w = 0;
+    for (Component* c : list)
+        if (c) {
+            c->*index = int32_t(w);
+            list[w++] = c;
+        }
+    list.resize(w);
+    holes = 0;
 }
 
 void Engine::QueueStart(Component* c) {
@@ -230,7 +258,10 @@ void Engine::DestroyImmediate(GameObject* go) {
         g->engineIndex_ = -1;
         g->children_.clear();
         g->parent_ = nullptr;
-        if (idx >= 0 && idx < int32_t(objects_.size())) objects_[idx].reset();
+        if (idx >= 0 && idx < int32_t(objects_.size()) && objects_[idx]) {
+            objects_[idx].reset();
+            ++objectHoles_;
+        }
     }
 }
 
@@ -414,38 +445,56 @@ void Engine::Frame(float realDt) {
             c->Start();
         }
     }
-    size_t n = comps_.size();
+    // Components without an Update (or LateUpdate) of their own are marked
+    // by the empty base one on its first call and passed over after that.
+    // A component whose Update (or LateUpdate) turned out to be the empty
+    // one leaves that pass's list for good, so that the passes walk only the
+    // components that have something to do.
+    size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = comps_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        Component* c = updaters_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->Update();
+        if (updaters_[i] == c && c->noUpdate_)
+            DropFrom(updaters_, c->updateIndex_, updateHoles_, c);
     }
     RunHooks(FramePhase::Physics);
     RunHooks(FramePhase::PostPhysics);
-    n = comps_.size();
+    n = laters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = comps_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        Component* c = laters_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->LateUpdate();
+        if (laters_[i] == c && c->noLateUpdate_) DropFrom(laters_, c->lateIndex_, lateHoles_, c);
     }
     RunHooks(FramePhase::PreLate);
     RunHooks(FramePhase::EndOfFrame);
     FlushDestroys();
 
-    // Compact the update list and the object list.
-    size_t w = 0;
-    for (size_t i = 0; i < comps_.size(); ++i)
-        if (comps_[i]) {
-            comps_[i]->engineIndex_ = int32_t(w);
-            comps_[w++] = comps_[i];
-        }
-    comps_.resize(w);
-    w = 0;
-    for (size_t i = 0; i < objects_.size(); ++i)
-        if (objects_[i]) {
-            objects_[i]->engineIndex_ = int32_t(w);
-            if (w != i) objects_[w] = std::move(objects_[i]);
-            ++w;
-        }
-    objects_.resize(w);
+    // Compact the update list and the object list when something left them.
+    if (compHoles_ > 0) {
+        size_t w = 0;
+        for (size_t i = 0; i < comps_.size(); ++i)
+            if (comps_[i]) {
+                comps_[i]->engineIndex_ = int32_t(w);
+                comps_[w++] = comps_[i];
+            }
+        comps_.resize(w);
+        compHoles_ = 0;
+    }
+    Compact(updaters_, updateHoles_, &Component::updateIndex_);
+    Compact(laters_, lateHoles_, &Component::lateIndex_);
+    if (objectHoles_ > 0) {
+        size_t w = 0;
+        for (size_t i = 0; i < objects_.size(); ++i)
+            if (objects_[i]) {
+                objects_[i]->engineIndex_ = int32_t(w);
+                if (w != i) objects_[w] = std::move(objects_[i]);
+                ++w;
+            }
+        objects_.resize(w);
+        objectHoles_ = 0;
+    }
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](auto& h) { return !h.fn; }),
                  hooks_.end());
     RunHooks(FramePhase::Render);

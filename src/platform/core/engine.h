@@ -100,7 +100,15 @@ class Engine {
     Clock clock_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> comps_;  // update order; nulls compacted each frame
+    std::vector<Component*> comps_;           // update order; nulls compacted at the frame's end
+    size_t compHoles_ = 0, objectHoles_ = 0;  // nulls left in comps_ and objects_
+    // The components whose Update / LateUpdate the frame calls, in the order
+    // of comps_; one without its own leaves the list after its first call.
+    std::vector<Component*> updaters_, laters_;
+    size_t updateHoles_ = 0, lateHoles_ = 0;
+    static void DropFrom(std::vector<Component*>& list, int32_t& index, size_t& holes,
+                         Component* c);
+    static void Compact(std::vector<Component*>& list, size_t& holes, int32_t Component::*index);
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingCompDestroy_;

@@ -1,6 +1,7 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
@@ -13,10 +14,32 @@ Transform* Transform::parent() const {
     return go_->parent_ ? &go_->parent_->tf_ : nullptr;
 }
 
+namespace {
+std::atomic<uint64_t> g_poseCount{0};
+}  // namespace
+
+uint64_t Transform::NextStamp() {
+    return g_poseCount.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t Transform::Now() {
+    return g_poseCount.load(std::memory_order_relaxed);
+}
+
+bool Transform::MovedSince(uint64_t s) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->stamp_ > s) return true;
+    return false;
+}
+
 glm::mat4 Transform::localToWorld() const {
+    if (worldAt_ != 0 && !MovedSince(worldAt_)) return world_;
+    const uint64_t at = Now();
     glm::mat4 m = glm::translate(glm::mat4(1), lpos_) * glm::mat4_cast(lrot_) *
                   glm::scale(glm::mat4(1), lscale_);
-    if (auto* p = parent()) return p->localToWorld() * m;
+    if (auto* p = parent()) m = p->localToWorld() * m;
+    world_ = m;
+    worldAt_ = at;
     return m;
 }
 
@@ -26,8 +49,13 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    if (auto* p = parent()) return p->rotation() * lrot_;
-    return lrot_;
+    auto* p = parent();
+    if (!p) return lrot_;
+    if (worldRotAt_ != 0 && !MovedSince(worldRotAt_)) return worldRot_;
+    const uint64_t at = Now();
+    worldRot_ = p->rotation() * lrot_;
+    worldRotAt_ = at;
+    return worldRot_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -40,6 +68,7 @@ void Transform::setPosition(const Vec3& p) {
         lpos_ = par->InverseTransformPoint(p);
     else
         lpos_ = p;
+    Touch();
 }
 
 void Transform::setRotation(const Quat& q) {
@@ -47,6 +76,7 @@ void Transform::setRotation(const Quat& q) {
         lrot_ = glm::normalize(glm::inverse(par->rotation()) * q);
     else
         lrot_ = glm::normalize(q);
+    Touch();
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
@@ -57,6 +87,7 @@ void Transform::LookAt(const Vec3& target, const Vec3& up) {
 
 void Transform::Rotate(const Vec3& e) {
     lrot_ = glm::normalize(lrot_ * QuatFromEuler(e));
+    Touch();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {
@@ -82,6 +113,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         Vec3 ps = parent() ? parent()->lossyScale() : Vec3(1);
         lscale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                        ps.z != 0 ? ws.z / ps.z : ws.z);
+        Touch();
     }
     go_->RefreshActive(np ? np->activeInHier_ : true);
 }
@@ -182,6 +214,7 @@ void GameObject::SetParentRaw(GameObject* p, int index) {
         ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
     }
     parent_ = p;
+    tf_.Touch();  // the world pose hangs on the new parent now
     if (p) {
         if (index < 0 || index > int(p->children_.size()))
             p->children_.push_back(this);

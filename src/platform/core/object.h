@@ -25,16 +25,25 @@ class SceneManager;
 
 class Transform {
   public:
-    explicit Transform(GameObject* go) : go_(go) {}
+    explicit Transform(GameObject* go) : go_(go), stamp_(NextStamp()) {}
 
     Vec3 localPosition() const { return lpos_; }
     Quat localRotation() const { return lrot_; }
     Vec3 localScale() const { return lscale_; }
-    void setLocalPosition(const Vec3& p) { lpos_ = p; }
-    void setLocalRotation(const Quat& q) { lrot_ = q; }
-    void setLocalScale(const Vec3& s) { lscale_ = s; }
+    void setLocalPosition(const Vec3& p) {
+        lpos_ = p;
+        Touch();
+    }
+    void setLocalRotation(const Quat& q) {
+        lrot_ = q;
+        Touch();
+    }
+    void setLocalScale(const Vec3& s) {
+        lscale_ = s;
+        Touch();
+    }
     Vec3 localEulerAngles() const { return EulerFromQuat(lrot_); }
-    void setLocalEulerAngles(const Vec3& e) { lrot_ = QuatFromEuler(e); }
+    void setLocalEulerAngles(const Vec3& e) { setLocalRotation(QuatFromEuler(e)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -56,6 +65,13 @@ class Transform {
     Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
     glm::mat4 localToWorld() const;
 
+    // Pose stamps: every change of a local value or of the parent takes a new
+    // stamp from one rising count. Now() is the count; MovedSince(s) tells
+    // whether this transform or one above it changed after Now() read s, that
+    // is whether the world pose may differ from the one seen then.
+    static uint64_t Now();
+    bool MovedSince(uint64_t s) const;
+
     Transform* parent() const;
     GameObject* gameObject() const { return go_; }
     // Moves under `p` (nullptr: scene root). With worldPositionStays the world
@@ -71,10 +87,20 @@ class Transform {
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
   private:
+    friend class GameObject;
+    static uint64_t NextStamp();
+    void Touch() { stamp_ = NextStamp(); }
+
     GameObject* go_;
     Vec3 lpos_{0, 0, 0};
     Quat lrot_ = QuatIdentity();
     Vec3 lscale_{1, 1, 1};
+    uint64_t stamp_;
+    // The world matrix and rotation as last worked out, valid while nothing
+    // on the way up moved after the stamp they were taken at (0: never).
+    mutable glm::mat4 world_{1};
+    mutable Quat worldRot_ = QuatIdentity();
+    mutable uint64_t worldAt_ = 0, worldRotAt_ = 0;
 };
 
 // Callback payloads of physics (filled by the physics layer).
@@ -104,8 +130,10 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty Update and LateUpdate mark the component so that the engine's
+    // frame passes it over from then on (an override never calls them).
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(GameObject& other) {}
@@ -137,7 +165,9 @@ class Component : public Object {
     GameObject* go_ = nullptr;
     bool enabled_ = true, awoken_ = false, started_ = false, onEnableCalled_ = false;
     bool destroyed_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false;
     int32_t engineIndex_ = -1;
+    int32_t updateIndex_ = -1, lateIndex_ = -1;  // places in the engine's pass lists
 };
 
 class GameObject : public Object {

@@ -112,6 +112,7 @@ std::shared_ptr<const SpriteRes> Resources::Sprite(std::string_view path) {
             res->height = j.value("h", res->height);
             if (j.contains("color")) res->color = j["color"].get<uint32_t>();
             if (j.contains("iconColor")) res->iconColor = j["iconColor"].get<uint32_t>();
+            res->tile = j.value("tile", true);
             if (j.contains("icon")) {
                 std::string hex = j["icon"].get<std::string>();
                 size_t used = 0;

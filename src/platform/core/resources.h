@@ -41,6 +41,9 @@ struct SpriteRes {
     // of `color` (0: a plain tile); "icon" in the data is its hex code point.
     char32_t icon = 0;
     uint32_t iconColor = 0xffffffff;  // RGBA of the glyph
+    // False: the glyph alone, without its tile (a hand, a mark over a picture);
+    // the glyph then takes the image's colour and fades with it.
+    bool tile = true;
 };
 
 struct ClipRes {

@@ -141,6 +141,7 @@ void Collider::CreateBody() {
     lastPos_ = d.position;
     lastYaw_ = d.yaw;
     lastLayer_ = d.layer;
+    poseAt_ = Transform::Now();
     sys->Add(this);
 }
 
@@ -179,7 +180,11 @@ void Collider::PushPose(PhysicsWorld& w) {
         lastLayer_ = go->layer();
         w.SetLayer(body_, lastLayer_);
     }
+    // Most colliders (walls, props) never move: their pose is read again
+    // only when their transform or one above it has changed.
     const Transform& t = go->transform();
+    if (!t.MovedSince(poseAt_)) return;
+    poseAt_ = Transform::Now();
     Vec3 p = t.position();
     float yaw = YawOf(t);
     if (p != lastPos_ || yaw != lastYaw_) {
@@ -198,6 +203,7 @@ void Collider::PullPose(PhysicsWorld& w) {
     now.z = p->z;
     t.setPosition(now);
     lastPos_ = now;
+    poseAt_ = Transform::Now();  // the body is where the transform now is
 }
 
 CharacterController::CharacterController() {

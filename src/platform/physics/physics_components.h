@@ -93,6 +93,7 @@ class Collider : public Component {
     Vec3 lastPos_{0};
     float lastYaw_ = 0;
     int lastLayer_ = 0;
+    uint64_t poseAt_ = 0;  // Transform::Now() when the pose was last pushed
 };
 
 class CharacterController : public Collider {

@@ -411,10 +411,14 @@ struct Renderer::Impl {
 
     // An icon sprite: a rounded tile of its colour with the icon font's
     // glyph centred on it, three quarters of the tile's height.
-    void DrawIcon(const UiNode& n, char32_t cp, Color tile, Color glyph) {
+    void DrawIcon(const UiNode& n, char32_t cp, Color tile, Color glyph, bool withTile) {
         const Rect2& r = n.rect;
         float side = std::min(r.size().x, r.size().y);
-        RoundRect(n, r, side * 0.2f, tile, tile, 0);
+        if (withTile) {
+            RoundRect(n, r, side * 0.2f, tile, tile, 0);
+        } else {
+            glyph = {glyph.r * tile.r, glyph.g * tile.g, glyph.b * tile.b, glyph.a};
+        }
         Vec2 a = n.toCanvas.Apply(r.min) / n.scale, b = n.toCanvas.Apply(r.max) / n.scale;
         float px = std::fabs(std::min(b.x - a.x, b.y - a.y)) * 0.72f;
         gfx::Glyph g = atlas.Get(cp, std::clamp(int(px), 4, 256));
@@ -438,6 +442,7 @@ struct Renderer::Impl {
         Vec2 uv0 = atlas.whiteUv(), uv1 = uv0;
         bool textured = false;
         char32_t icon = 0;
+        bool iconTile = true;
         Color glyphColor{1, 1, 1, 1};
         if (!img.sprite.empty()) {
             auto sp = Resources::Get().Sprite(img.sprite);
@@ -455,6 +460,7 @@ struct Renderer::Impl {
                 c = {c.r * float(k >> 24) / 255.f, c.g * float((k >> 16) & 255) / 255.f,
                      c.b * float((k >> 8) & 255) / 255.f, c.a * float(k & 255) / 255.f};
                 icon = fonts ? sp->icon : 0;
+                iconTile = sp->tile;
                 uint32_t g = sp->iconColor;
                 glyphColor = {float(g >> 24) / 255.f, float((g >> 16) & 255) / 255.f,
                               float((g >> 8) & 255) / 255.f, float(g & 255) / 255.f};
@@ -464,7 +470,7 @@ struct Renderer::Impl {
         if (c.a <= 0.002f) return;
         const Rect2& r = n.rect;
         if (icon && img.fill() == FillMethod::None) {
-            DrawIcon(n, icon, c, glyphColor);
+            DrawIcon(n, icon, c, glyphColor, iconTile);
             return;
         }
         // Plain panels and buttons: a soft shadow, then a rounded face that
