@@ -21,6 +21,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/modal_panel.h"
+#include "platform/ui/scene_theme.h"
 #include "platform/ui/scroll_view.h"
 #include "progression/menu/main_view.h"
 #include "progression/menu/map_sel_view.h"
@@ -415,10 +416,19 @@ TEST_F(Menu, EachChapterHasThePictureOfItsPlaceAndLocksShowTheLockGlyph) {
     EXPECT_EQ(MapView::ChapterPicture(5), "UI/chapters/crypt");
     EXPECT_EQ(MapView::ChapterPicture(6), "UI/chapters/woods");
     EXPECT_EQ(MapView::ChapterPicture(0), "");
+    // Each picture is a glyph of the icon font on its place's sky, so a
+    // retinted theme shows through on the map panel too.
+    auto bytes =
+        ReadFileBytes(std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/Settings/themes.json");
+    ASSERT_TRUE(bytes);
+    const Json themes = Json::parse(bytes->begin(), bytes->end());
     for (int c = 1; c <= 14; ++c) {
         auto sp = Resources::Get().Sprite(MapView::ChapterPicture(c));
         ASSERT_NE(sp, nullptr) << c;
-        EXPECT_NE(sp->icon, 0u) << "a glyph of the icon font on the place's colours";
+        EXPECT_NE(sp->icon, 0u) << c;
+        const std::string sky =
+            themes["themes"][SceneTheme::ThemeOfChapter(themes, c)]["camera"]["background"];
+        EXPECT_EQ(sp->color, uint32_t(std::stoul(sky.substr(1), nullptr, 16))) << c;
     }
     Click(map->mapbtns[0].get());
     auto* pic = sel->map->GetComponent<Image>();
