@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 secs="${1:-600}"
 shift || true
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQV_FUZZ=ON >/dev/null
-cmake --build build-fuzz --target qv_fuzz -j "$(nproc)"
+# The fuzz preset: clang, light optimisation with line tables.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   for t in build-fuzz/bin/fuzz_*; do targets+=("$(basename "$t")"); done

@@ -18,15 +18,18 @@ jobs="${QV_SANITIZE_JOBS:-$(nproc)}"
 supp="$PWD/scripts/sanitize"
 
 configure() {  # dir, flags
-  # Build type None: only the flags below (light optimisation, line tables
-  # for the reports), which keeps these builds cheap.
+  # Build type None: only the flags below (line tables for the reports),
+  # which keeps these builds cheap.
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_C_FLAGS="$2" -DCMAKE_CXX_FLAGS="$2" >/dev/null
 }
 
-common="-O1 -g1 -fno-omit-frame-pointer"
-configure build-asan "-fsanitize=address,undefined -fno-sanitize-recover=all $common"
-configure build-tsan "-fsanitize=thread $common"
+# AddressSanitizer builds unoptimised (a third cheaper to compile, and its
+# tests still take seconds); ThreadSanitizer keeps -O1, which it needs to run
+# the save thread's tests at a useful speed.
+common="-g1 -fno-omit-frame-pointer"
+configure build-asan "-O0 -fsanitize=address,undefined -fno-sanitize-recover=all $common"
+configure build-tsan "-O1 -fsanitize=thread $common"
 
 if [ "$mode" = quick ]; then
   asan_targets=(qv_tests_persist qv_tests_combat)

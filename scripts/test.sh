@@ -12,9 +12,9 @@ bash scripts/setup.sh
 bash scripts/format.sh --check
 bash scripts/build.sh
 # Fuzz targets: a separate clang build with only the fuzz targets.
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQV_FUZZ=ON >/dev/null
-cmake --build build-fuzz --target qv_fuzz -j "$(nproc)"
+# The fuzz preset: clang, light optimisation with line tables.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 ctest --test-dir build-fuzz -L fuzz -j "$(nproc)" --output-on-failure
 # Every test of the game.
 ctest --preset default -j "$(nproc)"

@@ -165,9 +165,13 @@ TEST(DamageHurtText, ADrawnCritPopsLargerInItsOwnColourAndUndrawnNumbersDrawNoth
     }
     EXPECT_GT(biggest, crit->fontSize) << "it swelled, then settled";
     EXPECT_GT(crit->fontSize, plain->fontSize);
-    // Over its last half second it fades out.
-    r.w.Seconds(1.6f);
+    // Over its last half second it fades out, then it is gone.
+    Ref<GameObject> plainGo(plain->gameObject());
+    r.w.Seconds(1.2f);
+    ASSERT_NE(plainGo.get(), nullptr);
     EXPECT_LT(plain->color.a, 0.5f);
+    r.w.Seconds(0.4f);
+    EXPECT_EQ(plainGo.get(), nullptr);
 }
 
 }  // namespace
