@@ -18,9 +18,9 @@ Run from the repository root after tools/content/chapter_monsters.py (which
 writes the kits), then tools/layout/gen_layouts.py:
   python3 tools/content/chapter_curve.py
 """
-import csv
-import io
 import os
+
+from table_csv import read, write
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 DB = os.path.join(ROOT, "Assets", "Game", "Config", "db")
@@ -52,18 +52,6 @@ SHARE = {1: (1.0, 1.0), 2: (0.778, 0.8), 3: (1.111, 0.711), 4: (1.778, 1.143),
          5: (1.244, 0.8), 10: (16.667, 1.286)}
 # The fifth monster of chapter 3 is a shooter of its own.
 FIFTH = {3: (0.778, 0.8)}
-
-
-def read(path):
-    with open(path, encoding="utf-8", newline="") as f:
-        return list(csv.reader(f))
-
-
-def write(path, rows):
-    s = io.StringIO()
-    csv.writer(s, lineterminator="\n").writerows(rows)
-    with open(path, "w", encoding="utf-8", newline="") as f:
-        f.write(s.getvalue())
 
 
 def stats(ch, k, hard, kit):

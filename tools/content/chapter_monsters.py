@@ -13,10 +13,10 @@ are, and a second run writes the same files.
 
 Run from the repository root:  python3 tools/content/chapter_monsters.py
 """
-import csv
-import io
 import json
 import os
+
+from table_csv import read, write
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 DB = os.path.join(ROOT, "Assets", "Game", "Config", "db")
@@ -94,18 +94,6 @@ FIFTH = {
     "blink": ("影行者", "Shade", "blink_wraith"),
     "rocks": ("投石者", "Hurler", "spore_spitter"),
 }
-
-
-def read(path):
-    with open(path, encoding="utf-8", newline="") as f:
-        return list(csv.reader(f))
-
-
-def write(path, rows):
-    s = io.StringIO()
-    csv.writer(s, lineterminator="\n").writerows(rows)
-    with open(path, "w", encoding="utf-8", newline="") as f:
-        f.write(s.getvalue())
 
 
 def skill_id(ch, n):
