@@ -127,14 +127,7 @@ TEST_F(DragDrop, DraggedIconIsNoClickAndAHiddenIconIsNotPickedUp) {
 }
 
 TEST_F(DragDrop, InAListADragAlongItScrollsUnlessTheIconWasHeld) {
-    GameObject* view = Rect("View", nullptr, Vec2(0, -300), Vec2(600, 400));
-    GameObject* content = Rect("Content", view, Vec2(0), Vec2(600, 1000));
-    RT(content)->anchorMin = {0, 1};
-    RT(content)->anchorMax = {1, 1};
-    RT(content)->pivot = {0.5f, 1};
-    RT(content)->sizeDelta = {0, 1000};
-    auto* sv = view->AddComponent<ScrollView>();
-    sv->content = RT(content);
+    auto [view, content, sv] = VerticalList(Vec2(0, -300), Vec2(600, 400), 1000);
     GameObject* icon = Rect("Icon", content, Vec2(0, -100), Vec2(120, 120));
     RT(icon)->anchorMin = RT(icon)->anchorMax = {0.5f, 1};
     Drag* drag = MakeIcon(icon, "UI/icons/coin");

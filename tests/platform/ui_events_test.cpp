@@ -131,14 +131,7 @@ TEST_F(Events, ClickHandlersAreReplacedNotStacked) {
 }
 
 TEST_F(Events, DraggingAListScrollsItAndCancelsTheButtonPress) {
-    GameObject* view = Rect("View", nullptr, Vec2(0), Vec2(600, 400));
-    GameObject* content = Rect("Content", view, Vec2(0), Vec2(600, 1000));
-    RT(content)->anchorMin = {0, 1};
-    RT(content)->anchorMax = {1, 1};
-    RT(content)->pivot = {0.5f, 1};
-    RT(content)->sizeDelta = {0, 1000};
-    auto* sv = view->AddComponent<ScrollView>();
-    sv->content = RT(content);
+    auto [view, content, sv] = VerticalList(Vec2(0), Vec2(600, 400), 1000);
     GameObject* item = Rect("Item", content, Vec2(0, -100), Vec2(400, 100));
     RT(item)->anchorMin = RT(item)->anchorMax = {0.5f, 1};
     int clicks = 0;

@@ -11,6 +11,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 
 namespace qv::testing {
 
@@ -38,6 +39,24 @@ class UiWorld : public ::testing::Test {
         return g;
     }
     static RectTransform* RT(GameObject* g) { return g->GetComponent<RectTransform>(); }
+    // A vertical list: a view of `size` centred at `pos`, its content
+    // `contentHeight` tall and hanging from the view's top.
+    struct List {
+        GameObject* view;
+        GameObject* content;
+        ScrollView* sv;
+    };
+    List VerticalList(Vec2 pos, Vec2 size, float contentHeight) {
+        GameObject* view = Rect("View", nullptr, pos, size);
+        GameObject* content = Rect("Content", view, Vec2(0), Vec2(size.x, contentHeight));
+        RT(content)->anchorMin = {0, 1};
+        RT(content)->anchorMax = {1, 1};
+        RT(content)->pivot = {0.5f, 1};
+        RT(content)->sizeDelta = {0, contentHeight};
+        auto* sv = view->AddComponent<ScrollView>();
+        sv->content = RT(content);
+        return {view, content, sv};
+    }
     void Tap(Vec2 p, int id = -1) {
         es.Process({PointerEvent::Down, id, p});
         es.Process({PointerEvent::Up, id, p});
