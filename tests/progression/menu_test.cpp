@@ -411,10 +411,14 @@ TEST_F(Menu, APopupOfAPageCoversTheSideButtonsAndTakesTheirTaps) {
 }
 
 TEST_F(Menu, EachChapterHasThePictureOfItsPlaceAndLocksShowTheLockGlyph) {
-    // The themes file lists five places in turn; chapter 6 starts over.
+    // A chapter shows the place its row names (the place its layout is
+    // drawn in), not the themes file's turn of places: chapter 4 is woods.
+    ChapterSD::table = test_support::ShippedTable("chapters", "english/");
+    ASSERT_NE(ChapterSD::Row(4), nullptr);
     EXPECT_EQ(MapView::ChapterPicture(1), "UI/chapters/woods");
-    EXPECT_EQ(MapView::ChapterPicture(5), "UI/chapters/crypt");
-    EXPECT_EQ(MapView::ChapterPicture(6), "UI/chapters/woods");
+    EXPECT_EQ(MapView::ChapterPicture(4), "UI/chapters/" + ChapterSD::Row(4)->Get("theme"));
+    EXPECT_EQ(MapView::ChapterPicture(4), "UI/chapters/woods");
+    EXPECT_EQ(MapView::ChapterPicture(10), "UI/chapters/lava");
     EXPECT_EQ(MapView::ChapterPicture(0), "");
     // Each picture is a glyph of the icon font on its place's sky, so a
     // retinted theme shows through on the map panel too.
@@ -427,7 +431,7 @@ TEST_F(Menu, EachChapterHasThePictureOfItsPlaceAndLocksShowTheLockGlyph) {
         ASSERT_NE(sp, nullptr) << c;
         EXPECT_NE(sp->icon, 0u) << c;
         const std::string sky =
-            themes["themes"][SceneTheme::ThemeOfChapter(themes, c)]["camera"]["background"];
+            themes["themes"][ChapterSD::Row(c)->Get("theme")]["camera"]["background"];
         EXPECT_EQ(sp->color, uint32_t(std::stoul(sky.substr(1), nullptr, 16))) << c;
     }
     Click(map->mapbtns[0].get());

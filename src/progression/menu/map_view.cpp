@@ -141,7 +141,11 @@ void MapView::SelectMode(int m) {
 }
 
 std::string MapView::ChapterPicture(int key) {
-    const std::string theme = SceneTheme::ThemeOfChapter(key);
+    // The place the chapter's layout is drawn in (its row's "theme"); a row
+    // without one takes the themes file's turn of places, as the scene does.
+    std::string theme;
+    if (const SdRecord* row = ChapterSD::Row(key)) theme = row->Get("theme");
+    if (theme.empty()) theme = SceneTheme::ThemeOfChapter(key);
     if (theme.empty()) return {};
     std::string path = "UI/chapters/" + theme;
     return Resources::Get().KindOf(path) == ResKind::Sprite ? path : std::string();
