@@ -17,6 +17,8 @@ struct State {
     std::atomic<Storage::fobj*> waitForSave{nullptr};
     AutoResetEvent sign;
     std::atomic<bool> threadOpen{false};
+    // Set by the save thread once it has started and waits for work.
+    std::atomic<bool> threadRunning{false};
     std::vector<Storage::fobj*> objs;
     std::function<void()> digestNotice;
 };
@@ -88,6 +90,7 @@ void SaveOne(const std::string& path, ByteStream& bs) {
 
 void SaveThreadMain() {
     State& s = S();
+    s.threadRunning.store(true);
     for (;;) {
         s.sign.Wait();
         Storage::fobj* rec = s.waitForSave.load();
@@ -163,6 +166,10 @@ void Storage::OpenSaveThread() {
     bool expected = false;
     if (!s.threadOpen.compare_exchange_strong(expected, true)) return;
     std::thread(SaveThreadMain).detach();
+    // Back only once the thread has started: a thread still starting holds
+    // the runtime's locks, and a process forked then (the crash tests do)
+    // would inherit them held.
+    while (!s.threadRunning.load()) std::this_thread::yield();
 }
 
 bool Storage::SaveThreadOpen() {
@@ -172,6 +179,7 @@ bool Storage::SaveThreadOpen() {
 void Storage::ForgetSaveThreadAfterFork() {
     State& s = S();
     s.threadOpen.store(false);
+    s.threadRunning.store(false);
     s.waitForSave.store(nullptr);
     s.sign.Reset();
 }
