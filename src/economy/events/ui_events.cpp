@@ -20,11 +20,9 @@ namespace qv {
 UIEvents* UIEvents::inst = nullptr;
 
 namespace {
-void ShowObj(GameObject* g, bool on) {
-    if (g && g->activeSelf() != on) g->SetActive(on);
-}
 const auto SetText = &textwidget::Set;
 // The shared widget helpers, under this screen's names.
+const auto ShowObj = &noticew::SetActive;
 const auto OnClick = &noticew::SetClick;
 bool Reached(int c) {
     if (!Role::LvlProgress) return c == 1;
@@ -63,11 +61,7 @@ void UIEvents::Fields(FieldVisitor& v) {
 void UIEvents::OnEnable() {
     if (!wired_) {
         wired_ = true;
-        GameObject* me = gameObject();
-        OnClick(close.get(), [me] {
-            sound::Button();
-            ShowObj(me, false);
-        });
+        noticew::SetCloseClick(close.get(), gameObject());
         OnClick(btn_left.get(), [this] {
             sound::Button();
             PrevPage();

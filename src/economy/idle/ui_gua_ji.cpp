@@ -21,11 +21,9 @@ UIGuaJi* UIGuaJi::inst = nullptr;
 
 namespace {
 constexpr int kRedrawTag = 1;
-void ShowObj(GameObject* g, bool on) {
-    if (g && g->activeSelf() != on) g->SetActive(on);
-}
 const auto SetText = &textwidget::Set;
 // The shared widget helpers, under this screen's names.
+const auto ShowObj = &noticew::SetActive;
 const auto OnClick = &noticew::SetClick;
 }  // namespace
 
@@ -58,11 +56,7 @@ void UIGuaJi::Fields(FieldVisitor& v) {
 void UIGuaJi::OnEnable() {
     if (!wired_) {
         wired_ = true;
-        GameObject* me = gameObject();
-        OnClick(close.get(), [me] {
-            sound::Button();
-            ShowObj(me, false);
-        });
+        noticew::SetCloseClick(close.get(), gameObject());
         ShowObj(itemClass.get(), false);
     }
     sound::Page();

@@ -35,9 +35,7 @@ namespace {
 using noticew::Child;
 const auto OnClick = &noticew::SetClick;
 const auto SetText = &textwidget::Set;
-void ShowObj(GameObject* g, bool on) {
-    noticew::SetActive(g, on);
-}
+const auto ShowObj = &noticew::SetActive;
 std::string Side(int i) {
     return "s" + std::to_string(i + 1);
 }

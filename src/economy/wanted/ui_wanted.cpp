@@ -20,11 +20,9 @@ namespace qv {
 UIWanted* UIWanted::inst = nullptr;
 
 namespace {
-void ShowObj(GameObject* g, bool on) {
-    if (g && g->activeSelf() != on) g->SetActive(on);
-}
 const auto SetText = &textwidget::Set;
 // The shared widget helpers, under this screen's names.
+const auto ShowObj = &noticew::SetActive;
 const auto OnClick = &noticew::SetClick;
 std::string ChapterText(int c) {
     std::string s = ReplaceAll(ctt::cstr(31), "&", std::to_string(c));
@@ -58,11 +56,7 @@ void UIWanted::Fields(FieldVisitor& v) {
 void UIWanted::OnEnable() {
     if (!wired_) {
         wired_ = true;
-        GameObject* me = gameObject();
-        OnClick(close.get(), [me] {
-            sound::Button();
-            ShowObj(me, false);
-        });
+        noticew::SetCloseClick(close.get(), gameObject());
         for (GameObject* t :
              {LockClass.get(), CanFireClass.get(), CanRecvClass.get(), RecvedClass.get()})
             ShowObj(t, false);

@@ -11,6 +11,7 @@
 #include "progression/menu/menu_seams.h"
 #include "shell/main.h"
 #include "shell/sound_out.h"
+#include "ui/notices/notice_widgets.h"
 
 namespace qv {
 
@@ -22,9 +23,7 @@ constexpr int kRedTag = 6401, kActivityTag = 6402;
 void SetText(const Ref<GameObject>& r, const std::string& s) {
     if (auto* t = r.get() ? r->GetComponent<Text>() : nullptr) t->SetText(s);
 }
-void ShowObj(GameObject* g, bool on) {
-    if (g && g->activeSelf() != on) g->SetActive(on);
-}
+const auto ShowObj = &noticew::SetActive;
 void ShowAll(const std::vector<Ref<GameObject>>& list, bool on) {
     for (auto& r : list) ShowObj(r.get(), on);
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/selectable.h"
+#include "shell/sound_out.h"
 
 namespace qv::noticew {
 
@@ -43,6 +44,13 @@ GameObject* Child(GameObject* go, const char* path) {
 
 void SetActive(GameObject* go, bool on) {
     if (go) go->SetActive(on);
+}
+
+bool SetCloseClick(GameObject* button, GameObject* screen) {
+    return SetClick(button, [screen] {
+        sound::Button();
+        SetActive(screen, false);
+    });
 }
 
 }  // namespace qv::noticew

@@ -19,4 +19,6 @@ bool SetSprite(GameObject* go, const std::string& path);
 // Child by path, or nullptr (also when `go` is none).
 GameObject* Child(GameObject* go, const char* path);
 void SetActive(GameObject* go, bool on);
+// The button's click plays the button sound and hides `screen`.
+bool SetCloseClick(GameObject* button, GameObject* screen);
 }  // namespace qv::noticew
