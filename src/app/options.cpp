@@ -29,7 +29,8 @@ const char* UsageText() {
            "                    shot, crit, pickup, levelup, revived: on that effect\n"
            "                    (drawn runs only)\n"
            "  --config-url URL  (with --dev) fetch the configuration from URL\n"
-           "  --analytics FILE  write analytics events to FILE, one JSON object a line;\n"
+           "  --analytics FILE  write analytics events to FILE, one JSON object a line\n"
+           "                    (- is standard output);\n"
            "                    events are sent only with a developer key in the\n"
            "                    environment variable QUIVRA_ANALYTICS_KEY\n"
            "  --open settings   open the settings screen once start-up is ready\n";
