@@ -1,10 +1,10 @@
 #include "app/options.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "app/autoplay.h"
+#include "platform/core/charconv.h"
 
 namespace qv {
 
@@ -40,7 +40,7 @@ namespace {
 template <class T>
 bool Num(const char* s, T& out) {
     const char* e = s + std::strlen(s);
-    auto r = std::from_chars(s, e, out);
+    auto r = num::from_chars(s, e, out);
     return r.ec == std::errc() && r.ptr == e;
 }
 // CHAPTER or CHAPTER:MODE, MODE normal|hard|0|1.
