@@ -112,8 +112,14 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         return (s.body && s.gen == id.gen) ? &s : nullptr;
     }
     const Slot* Get(BodyId id) const { return const_cast<Impl*>(this)->Get(id); }
+    // A fixture carries its body's slot index (a pointer-sized field, 32 bits
+    // in the browser: a 64-bit key would lose the index there). Box2D only
+    // ever reports fixtures of live bodies, and a slot's body is destroyed
+    // before the slot is reused, so the slot's current generation is the one.
     Slot* Of(const b2Fixture* f) {
-        return Get(IdOf(const_cast<b2Fixture*>(f)->GetUserData().pointer));
+        const uintptr_t index = const_cast<b2Fixture*>(f)->GetUserData().pointer;
+        if (index == 0 || index >= slots.size()) return nullptr;
+        return Get(BodyId{uint32_t(index), slots[index].gen});
     }
     const Slot* Of(const b2Fixture* f) const { return const_cast<Impl*>(this)->Of(f); }
     uint64_t KeyOf(const Slot& s) const { return Key(uint32_t(&s - slots.data()), s.gen); }
@@ -125,7 +131,7 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         fd.friction = s.friction;
         fd.filter.categoryBits = *matrix.CategoryBits(s.layer);
         fd.filter.maskBits = *matrix.MaskBits(s.layer);
-        fd.userData.pointer = uintptr_t(KeyOf(s));
+        fd.userData.pointer = uintptr_t(&s - slots.data());
         b2PolygonShape box;
         b2CircleShape circle;
         if (s.shape.type == ShapeType::Box) {
@@ -339,7 +345,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     bd.fixedRotation = def.fixedRotation;
     bd.linearDamping = std::max(0.f, def.linearDamping);
     bd.enabled = def.enabled;
-    bd.userData.pointer = uintptr_t(Impl::Key(index, s.gen));
+    bd.userData.pointer = uintptr_t(index);
     s.body = I.world.CreateBody(&bd);
     s.fixture = I.MakeFixture(s);
     ++I.live;
