@@ -109,7 +109,8 @@ TEST_F(PackedResources, ADamagedPackIsAnErrorNotACrash) {
 
 // The built resources hold each chapter layout packed and never its JSON;
 // each decodes to the JSON in the repository (a layout edited after the
-// last build fails here), and all of them together stay within 4 MB.
+// last build fails here), and all of them together, with their baked walk
+// meshes, stay within 4 MB.
 TEST(ShippedLayouts, ArePackedFromTheRepositoryJson) {
     const fs::path src = fs::path(QV_SOURCE_DIR) / "Assets/Game/Resources/chapter/config";
     const fs::path res = fs::path(QV_RES_DIR) / "chapter/config";
@@ -124,6 +125,10 @@ TEST(ShippedLayouts, ArePackedFromTheRepositoryJson) {
         auto packed = ReadFileBytes((res / (stem + ".pack")).string());
         ASSERT_TRUE(packed) << "not packed";
         total += packed->size();
+        std::error_code ec;
+        const auto nav = fs::file_size(res / (stem.substr(0, stem.find('.')) + ".nav.bytes"), ec);
+        EXPECT_FALSE(ec) << "walk mesh not baked";
+        total += ec ? 0 : nav;
         std::ifstream f(e.path());
         std::stringstream s;
         s << f.rdbuf();

@@ -36,8 +36,8 @@ nlohmann::ordered_json UnpackJson(std::span<const uint8_t> packed, size_t maxSiz
         throw PackedJsonError("packed data of " + std::to_string(n) + " bytes is too large");
     std::vector<uint8_t> cbor(n);
     uLongf got = n;
-    const int rc = uncompress(cbor.data(), &got, packed.data() + kHeader,
-                              uLong(packed.size() - kHeader));
+    const int rc =
+        uncompress(cbor.data(), &got, packed.data() + kHeader, uLong(packed.size() - kHeader));
     if (rc != Z_OK || got != n) throw PackedJsonError("packed data is damaged");
     try {
         return nlohmann::ordered_json::from_cbor(cbor);

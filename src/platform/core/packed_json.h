@@ -17,6 +17,8 @@
 
 namespace qv {
 
+using Json = nlohmann::ordered_json;
+
 class PackedJsonError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
