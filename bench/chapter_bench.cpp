@@ -8,11 +8,11 @@
 // one of a session does. Counter "ms" is the mean start in milliseconds,
 // "frames" the frames it took.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/composition_root.h"
 #include "battle/run/battle_run.h"
@@ -68,10 +68,12 @@ void BM_ChapterStart(benchmark::State& state) {
             bool done = false;
             LvlsConfig* got = nullptr;
             auto t0 = std::chrono::steady_clock::now();
-            if (!ChapterRun::Begin(chapter, [] { return true; }, [&](LvlsConfig* c) {
-                    done = true;
-                    got = c;
-                })) {
+            if (!ChapterRun::Begin(
+                    chapter, [] { return true; },
+                    [&](LvlsConfig* c) {
+                        done = true;
+                        got = c;
+                    })) {
                 state.SkipWithError("the chapter cannot begin");
                 break;
             }
