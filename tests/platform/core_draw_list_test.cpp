@@ -58,7 +58,7 @@ TEST(DrawList, KeepsTheOrderThroughCompaction) {
             all[size_t(i)]->setEnabled(false);
     EXPECT_EQ(Live<TrailRenderer>(), kept);
     EXPECT_LT(DrawList<TrailRenderer>::Entries().size(), 300u);  // holes were compacted
-    all[1]->setEnabled(true);  // comes back at the end
+    all[1]->setEnabled(true);                                    // comes back at the end
     kept.push_back(all[1]);
     EXPECT_EQ(Live<TrailRenderer>(), kept);
 }
