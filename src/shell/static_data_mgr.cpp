@@ -42,6 +42,34 @@ const SdTable* StaticDataMgr::Table(const std::string& name) const {
     return it == tables_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> StaticDataMgr::LoadOrder(bool bReload, int mode) {
+    std::vector<std::string> plan;
+    auto add = [&](const char* n, bool firstOnly = false) {
+        if (!firstOnly || !bReload) plan.push_back(n);
+    };
+    for (auto* n : {"uitxt", "errcode", "inborn", "monsters", "hero", "equip", "qualityup",
+                    "skills", "items"})
+        add(n);
+    add("strength", true);
+    add("wanted");
+    add("events");
+    add("borth", true);
+    add("levelup", true);
+    add("levelup_a", true);
+    add(mode == 0 ? "chapters" : "chapters_h");
+    for (auto* n : {"buff", "saffect", "mskills", "tboxdrop"}) add(n, true);
+    add("tboxes");
+    add("npc");
+    add("daysign");
+    return plan;
+}
+
+const StaticDataMgr::Receiver* StaticDataMgr::GetReceiver(const std::string& table) {
+    auto& r = Receivers();
+    auto it = r.find(table);
+    return it == r.end() || !it->second ? nullptr : &it->second;
+}
+
 void StaticDataMgr::Init(bool bReload) {
     Load(bReload, LanguageFolderInUse());
 }
@@ -60,25 +88,9 @@ void StaticDataMgr::Load(bool bReload, const std::string& language) {
     }
     const std::string& lang = language;
     std::string folder = lang == "chinese" ? "db/" : "db/" + lang + "/";
-    auto add = [&](const char* n, bool firstOnly = false) {
-        if (!firstOnly || !bReload) plan.push_back({n, folder});
-    };
-    for (auto* n : {"uitxt", "errcode", "inborn", "monsters", "hero", "equip", "qualityup",
-                    "skills", "items"})
-        add(n);
-    add("strength", true);
-    add("wanted");
-    add("events");
-    add("borth", true);
-    add("levelup", true);
-    add("levelup_a", true);
     TableMode* tm = Seam<TableMode>::get();
-    int mode = tm ? tm->CurrentMode() : 0;
-    add(mode == 0 ? "chapters" : "chapters_h");
-    for (auto* n : {"buff", "saffect", "mskills", "tboxdrop"}) add(n, true);
-    add("tboxes");
-    add("npc");
-    add("daysign");
+    for (std::string& n : LoadOrder(bReload, tm ? tm->CurrentMode() : 0))
+        plan.push_back({std::move(n), folder});
 
     std::vector<std::pair<std::string, SdTable>> staged;
     staged.reserve(plan.size());

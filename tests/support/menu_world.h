@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "persist/bag/baggage_pd.h"
+#include "persist/bag/item_sd.h"
 #include "persist/equip/equip_sd.h"
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
@@ -91,6 +92,7 @@ class MenuWorld : public ::testing::Test {
                                  {2011, {{"etype", "1"}, {"quality", "1"}}},
                                  {3011, {{"etype", "2"}, {"quality", "2"}}},
                                  {4011, {{"etype", "3"}, {"quality", "2"}}}}));
+        ItemSD::Load(MakeTable({{901, {{"name", "m1"}}}, {902, {{"name", "m2"}}}}));
         main = engine.Create("Launcher")->AddComponent<Main>();
         canvas = engine.Create("Canvas");
         engine.DontDestroyOnLoad(canvas);  // as the launcher's canvas is

@@ -41,8 +41,9 @@ struct TBoxRules {
     static std::optional<TBoxBJ2Settings> single, ten;
 
     // Takes rows 101 to 103. Throws TableError (settings kept) when one is
-    // missing, a setting does not parse, a period is 0 or less, or a pool
-    // is outside 0..3.
+    // missing. A row whose setting does not parse, whose price is outside
+    // 0..kMaxAmount, whose period is 0 or less or whose pool is outside 0..3
+    // is reported and left out: that box is not offered.
     static void Load(const SdTable& tboxes);
 
     // The period of `hours` that time t falls in; -1 for a period of 0 s.
