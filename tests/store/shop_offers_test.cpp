@@ -228,5 +228,19 @@ TEST_F(Shop, OneTimePacksAndBundles) {
     EXPECT_EQ(Message(), "Got 3000 coins");
 }
 
+TEST_F(Shop, GrantsNearTheTopStopThereInsteadOfWrapping) {
+    // (coins, diamonds) before a purchase that grants on top of them.
+    const int32_t kTop = INT32_MAX;
+    ssd().mCurCoin = kTop - 1000;
+    ssd().mDiamond = 30;
+    EXPECT_TRUE(TBoxCoin::Buy(0));  // 3000 coins for 30 diamonds
+    EXPECT_EQ(ssd().mCurCoin, kTop);
+    EXPECT_EQ(ssd().mDiamond, 0);
+    ssd().mDiamond = kTop - 10;
+    Later();
+    Click(Item("gem2"));  // 1500 diamonds
+    EXPECT_EQ(ssd().mDiamond, kTop);
+}
+
 }  // namespace
 }  // namespace qv

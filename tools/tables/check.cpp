@@ -45,11 +45,9 @@ std::optional<qv::SdTable> Read(const fs::path& file, const std::string& name, C
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     try {
-        return qv::CSVReader::ExplainString(qv::TxtFileEncoder::DecodeToUtf8(bytes), nullptr,
-                                            name);
+        return qv::CSVReader::ExplainString(qv::TxtFileEncoder::DecodeToUtf8(bytes), nullptr, name);
     } catch (const qv::TableError& e) {
-        c.Line(name, e.lineNo() > 0 ? "line " + std::to_string(e.lineNo()) : "-", "-",
-               e.reason());
+        c.Line(name, e.lineNo() > 0 ? "line " + std::to_string(e.lineNo()) : "-", "-", e.reason());
     } catch (const std::exception& e) {
         c.Line(name, "-", "-", e.what());
     }

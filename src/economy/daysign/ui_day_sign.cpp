@@ -89,9 +89,9 @@ void UIDaySign::GetRewards(int32_t sid, int twice) {
         } else if (r.t == "m") {
             if (Role::bag) Role::bag->AddItem2bag(r.id, n);
         } else if (r.t == "c") {
-            if (s) s->SetCurCoin(s->mCurCoin + n);
+            if (s) s->AddCoin(n);
         } else if (r.t == "d") {
-            if (s) s->SetDiamond(s->mDiamond + n);
+            if (s) s->AddDiamond(n);
         } else {
             log::Warn("reward item type error");
             continue;

@@ -26,7 +26,7 @@ int A(const char* col) {
 }
 void Granted(const char* col) {
     auto& s = *Role::ssd;
-    s.SetTiliNoUpLimit(s.mTili + A(col));
+    s.AddTiliNoUpLimit(A(col));
     if (s.mTili >= Role::TiliMax()) s.SetTiliGetPreTime(Util::get_game_time_sec());
     UIMsgBox::ShowChkBox(ctt::buytili(), ReplaceAll(ctt::gettili(), "&", std::to_string(A(col))),
                          ctt::queding(), nullptr);
@@ -84,11 +84,10 @@ bool UIBuyTiLi::BuyWithDiamonds() {
     if (!sdata || !Role::ssd) return false;
     auto& s = *Role::ssd;
     const int price = A("a2");
-    if (s.mDiamond < price) {
+    if (!s.ChargeDiamond(price)) {
         UIErrorTip::onErrTip(UIErrorTip::kNoDiamonds);
         return false;
     }
-    s.SetDiamond(s.mDiamond - price);
     Granted("a1");
     DataReport::RbBuyTili("gem");
     return true;

@@ -183,7 +183,7 @@ uint32_t TBoxRules::FreeWait(int box) {
 void TBoxRules::Grant(const TBoxPrize& p) {
     auto* s = Role::ssd.get();
     if (p.itemtype == 0) {
-        if (s) s->SetDiamond(s->mDiamond + p.itemcount);
+        if (s) s->AddDiamond(p.itemcount);
     } else if (p.itemtype == 1) {
         if (Role::bag) Role::bag->Add2bag(std::make_shared<dbEquip>(p.itemid, 0));
     } else if (p.itemtype == 2) {
@@ -222,7 +222,7 @@ std::vector<TBoxPrize> TBoxRules::OpenPaid(int box) {
     }
     for (int i = box == 3 ? 10 : 1; i > 0; --i)
         if (auto prize = RollAndGrant(s->dt_i)) out.push_back(*prize);
-    Role::ssd->SetDiamond(Role::ssd->mDiamond - price);
+    Role::ssd->ChargeDiamond(price);
     p->RollTimes += 1;
     p->PreRollTime = Now();
     p->ondirty();

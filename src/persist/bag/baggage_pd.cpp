@@ -1,5 +1,6 @@
 #include "persist/bag/baggage_pd.h"
 
+#include "persist/profile/ssd_pd.h"
 #include "persist/storage/record_decoders.h"
 #include "platform/core/log.h"
 
@@ -50,8 +51,13 @@ int Role::baggage_pd::Add2Equip(Piece db) {
 
 bool Role::baggage_pd::AddItem2bag(int32_t matid, int32_t num) {
     if (matid == 0 || num == 0) return true;
+    if (num < 0) {
+        log::Error("material " + std::to_string(matid) + ": a count of " + std::to_string(num) +
+                   " is not added");
+        return false;
+    }
     if (Stack it = GetItem(matid)) {
-        it->setCount(it->count() + num);
+        it->setCount(ssd_pd::SaturatedAdd(it->count(), num, "material count"));
         return true;
     }
     for (int i = 0; i < chaiLiao.Length(); ++i) {

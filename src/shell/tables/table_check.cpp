@@ -60,8 +60,8 @@ int32_t RowCells::Int(std::string_view column, int32_t lo, int32_t hi) const {
     auto v = Util::ParseInt32(*cell);
     if (!v) Fail(column, "\"" + *cell + "\" is not a whole number");
     if (*v < lo || *v > hi)
-        Fail(column, std::to_string(*v) + " is outside " + std::to_string(lo) + ".." +
-                         std::to_string(hi));
+        Fail(column,
+             std::to_string(*v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     return *v;
 }
 
@@ -77,13 +77,14 @@ float RowCells::Number(std::string_view column, float lo, float hi) const {
     auto v = Util::ParseFloat(*cell);
     if (!v) Fail(column, "\"" + *cell + "\" is not a number");
     if (!(*v >= lo && *v <= hi))
-        Fail(column, std::string(Util::TrimSpace(*cell)) + " is outside " + Num(lo) + ".." +
-                         Num(hi));
+        Fail(column,
+             std::string(Util::TrimSpace(*cell)) + " is outside " + Num(lo) + ".." + Num(hi));
     return *v;
 }
 
 int32_t RowCells::Id(std::string_view column, const SdTable& of, std::string_view what) const {
-    return Id(column, [&of](int32_t id) { return of.Contains(id); }, what);
+    return Id(
+        column, [&of](int32_t id) { return of.Contains(id); }, what);
 }
 
 int32_t RowCells::Id(std::string_view column, const std::function<bool(int32_t)>& exists,

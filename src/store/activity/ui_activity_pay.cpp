@@ -223,10 +223,10 @@ void UIActivityPay::OnBuyResult(bool succ, uint32_t goodsId) {
     for (const auto& it : a.sd.items) {
         const int c = int(it.c), id = int(it.id);
         if (it.type == "d") {
-            if (s) s->SetDiamond(s->mDiamond + c);
+            if (s) s->AddDiamond(c);
             lines.push_back({"d", 0, c});
         } else if (it.type == "c") {
-            if (s) s->SetCurCoin(s->mCurCoin + c);
+            if (s) s->AddCoin(c);
             lines.push_back({"c", 0, c});
         } else if (it.type == "e") {
             if (Role::bag)

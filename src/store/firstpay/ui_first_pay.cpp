@@ -61,8 +61,8 @@ void UIFirstPay::OnBuyResult(bool succ) {
     if (!succ || !p || !Role::ssd || !Role::bag) return;
     auto& s = *Role::ssd;
     if (s.mFirstPayed != 0) return;  // bought once: a repeated result grants nothing
-    s.SetDiamond(s.mDiamond + p->gd);
-    s.SetCurCoin(s.mCurCoin + p->coin);
+    s.AddDiamond(p->gd);
+    s.AddCoin(p->coin);
     Role::bag->Add2bag(std::make_shared<dbEquip>(p->equip, 0));
     s.SetFirstPayed(1);
     UIMsgBox::ShowGetItemsBox({{"d", 0, p->gd}, {"c", 0, p->coin}, {"e", p->equip, 1}});

@@ -29,12 +29,11 @@ bool TBoxCoin::Buy(int idx) {
     const TBoxCoinSD& sd = StoreRows::coins[size_t(idx)];
     if (!sd.ok) return false;
     auto& s = *Role::ssd;
-    if (s.mDiamond < sd.nd) {
+    if (!s.ChargeDiamond(sd.nd)) {
         UIErrorTip::onErrTip(UIErrorTip::kNoDiamonds);
         return false;
     }
-    s.SetDiamond(s.mDiamond - sd.nd);
-    s.SetCurCoin(s.mCurCoin + sd.gc);
+    s.AddCoin(sd.gc);
     shop::Message(ctt::gmwc(), ctt::ydxjb(), std::to_string(sd.gc));
     DataReport::RbCoinsExchange(idx);
     return true;
