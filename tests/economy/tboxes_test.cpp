@@ -180,6 +180,41 @@ TEST_F(TBoxes, ABoxWithBadSettingsIsLeftOutAndTheOthersStay) {
     EXPECT_EQ(TBoxRules::PeriodIndex(86400 * 3 + 5, 24), 3);
 }
 
+TEST_F(TBoxes, AnOpeningTheBagCannotTakeChangesNothing) {
+    // The single box rolls material 901, the ten box equipment 1011.
+    const struct {
+        const char* name;
+        int box;
+        bool free;
+        int places, stacks;  // bag places left
+    } cases[] = {
+        {"single, paid, no material place", 2, false, 600, 0},
+        {"single, free, no material place", 2, true, 600, 0},
+        {"ten, paid, nine places", 3, false, 9, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillBag(c.places, c.stacks);
+        ssd().mDiamond = 1000;
+        pd::TBoxBJ2& p = c.box == 2 ? ssd().mBoxBJ2 : ssd().mBoxBJ3;
+        p.RollTimes = 0;
+        p.PreRollTime = 0;
+        p.FreeRollTime = 0;
+        ClearTip();
+        EXPECT_TRUE((c.free ? TBoxRules::OpenFree(c.box) : TBoxRules::OpenPaid(c.box)).empty());
+        EXPECT_EQ(Tip(), "Bag full");
+        EXPECT_EQ(ssd().mDiamond, 1000) << "nothing charged";
+        EXPECT_EQ(p.RollTimes, 0u);
+        EXPECT_EQ(p.FreeRollTime, 0u) << "the free opening is still there";
+        EXPECT_EQ(Role::bag->GetMatNum(901), 0);
+    }
+    // One more place and the ten box opens whole.
+    FillBag(10, 5);
+    ssd().mDiamond = 1000;
+    EXPECT_EQ(TBoxRules::OpenPaid(3).size(), 10u);
+    EXPECT_EQ(ssd().mDiamond, 1000 - 540);
+}
+
 TEST_F(TBoxes, ThePageShowsPricesCountdownsAndResults) {
     test_support::FakeAds ads;
     ssd().mDiamond = 1000;

@@ -199,30 +199,60 @@ std::optional<TBoxPrize> TBoxRules::RollAndGrant(int idx) {
     return p;
 }
 
+namespace {
+// `n` prizes rolled from pool `idx`, nothing granted yet.
+std::vector<TBoxPrize> Roll(int idx, int n) {
+    std::vector<TBoxPrize> out;
+    for (; n > 0; --n)
+        if (const RollBoxDropSD* r = RollBoxDropSD::roll(idx))
+            out.push_back({r->itemtype, r->itemid, r->itemcount});
+    return out;
+}
+
+// Whether the bag takes every prize; shows the "bag full" tip when not, and
+// then the opening changes nothing.
+bool BagTakes(const std::vector<TBoxPrize>& prizes) {
+    if (!Role::bag) return false;
+    int pieces = 0;
+    std::vector<int32_t> materials;
+    for (const TBoxPrize& p : prizes) {
+        if (p.itemtype == 1) ++pieces;
+        if (p.itemtype == 2) materials.push_back(p.itemid);
+    }
+    if (Role::bag->HasRoomFor(pieces, materials)) return true;
+    UIErrorTip::onErrTip(ctt::bag_full());
+    return false;
+}
+}  // namespace
+
 std::optional<TBoxPrize> TBoxRules::OpenBlue() {
     if (!CanRoll()) return std::nullopt;
+    std::vector<TBoxPrize> prizes = Roll(blue->dt_i, 1);
+    if (!BagTakes(prizes)) return std::nullopt;
+    // The prize before the roll is counted, so no save can hold the one
+    // without the other to the player's loss.
+    for (const TBoxPrize& p : prizes) Grant(p);
     pd::TBoxBJ1& p = Role::ssd->mTBoxRoll1;
     p.RollTimes += 1;
     p.PreRollTime = Now();
     p.ondirty();
-    std::optional<TBoxPrize> prize = RollAndGrant(blue->dt_i);
     DataReport::RpBoxBJ1_BlueBox();
-    return prize;
+    if (prizes.empty()) return std::nullopt;
+    return prizes.front();
 }
 
 std::vector<TBoxPrize> TBoxRules::OpenPaid(int box) {
-    std::vector<TBoxPrize> out;
     pd::TBoxBJ2* p = Pdata(box);
     const TBoxBJ2Settings* s = Settings(box);
-    if (!p || !s) return out;
+    if (!p || !s) return {};
     const int32_t price = Price(box);
     if (Role::ssd->mDiamond < price) {
         UIErrorTip::onErrTip(UIErrorTip::kNoDiamonds);
-        return out;
+        return {};
     }
-    for (int i = box == 3 ? 10 : 1; i > 0; --i)
-        if (auto prize = RollAndGrant(s->dt_i)) out.push_back(*prize);
-    Role::ssd->ChargeDiamond(price);
+    std::vector<TBoxPrize> out = Roll(s->dt_i, box == 3 ? 10 : 1);
+    if (!BagTakes(out) || !Role::ssd->ChargeDiamond(price)) return {};
+    for (const TBoxPrize& prize : out) Grant(prize);
     p->RollTimes += 1;
     p->PreRollTime = Now();
     p->ondirty();
@@ -231,16 +261,16 @@ std::vector<TBoxPrize> TBoxRules::OpenPaid(int box) {
 }
 
 std::vector<TBoxPrize> TBoxRules::OpenFree(int box) {
-    std::vector<TBoxPrize> out;
     pd::TBoxBJ2* p = Pdata(box);
     const TBoxBJ2Settings* s = Settings(box);
-    if (!p || !s || !HasFreeRoll(box)) return out;
+    if (!p || !s || !HasFreeRoll(box)) return {};
     if (box == 2 && Now() <= 99) {
         UIErrorTip::onErrTip(ctt::NeedNet());
-        return out;
+        return {};
     }
-    for (int i = box == 3 ? 10 : 1; i > 0; --i)
-        if (auto prize = RollAndGrant(s->dt_i)) out.push_back(*prize);
+    std::vector<TBoxPrize> out = Roll(s->dt_i, box == 3 ? 10 : 1);
+    if (!BagTakes(out)) return {};
+    for (const TBoxPrize& prize : out) Grant(prize);
     p->FreeRollTime = Now();
     p->ondirty();
     DataReport::RpBoxRoll(box == 3 ? 1 : 0, 0);

@@ -70,8 +70,10 @@ struct TBoxRules {
     // Rolls pool `idx` and grants the prize; none for an empty pool.
     static std::optional<TBoxPrize> RollAndGrant(int idx);
 
-    // The openings. Each checks that it may open now and returns the
-    // prizes, or nothing when it did not open.
+    // The openings. Each checks that it may open now, rolls its prizes and
+    // checks that the bag takes them all (the "bag full" tip otherwise),
+    // then charges and grants together; it returns the prizes, or nothing
+    // when it did not open (and then nothing changed).
     static std::optional<TBoxPrize> OpenBlue();  // after a watched ad
     static std::vector<TBoxPrize> OpenPaid(int box);
     static std::vector<TBoxPrize> OpenFree(int box);

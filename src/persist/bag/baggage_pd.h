@@ -62,6 +62,10 @@ class Role::baggage_pd : public Storage::fobj {
     // a new kind finds no empty place or the count is negative. A stack stops
     // at the largest count (logged) rather than wrap.
     bool AddItem2bag(int32_t matid, int32_t num);
+    // Whether the bag takes `pieces` more pieces of equipment and the
+    // materials `materials` (ids; 0 is none, a kind without a stack needs a
+    // free material place). Grants ask this before anything is charged.
+    bool HasRoomFor(int pieces, const std::vector<int32_t>& materials) const;
     // The first stack of that material, or none.
     Stack GetItem(int32_t matSid) const;
     int32_t GetMatNum(int32_t matSid) const;
