@@ -14,6 +14,7 @@
 #include "battle/run/chapter_start.h"
 #include "combat/game_layers.h"
 #include "persist/profile/role.h"
+#include "persist/storage/storage.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -139,6 +140,10 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     engine.Quit();
     Prefs::Get().Save();
     CloseAudioOutput();
+    if (exitCode == 0 && backend.headless() && Storage::SaveThreadOpen() && Storage::Unsaved()) {
+        log::Error("the run ends with progress that could not be saved");
+        exitCode = 1;
+    }
     if (exitCode == 0 && Main::startupState != 0 && backend.headless()) {
         log::Error("the run ended before start-up completed");
         exitCode = 1;

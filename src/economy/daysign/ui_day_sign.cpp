@@ -67,6 +67,7 @@ bool UIDaySign::Claim(int32_t pos, int twice) {
         !table.Find(pos))
         return false;
     GetRewards(pos, twice);
+    Role::SaveBagBeforeProfile();  // the day's goods before its mark
     p->SetRecvDay(today);
     p->SetRecvPos(pos == table.Last() ? 1 : uint32_t(pos + 1));
     p->SetSignTotal(uint32_t(p->SignTotal) + 1);

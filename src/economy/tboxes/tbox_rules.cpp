@@ -232,6 +232,7 @@ std::optional<TBoxPrize> TBoxRules::OpenBlue() {
     // The prize before the roll is counted, so no save can hold the one
     // without the other to the player's loss.
     for (const TBoxPrize& p : prizes) Grant(p);
+    Role::SaveBagBeforeProfile();
     pd::TBoxBJ1& p = Role::ssd->mTBoxRoll1;
     p.RollTimes += 1;
     p.PreRollTime = Now();
@@ -253,6 +254,7 @@ std::vector<TBoxPrize> TBoxRules::OpenPaid(int box) {
     std::vector<TBoxPrize> out = Roll(s->dt_i, box == 3 ? 10 : 1);
     if (!BagTakes(out) || !Role::ssd->ChargeDiamond(price)) return {};
     for (const TBoxPrize& prize : out) Grant(prize);
+    Role::SaveBagBeforeProfile();
     p->RollTimes += 1;
     p->PreRollTime = Now();
     p->ondirty();
@@ -271,6 +273,7 @@ std::vector<TBoxPrize> TBoxRules::OpenFree(int box) {
     std::vector<TBoxPrize> out = Roll(s->dt_i, box == 3 ? 10 : 1);
     if (!BagTakes(out)) return {};
     for (const TBoxPrize& prize : out) Grant(prize);
+    Role::SaveBagBeforeProfile();  // the prize before the timer
     p->FreeRollTime = Now();
     p->ondirty();
     DataReport::RpBoxRoll(box == 3 ? 1 : 0, 0);

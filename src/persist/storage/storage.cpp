@@ -21,6 +21,14 @@ struct State {
     std::atomic<bool> threadRunning{false};
     std::vector<Storage::fobj*> objs;
     std::function<void()> digestNotice;
+    std::function<void(const std::string&)> failureNotice;
+    // Written by the save thread before it clears waitForSave.
+    std::atomic<bool> failed{false};
+    std::string failure;
+    // Main thread: the record last handed over, until its result is seen;
+    // whether the saves are failing (reported once per run of failures).
+    Storage::fobj* handed = nullptr;
+    bool failing = false;
 };
 
 // Lives until the process ends: the save thread may still be using it while
@@ -97,8 +105,10 @@ void SaveThreadMain() {
         if (!rec) continue;
         try {
             SaveOne(rec->fpath, s.bsForSave);
+            s.failed.store(false);
         } catch (const std::exception& e) {
-            log::Error("save of " + rec->fpath + " failed: " + e.what());
+            s.failure = rec->fpath + ": " + e.what();
+            s.failed.store(true);
         }
         s.waitForSave.store(nullptr);
     }
@@ -118,6 +128,7 @@ void Storage::FileSafeMove(const std::string& from, const std::string& to) {
 void Storage::CheckFileErr(const std::string& path) {
     const std::string bk = Backup(path);
     if (!io::FileExists(bk)) return;
+    if (ProbeFile(path).ok) return;  // the whole, newer state: the backup is replaced next
     Probe b = ProbeFile(bk);
     if (b.ok) {
         FileSafeMove(bk, path);
@@ -128,15 +139,10 @@ void Storage::CheckFileErr(const std::string& path) {
 
 std::optional<Storage::Found> Storage::Examine(const std::string& fpath) {
     const std::string bk = Backup(fpath);
+    Probe f = ProbeFile(fpath);
+    if (f.ok) return Found{false, std::move(*f.ok)};
     Probe b = ProbeFile(bk);
     if (b.ok) return Found{true, std::move(*b.ok)};
-    Probe f = ProbeFile(fpath);
-    if (f.ok) {
-        if (b.there)
-            log::Error("backup " + bk + " does not verify (" + b.error + "); " + fpath +
-                       " is read instead");
-        return Found{false, std::move(*f.ok)};
-    }
     if (!f.there && !b.there) return std::nullopt;
     if (f.there && b.there)
         log::Error("neither " + fpath + " (" + f.error + ") nor its backup (" + b.error +
@@ -182,26 +188,101 @@ void Storage::ForgetSaveThreadAfterFork() {
     s.threadRunning.store(false);
     s.waitForSave.store(nullptr);
     s.sign.Reset();
+    s.handed = nullptr;
+    s.failed.store(false);
+    s.failing = false;
 }
+
+namespace {
+// The result of the save handed over last, once the save thread is done
+// with it: a failed record is dirty again, and the failure is reported.
+void TakeResult(State& s) {
+    Storage::fobj* rec = s.handed;
+    if (!rec) return;
+    s.handed = nullptr;
+    if (!s.failed.load()) {
+        if (s.failing) log::Info("saves succeed again: " + rec->fpath);
+        s.failing = false;
+        return;
+    }
+    if (!rec->ignoredirty) rec->isdirty.store(true);  // written again at the next step
+    if (s.failing) return;
+    s.failing = true;
+    log::Error("save of " + s.failure + " failed; it is tried again");
+    if (s.failureNotice) s.failureNotice(s.failure);
+}
+
+// The record to save now: the first dirty one, or a dirty record it must
+// follow (and so on); none when nothing is dirty.
+Storage::fobj* Next(State& s, auto&& after) {
+    Storage::fobj* pick = nullptr;
+    for (Storage::fobj* rec : s.objs)
+        if (rec->isdirty.load()) {
+            pick = rec;
+            break;
+        }
+    for (size_t hops = 0; pick && hops < s.objs.size(); ++hops) {
+        std::vector<Storage::fobj*>& first = after(*pick);
+        // Records that follow nothing unsaved any more forget it.
+        std::erase_if(first, [](Storage::fobj* r) { return !r->isdirty.load(); });
+        if (first.empty()) break;
+        pick = first.front();
+    }
+    return pick;
+}
+}  // namespace
 
 void Storage::Step() {
     State& s = S();
     if (s.waitForSave.load()) return;
-    for (fobj* rec : s.objs) {
-        if (!rec->isdirty.load()) continue;
-        s.bsForSave.clearData();
-        rec->isdirty.store(false);
-        try {
-            rec->writeto(s.bsForSave);
-        } catch (const std::exception& e) {
-            // Not saved again until its next change; the file keeps the last state.
-            log::Error("serializing " + rec->fpath + " failed: " + e.what());
-            return;
-        }
-        s.waitForSave.store(rec);
-        s.sign.Set();
+    TakeResult(s);
+    fobj* rec = Next(s, [](fobj& r) -> std::vector<fobj*>& { return r.after_; });
+    if (!rec) return;
+    s.bsForSave.clearData();
+    rec->isdirty.store(false);
+    try {
+        rec->writeto(s.bsForSave);
+    } catch (const std::exception& e) {
+        // Not saved again until its next change; the file keeps the last state.
+        log::Error("serializing " + rec->fpath + " failed: " + e.what());
         return;
     }
+    s.handed = rec;
+    s.waitForSave.store(rec);
+    s.sign.Set();
+}
+
+bool Storage::Flush() {
+    State& s = S();
+    if (!SaveThreadOpen()) return !Unsaved();
+    WaitUntilIdle();
+    TakeResult(s);
+    // Each step hands over one record; a record that fails to serialize is
+    // no longer dirty, and a failed save ends the flush, so this ends.
+    for (;;) {
+        bool dirty = false;
+        for (const fobj* r : s.objs) dirty = dirty || r->isdirty.load();
+        if (!dirty) break;
+        Step();
+        if (!Saving()) break;
+        WaitUntilIdle();
+        const bool failed = s.failed.load();
+        TakeResult(s);
+        if (failed) break;
+    }
+    return !Unsaved();
+}
+
+bool Storage::Unsaved() {
+    State& s = S();
+    if (s.waitForSave.load() || s.failing || (s.handed && s.failed.load())) return true;
+    for (const fobj* r : s.objs)
+        if (r->isdirty.load()) return true;
+    return false;
+}
+
+void Storage::SetSaveFailureNotice(std::function<void(const std::string&)> notice) {
+    S().failureNotice = std::move(notice);
 }
 
 bool Storage::Saving() {
@@ -246,12 +327,15 @@ void Storage::Register(fobj* r) {
 void Storage::Unregister(fobj* r) {
     auto& v = S().objs;
     v.erase(std::remove(v.begin(), v.end(), r), v.end());
-    if (S().waitForSave.load() != r) return;
-    if (!SaveThreadOpen()) {
-        S().waitForSave.store(nullptr);
-        return;
+    for (fobj* o : v) std::erase(o->after_, r);
+    if (S().waitForSave.load() == r) {
+        if (!SaveThreadOpen())
+            S().waitForSave.store(nullptr);
+        else
+            while (S().waitForSave.load() == r)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    while (S().waitForSave.load() == r) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (S().handed == r) S().handed = nullptr;
 }
 
 Storage::fobj::fobj(const std::string& fileName) : fpath(SaveFolder() + fileName) {
@@ -264,6 +348,11 @@ Storage::fobj::~fobj() {
 
 void Storage::fobj::ondirty() {
     if (!ignoredirty) isdirty.store(true);
+}
+
+void Storage::fobj::SaveAfter(fobj& first) {
+    if (&first == this) return;
+    if (std::find(after_.begin(), after_.end(), &first) == after_.end()) after_.push_back(&first);
 }
 
 bool Storage::fobj::load() {

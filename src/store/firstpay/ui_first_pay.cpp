@@ -70,6 +70,7 @@ void UIFirstPay::OnBuyResult(bool succ) {
         log::Error("first purchase: the pack's equipment has no place; nothing granted");
         return;
     }
+    Role::SaveBagBeforeProfile();
     s.AddDiamond(p->gd);
     s.AddCoin(p->coin);
     s.SetFirstPayed(1);

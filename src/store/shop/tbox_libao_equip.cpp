@@ -72,6 +72,7 @@ void TBoxLiBaoEquip::OnBuyResult(bool succ) {
         Role::bag->Add2bag(std::make_shared<dbEquip>(id, 0));
         lines.push_back({"e", id, 1});
     }
+    Role::SaveBagBeforeProfile();
     Role::ssd->mLiBaoEquip.ChargeTimes += 1;
     Role::ssd->mLiBaoEquip.ondirty();
     if (inst) inst->gameObject()->SetActive(false);

@@ -90,6 +90,7 @@ void TBoxLiBaoMat::OnBuyResult(bool succ) {
         Role::bag->AddItem2bag(id, p->mc);
         lines.push_back({"m", id, p->mc});
     }
+    Role::SaveBagBeforeProfile();
     Role::ssd->mLiBaoMat.PreChargeTime = shop::Now();
     Role::ssd->mLiBaoMat.ondirty();
     if (inst) inst->gameObject()->SetActive(false);
