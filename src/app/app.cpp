@@ -148,6 +148,11 @@ int RunGame(const AppOptions& opt, Backend& backend) {
         log::Error("the run ended before start-up completed");
         exitCode = 1;
     }
+    // In a window the failure notice stayed up until the player closed it.
+    if (exitCode == 0 && Main::startupState == 1) {
+        log::Error("start-up failed: " + Main::startupError);
+        exitCode = 1;
+    }
     return exitCode;
 }
 
