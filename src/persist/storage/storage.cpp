@@ -6,7 +6,9 @@
 
 #include "persist/storage/auto_reset_event.h"
 #include "persist/storage/save_folder.h"
+#include "platform/core/host.h"
 #include "platform/core/log.h"
+#include "platform/io/file_sync.h"
 #include "platform/io/files.h"
 
 namespace qv {
@@ -29,6 +31,10 @@ struct State {
     // whether the saves are failing (reported once per run of failures).
     Storage::fobj* handed = nullptr;
     bool failing = false;
+    // Without a save thread the main thread writes each record itself, and a
+    // save counts as done once lasting storage has taken it (io::Persist).
+    bool inlineSaves = false;
+    int persisting = 0;  // Persist calls not yet answered (inline saves)
 };
 
 // Lives until the process ends: the save thread may still be using it while
@@ -96,6 +102,56 @@ void SaveOne(const std::string& path, ByteStream& bs) {
     io::SyncFolder(folder);
 }
 
+// Writes the payload handed over for `path` (save thread, or the main thread
+// when saves are inline). False when it failed; the reason is kept for the
+// main thread to report.
+bool WriteHandedOver(const std::string& path, ByteStream& bs) {
+    try {
+        SaveOne(path, bs);
+        return true;
+    } catch (const std::exception& e) {
+        S().failure = path + ": " + e.what();
+        return false;
+    }
+}
+
+// The result of the save handed over last, once it is written: a failed
+// record is dirty again, and the failure is reported (main thread).
+void TakeResult(State& s) {
+    Storage::fobj* rec = s.handed;
+    if (!rec) return;
+    s.handed = nullptr;
+    if (!s.failed.load()) {
+        if (s.failing) log::Info("saves succeed again: " + rec->fpath);
+        s.failing = false;
+        return;
+    }
+    if (!rec->ignoredirty) rec->isdirty.store(true);  // written again at the next step
+    if (s.failing) return;
+    s.failing = true;
+    log::Error("save of " + s.failure + " failed; it is tried again");
+    if (s.failureNotice) s.failureNotice(s.failure);
+}
+
+// The record to save now: the first dirty one, or a dirty record it must
+// follow (and so on); none when nothing is dirty.
+Storage::fobj* Next(State& s) {
+    Storage::fobj* pick = nullptr;
+    for (Storage::fobj* rec : s.objs)
+        if (rec->isdirty.load()) {
+            pick = rec;
+            break;
+        }
+    for (size_t hops = 0; pick && hops < s.objs.size(); ++hops) {
+        std::vector<Storage::fobj*>& first = Storage::FollowedBy(*pick);
+        // Records that follow nothing unsaved any more forget it.
+        std::erase_if(first, [](Storage::fobj* r) { return !r->isdirty.load(); });
+        if (first.empty()) break;
+        pick = first.front();
+    }
+    return pick;
+}
+
 void SaveThreadMain() {
     State& s = S();
     s.threadRunning.store(true);
@@ -103,15 +159,42 @@ void SaveThreadMain() {
         s.sign.Wait();
         Storage::fobj* rec = s.waitForSave.load();
         if (!rec) continue;
-        try {
-            SaveOne(rec->fpath, s.bsForSave);
-            s.failed.store(false);
-        } catch (const std::exception& e) {
-            s.failure = rec->fpath + ": " + e.what();
-            s.failed.store(true);
-        }
+        const bool ok = WriteHandedOver(rec->fpath, s.bsForSave);
+        s.failed.store(!ok);
         s.waitForSave.store(nullptr);
     }
+}
+
+// Inline saves: the files just written reach lasting storage; until then
+// the save is still in progress.
+void PersistWritten() {
+    State& s = S();
+    ++s.persisting;
+    io::Persist([](bool ok) {
+        if (!ok) log::Error("saves: lasting storage refused the save folder; it is tried again");
+        --S().persisting;
+    });
+}
+
+// Inline saves: serializes and writes one dirty record now. False when none
+// was written (nothing dirty, or the save failed: it stays dirty).
+bool WriteOneDirtyInline() {
+    State& s = S();
+    Storage::fobj* rec = Next(s);
+    if (!rec) return false;
+    s.bsForSave.clearData();
+    rec->isdirty.store(false);
+    try {
+        rec->writeto(s.bsForSave);
+    } catch (const std::exception& e) {
+        log::Error("serializing " + rec->fpath + " failed: " + e.what());
+        return true;
+    }
+    s.handed = rec;
+    s.failed.store(!WriteHandedOver(rec->fpath, s.bsForSave));
+    const bool ok = !s.failed.load();
+    TakeResult(s);
+    return ok;
 }
 
 }  // namespace
@@ -168,6 +251,10 @@ std::optional<ByteStream> Storage::Read(const std::string& fpath) {
 }
 
 void Storage::OpenSaveThread() {
+    if (!host::HasThreads() || io::PersistIsAsynchronous()) {
+        OpenInlineSaves();
+        return;
+    }
     State& s = S();
     bool expected = false;
     if (!s.threadOpen.compare_exchange_strong(expected, true)) return;
@@ -176,6 +263,26 @@ void Storage::OpenSaveThread() {
     // the runtime's locks, and a process forked then (the crash tests do)
     // would inherit them held.
     while (!s.threadRunning.load()) std::this_thread::yield();
+}
+
+void Storage::OpenInlineSaves() {
+    State& s = S();
+    bool expected = false;
+    if (!s.threadOpen.compare_exchange_strong(expected, true)) return;
+    s.inlineSaves = true;
+    s.threadRunning.store(true);
+}
+
+void Storage::SaveAllNow() {
+    State& s = S();
+    if (!SaveThreadOpen()) return;
+    if (s.inlineSaves) {
+        bool wrote = false;
+        while (WriteOneDirtyInline()) wrote = true;  // ends at a failed save
+        if (wrote) PersistWritten();
+        return;
+    }
+    Flush();
 }
 
 bool Storage::SaveThreadOpen() {
@@ -193,50 +300,17 @@ void Storage::ForgetSaveThreadAfterFork() {
     s.failing = false;
 }
 
-namespace {
-// The result of the save handed over last, once the save thread is done
-// with it: a failed record is dirty again, and the failure is reported.
-void TakeResult(State& s) {
-    Storage::fobj* rec = s.handed;
-    if (!rec) return;
-    s.handed = nullptr;
-    if (!s.failed.load()) {
-        if (s.failing) log::Info("saves succeed again: " + rec->fpath);
-        s.failing = false;
-        return;
-    }
-    if (!rec->ignoredirty) rec->isdirty.store(true);  // written again at the next step
-    if (s.failing) return;
-    s.failing = true;
-    log::Error("save of " + s.failure + " failed; it is tried again");
-    if (s.failureNotice) s.failureNotice(s.failure);
-}
-
-// The record to save now: the first dirty one, or a dirty record it must
-// follow (and so on); none when nothing is dirty.
-Storage::fobj* Next(State& s, auto&& after) {
-    Storage::fobj* pick = nullptr;
-    for (Storage::fobj* rec : s.objs)
-        if (rec->isdirty.load()) {
-            pick = rec;
-            break;
-        }
-    for (size_t hops = 0; pick && hops < s.objs.size(); ++hops) {
-        std::vector<Storage::fobj*>& first = after(*pick);
-        // Records that follow nothing unsaved any more forget it.
-        std::erase_if(first, [](Storage::fobj* r) { return !r->isdirty.load(); });
-        if (first.empty()) break;
-        pick = first.front();
-    }
-    return pick;
-}
-}  // namespace
-
 void Storage::Step() {
     State& s = S();
+    if (s.inlineSaves) {
+        // One record a frame, each stored before the next is written.
+        if (s.persisting > 0) return;
+        if (WriteOneDirtyInline()) PersistWritten();
+        return;
+    }
     if (s.waitForSave.load()) return;
     TakeResult(s);
-    fobj* rec = Next(s, [](fobj& r) -> std::vector<fobj*>& { return r.after_; });
+    fobj* rec = Next(s);
     if (!rec) return;
     s.bsForSave.clearData();
     rec->isdirty.store(false);
@@ -255,6 +329,10 @@ void Storage::Step() {
 bool Storage::Flush() {
     State& s = S();
     if (!SaveThreadOpen()) return !Unsaved();
+    if (s.inlineSaves) {
+        SaveAllNow();
+        return !Unsaved();
+    }
     WaitUntilIdle();
     TakeResult(s);
     // Each step hands over one record; a record that fails to serialize is
@@ -286,10 +364,13 @@ void Storage::SetSaveFailureNotice(std::function<void(const std::string&)> notic
 }
 
 bool Storage::Saving() {
-    return S().waitForSave.load() != nullptr;
+    return S().waitForSave.load() != nullptr || S().persisting > 0;
 }
 
 void Storage::WaitUntilIdle() {
+    // Inline saves are written before Step returns; what lasting storage has
+    // not taken yet arrives between frames, which cannot be waited for here.
+    if (S().inlineSaves) return;
     // Without a save thread nobody would ever clear a hand-over.
     if (!SaveThreadOpen()) {
         S().waitForSave.store(nullptr);
@@ -310,6 +391,7 @@ void Storage::DeleteLocalArchives() {
     // interrupted save would bring the deleted profile back at the next start.
     for (const char* name : kProfileFiles)
         for (const char* suffix : {"", ".bk", ".tmp"}) FileSafeDel(SaveFolder() + name + suffix);
+    if (S().inlineSaves) PersistWritten();
 }
 
 const std::vector<Storage::fobj*>& Storage::objs() {
@@ -348,6 +430,10 @@ Storage::fobj::~fobj() {
 
 void Storage::fobj::ondirty() {
     if (!ignoredirty) isdirty.store(true);
+}
+
+std::vector<Storage::fobj*>& Storage::FollowedBy(fobj& r) {
+    return r.after_;
 }
 
 void Storage::fobj::SaveAfter(fobj& first) {

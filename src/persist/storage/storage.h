@@ -72,14 +72,24 @@ class Storage {
     // Starts the save thread (once per process; later calls do nothing).
     // The caller also adds a StorageStep component to the root object so
     // that Step() runs each frame.
+    // Where the host has no threads, or its files reach lasting storage only
+    // asynchronously (the browser), it opens inline saves instead.
     static void OpenSaveThread();
+    // Inline saves: Step() writes the record on the main thread, and the save
+    // stays in progress (Saving()) until io::Persist reports it stored.
+    static void OpenInlineSaves();
     static bool SaveThreadOpen();
+    // Writes every pending change now (the app is paused or its page hidden,
+    // and may be killed next): with a save thread it waits for each; inline,
+    // all are written and stored together.
+    static void SaveAllNow();
 
     // The per-frame step (main thread): if no save is in progress, serializes
     // the first dirty record into the shared buffer and hands it over.
     static void Step();
 
-    // True while a record is handed to the save thread.
+    // True while a record is handed to the save thread (inline: until
+    // lasting storage has taken it).
     static bool Saving();
     // Writes every dirty record now, one after another; stops at the first
     // save that fails (its record stays dirty). True when nothing is left
@@ -116,6 +126,9 @@ class Storage {
     static void FileSafeDel(const std::string& path);
     static void FileSafeMove(const std::string& from, const std::string& to);
     static void CheckFileErr(const std::string& path);
+
+    // The records `r` was told to follow (fobj::SaveAfter), for the step.
+    static std::vector<fobj*>& FollowedBy(fobj& r);
 
   private:
     friend class fobj;
