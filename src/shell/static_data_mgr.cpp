@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "shell/tables/csv_reader.h"
+#include "shell/tables/table_check.h"
 #include "shell/text/install_text.h"
 
 namespace qv {
@@ -79,6 +80,8 @@ void StaticDataMgr::Load(bool bReload, const std::string& language) {
     // the previous data in place rather than half of a new set.
     std::vector<std::pair<std::string, std::string>> plan;  // name, folder
     auto& recv = Receivers();
+    // What the last load left out was logged then; only this load's is kept.
+    TableProblems::Clear();
     if (!bReload) {
         // The language list decides which folder the rest comes from, so it is
         // handed over before anything else is read.
