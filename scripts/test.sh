@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Set-up, build, then every test. Fuzzers get a short bounded run here
+# Set-up, build (and the game once more in Release), then every test.
+# Fuzzers get a short bounded run here
 # (QV_FUZZ_SECONDS each); run scripts/fuzz.sh by hand for a long one.
 # Then the persistence and combat suites under AddressSanitizer with
 # UndefinedBehaviorSanitizer, and the saves under ThreadSanitizer: the whole
@@ -16,6 +17,12 @@ bash scripts/build.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 ctest --test-dir build-fuzz -L fuzz -j "$(nproc)" --output-on-failure
+# The game binary in Release too (no tests): -O3 inlines across headers
+# where -O2 does not, so a member template defined only in a .cpp file but
+# called from an inline function of its header links in one build type and
+# not in the other. About 340 objects: a few minutes on two cores.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release -j "$(nproc)" --target quivra
 # Every test of the game.
 ctest --preset default -j "$(nproc)"
 # The sanitizer suites (their own build folders).

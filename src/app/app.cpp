@@ -14,6 +14,7 @@
 #include "battle/run/chapter_start.h"
 #include "combat/game_layers.h"
 #include "persist/profile/role.h"
+#include "persist/storage/storage.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -187,8 +188,17 @@ int GameSession::Finish() {
     m.engine->Quit();
     Prefs::Get().Save();
     CloseAudioOutput();
+    if (m.exitCode == 0 && m.backend.headless() && Storage::Unsaved()) {
+        log::Error("the run ends with progress that could not be saved");
+        m.exitCode = 1;
+    }
     if (m.exitCode == 0 && Main::startupState != 0 && m.backend.headless()) {
         log::Error("the run ended before start-up completed");
+        m.exitCode = 1;
+    }
+    // In a window the failure notice stayed up until the player closed it.
+    if (m.exitCode == 0 && Main::startupState == 1) {
+        log::Error("start-up failed: " + Main::startupError);
         m.exitCode = 1;
     }
     return m.exitCode;

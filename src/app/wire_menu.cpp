@@ -225,11 +225,11 @@ void WireMenu() {
     Seam<AllySummons>::provide(&p.allies);
 
     // One table, three owners: the treasure boxes' settings (rows that must
-    // be there), the stamina settings and the shop's rows.
+    // be there), the shop's rows and the stamina settings, in that order.
     StaticDataMgr::SetReceiver("tboxes", [](const SdTable& t) {
         TBoxRules::Load(t);
-        UIBuyTiLi::Load(t);
         StoreRows::Load(t);
+        UIBuyTiLi::Load(t);
     });
     StaticDataMgr::SetReceiver("wanted", [](const SdTable& t) { WantedSD::Read(t); });
     StaticDataMgr::SetReceiver("events", [](const SdTable& t) { EventsSD::Read(t); });

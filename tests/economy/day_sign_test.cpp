@@ -5,6 +5,7 @@
 
 #include "economy/daysign/register_day_sign.h"
 #include "economy/daysign/ui_day_sign.h"
+#include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 #include "support/analytics_recorder.h"
 #include "support/fake_ads.h"
@@ -177,16 +178,39 @@ TEST_F(DaySign, SlotsShowWhatIsPaid) {
     EXPECT_EQ(cell->Find("day")->GetComponent<Text>()->text, "Day 4");
 }
 
-TEST_F(DaySign, ABadCalendarIsRefusedAndTheOldOneKept) {
-    const char* bad[] = {
-        "id,title,r1t,r1i,r1c\nint,string,string,mixed,mixed\nx\n1,a,c,0,1\n3,b,c,0,1\n",
-        "id,title,r1t,r1i,r1c\nint,string,string,mixed,mixed\nx\n1,a,q,0,1\n",
-        "id,title,r1t,r1i,r1c\nint,string,string,mixed,mixed\nx\n1,a,c,0,-5\n",
+TEST_F(DaySign, ACalendarWithoutItsDaysIsRefusedAndTheOldOneKept) {
+    EXPECT_THROW(
+        UIDaySign::Load(CSVReader::ExplainString(
+            "id,title,r1t,r1i,r1c\nint,string,string,mixed,mixed\nx\n1,a,c,0,1\n3,b,c,0,1\n")),
+        TableError);
+    EXPECT_EQ(UIDaySign::table.cells.size(), 4u);
+}
+
+TEST_F(DaySign, ABadRewardIsLeftOutOfItsDayAndTheCalendarLoads) {
+    TableProblems::Clear();
+    const struct {
+        const char* reward;  // type, id, count of the day's first reward
+        const char* column;
+    } bad[] = {
+        {"q,0,1", "r1t"},    {"c,0,-5", "r1c"},         {"d,0,-50", "r1c"}, {"e,9999,1", "r1i"},
+        {"m,9999,3", "r1i"}, {"e,,1", "r1i"},           {"m,901,", "r1c"},  {"c,0,x", "r1c"},
+        {",0,100", "r1t"},   {"c,0,2000000000", "r1c"},
     };
-    for (const char* csv : bad) {
-        SCOPED_TRACE(csv);
-        EXPECT_THROW(UIDaySign::Load(CSVReader::ExplainString(csv)), TableError);
-        EXPECT_EQ(UIDaySign::table.cells.size(), 4u);
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.reward);
+        ASSERT_NO_THROW(UIDaySign::Load(CSVReader::ExplainString(
+            std::string("id,title,r1t,r1i,r1c,r2t,r2i,r2c\nint,string,string,mixed,mixed,string,"
+                        "mixed,mixed\nx\n1,a,c,0,100,,,\n2,b,") +
+            b.reward + ",c,0,400\n")));
+        ASSERT_EQ(UIDaySign::table.cells.size(), 2u);
+        const DaySignCell& day = UIDaySign::table.cells[1];
+        EXPECT_FALSE(day.rewards[0].valid);
+        EXPECT_TRUE(day.rewards[1].valid) << "the day's other rewards stay";
+        EXPECT_EQ(day.rewards[1].c, 400);
+        std::vector<CellError> problems = TableProblems::Take();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].Text().rfind(std::string("daysign:2:") + b.column + ": ", 0), 0u)
+            << problems[0].Text();
     }
 }
 

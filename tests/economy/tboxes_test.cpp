@@ -11,6 +11,7 @@
 #include "platform/anim/register_anim.h"
 #include "platform/core/random.h"
 #include "platform/ui/rect_transform.h"
+#include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 #include "support/analytics_recorder.h"
 #include "support/counting_sound.h"
@@ -134,22 +135,84 @@ TEST_F(TBoxes, OneFreeOpeningAFreePeriod) {
     EXPECT_TRUE(TBoxRules::HasFreeRoll(2));
 }
 
-TEST_F(TBoxes, BadSettingsAreRefusedAndTheOldKept) {
-    const std::string bad[] = {
-        Settings("600,3,0,0"),                      // a period of 0
-        Settings("600,3,0,24", "1,60,30,24,0,60"),  // a free period of 0
-        Settings("600,3,7,24"),                     // no such pool
-        Settings("600,x,0,24"),                     // not a number
-        "id,a1,a2,a3,a4,a5,a6\nint,mixed,mixed,mixed,mixed,mixed,mixed\nx\n101,600,3,0,24,,\n",
+TEST_F(TBoxes, ABoxWithBadSettingsIsLeftOutAndTheOthersStay) {
+    using Box = std::optional<TBoxBJ2Settings>;
+    TableProblems::Clear();
+    const struct {
+        std::string csv;
+        int row;
+        const char* column;
+    } bad[] = {
+        {Settings("600,3,0,0"), 101, "a4"},                        // a period of 0
+        {Settings("600,3,0,24", "1,60,30,24,0,60"), 102, "a5"},    // a free period of 0
+        {Settings("600,3,7,24"), 101, "a3"},                       // no such pool
+        {Settings("600,x,0,24"), 101, "a2"},                       // not a number
+        {Settings("600,3,0,24", "1,-60,30,24,24,60"), 102, "a2"},  // a negative price
+        {Settings("600,3,0,24", "1,60,30,24,24,60", "2,540,0,24,24,-540"), 103, "a6"},
     };
-    for (const std::string& csv : bad) {
-        SCOPED_TRACE(csv);
-        EXPECT_THROW(TBoxRules::Load(CSVReader::ExplainString(csv)), TableError);
-        ASSERT_TRUE(TBoxRules::blue.has_value());
-        EXPECT_EQ(TBoxRules::blue->rt_max, 3u);
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.csv);
+        TBoxRules::Load(CSVReader::ExplainString(Settings()));
+        ASSERT_NO_THROW(TBoxRules::Load(CSVReader::ExplainString(b.csv)));
+        EXPECT_EQ(TBoxRules::blue.has_value(), b.row != 101);
+        EXPECT_EQ(Box(TBoxRules::single).has_value(), b.row != 102);
+        EXPECT_EQ(Box(TBoxRules::ten).has_value(), b.row != 103);
+        std::vector<CellError> problems = TableProblems::Take();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].row(), b.row);
+        EXPECT_EQ(problems[0].column(), b.column);
     }
+    // A box left out cannot be opened.
+    TBoxRules::Load(CSVReader::ExplainString(Settings("600,3,0,24", "1,-60,30,24,24,60")));
+    ssd().mDiamond = 1000;
+    EXPECT_TRUE(TBoxRules::OpenPaid(2).empty());
+    EXPECT_EQ(ssd().mDiamond, 1000);
+    TableProblems::Clear();
+    // A missing row stops the load and the old settings stay.
+    TBoxRules::Load(CSVReader::ExplainString(Settings()));
+    EXPECT_THROW(TBoxRules::Load(CSVReader::ExplainString(
+                     "id,a1,a2,a3,a4,a5,a6\nint,mixed,mixed,mixed,mixed,mixed,mixed\nx\n"
+                     "101,600,2,0,24,,\n")),
+                 TableError);
+    ASSERT_TRUE(TBoxRules::blue.has_value());
+    EXPECT_EQ(TBoxRules::blue->rt_max, 3u);
     EXPECT_EQ(TBoxRules::PeriodIndex(1000, 0), -1);
     EXPECT_EQ(TBoxRules::PeriodIndex(86400 * 3 + 5, 24), 3);
+}
+
+TEST_F(TBoxes, AnOpeningTheBagCannotTakeChangesNothing) {
+    // The single box rolls material 901, the ten box equipment 1011.
+    const struct {
+        const char* name;
+        int box;
+        bool free;
+        int places, stacks;  // bag places left
+    } cases[] = {
+        {"single, paid, no material place", 2, false, 600, 0},
+        {"single, free, no material place", 2, true, 600, 0},
+        {"ten, paid, nine places", 3, false, 9, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillBag(c.places, c.stacks);
+        ssd().mDiamond = 1000;
+        pd::TBoxBJ2& p = c.box == 2 ? ssd().mBoxBJ2 : ssd().mBoxBJ3;
+        p.RollTimes = 0;
+        p.PreRollTime = 0;
+        p.FreeRollTime = 0;
+        ClearTip();
+        EXPECT_TRUE((c.free ? TBoxRules::OpenFree(c.box) : TBoxRules::OpenPaid(c.box)).empty());
+        EXPECT_EQ(Tip(), "Bag full");
+        EXPECT_EQ(ssd().mDiamond, 1000) << "nothing charged";
+        EXPECT_EQ(p.RollTimes, 0u);
+        EXPECT_EQ(p.FreeRollTime, 0u) << "the free opening is still there";
+        EXPECT_EQ(Role::bag->GetMatNum(901), 0);
+    }
+    // One more place and the ten box opens whole.
+    FillBag(10, 5);
+    ssd().mDiamond = 1000;
+    EXPECT_EQ(TBoxRules::OpenPaid(3).size(), 10u);
+    EXPECT_EQ(ssd().mDiamond, 1000 - 540);
 }
 
 TEST_F(TBoxes, ThePageShowsPricesCountdownsAndResults) {

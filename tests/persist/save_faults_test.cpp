@@ -129,7 +129,7 @@ TEST_F(SaveFaults, ADamagedBackupNeverDestroysAGoodSave) {
         {"damaged file, damaged backup", damaged, damaged, 0},
         {"no file, damaged backup", missing, damaged, 0},
         {"damaged file, good backup", damaged, good, 2},
-        {"good file, good backup", good, good, 2},
+        {"good file, good backup", good, good, 1},
         {"no file, good backup", missing, good, 2},
         {"damaged file alone", damaged, missing, 0},
         {"nothing", missing, missing, -1},

@@ -149,6 +149,26 @@ TEST_F(Menu, MapShowsTheTableWithLocksAndHidesButtonsBeyondIt) {
     EXPECT_EQ(sel->MapName->GetComponent<Text>()->text, "Only");
 }
 
+TEST_F(Menu, ABountysChapterOpensItsPanelAsItsMapButtonWould) {
+    Role::LvlProgress->e[2] = 1;
+    map->UpdateUI();
+    const struct {
+        int chapter;
+        bool opens;
+    } cases[] = {{2, true}, {1, true}, {5, false} /* locked */, {99, false} /* not on the map */};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        sel->gameObject()->SetActive(false);
+        map->gameObject()->SetActive(true);
+        MapView::ChapterSelected = 0;
+        EXPECT_EQ(map->OpenChapter(c.chapter), c.opens);
+        EXPECT_EQ(sel->gameObject()->activeSelf(), c.opens);
+        EXPECT_EQ(MapView::ChapterSelected, c.opens ? c.chapter : 0);
+        if (c.opens)
+            EXPECT_EQ(sel->MapName->GetComponent<Text>()->text, "Ch" + std::to_string(c.chapter));
+    }
+}
+
 TEST_F(Menu, AChapterWithoutASceneGivesTip2) {
     Role::LvlProgress->e[3] = 1;
     map->UpdateUI();

@@ -56,5 +56,29 @@ TEST_F(FirstPay, OpenedBeforeTheShopItsFirstPressBuysOnce) {
     EXPECT_EQ(ssd().mDiamond, diamonds + 300);
 }
 
+TEST_F(FirstPay, AFullBagIsFoundBeforeAnythingIsPaidAndTheOfferStays) {
+    const int diamonds = ssd().mDiamond, coins = ssd().mCurCoin;
+    screen->SetActive(true);
+    engine.Frame(kDt);
+    FillBag(0, 5);
+    Click(pay);
+    EXPECT_EQ(Tip(), "Bag full");
+    // A result that arrives anyway (the bag filled after the tap) grants
+    // nothing and leaves the offer.
+    UIFirstPay::OnBuyResult(true);
+    EXPECT_EQ(ssd().mFirstPayed, 0u);
+    EXPECT_EQ(ssd().mDiamond, diamonds);
+    EXPECT_EQ(ssd().mCurCoin, coins);
+    // With a place free, the pack comes whole.
+    ClearTip();
+    FillBag(1, 5);
+    for (int i = 0; i < 5; ++i) engine.Frame(0.25f);
+    Click(pay);
+    EXPECT_EQ(ssd().mFirstPayed, 1u);
+    EXPECT_EQ(ssd().mDiamond, diamonds + 300);
+    ASSERT_NE(Role::bag->bagEquipSlots.get(0), nullptr);
+    EXPECT_EQ(Role::bag->bagEquipSlots.get(0)->sdId, 1011);
+}
+
 }  // namespace
 }  // namespace qv

@@ -291,12 +291,10 @@ void BattleView::OnRelifeFree() {
 void BattleView::OnRelifeDiamond() {
     if (!RelifeEventCB || waitingAd_) return;
     Sound();
-    const int32_t have = Role::ssd ? Role::ssd->mDiamond : 0;
-    if (have - kRevivePrice < 0) {
+    if (!Role::ssd || !Role::ssd->ChargeDiamond(kRevivePrice)) {
         UIErrorTip::onErrTip(UIErrorTip::kNoDiamonds);
         return;
     }
-    Role::ssd->SetDiamond(have - kRevivePrice);
     FinishRelife(relife_gem);
 }
 

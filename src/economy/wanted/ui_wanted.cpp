@@ -10,6 +10,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "progression/menu/main_view.h"
+#include "progression/menu/map_view.h"
 #include "shell/sound_out.h"
 #include "shell/text/ctt.h"
 #include "shell/text/text_widget.h"
@@ -108,7 +109,7 @@ void UIWanted::updateUI() {
             OnClick(go->Find("go"), [self, chapter] {
                 sound::Button();
                 if (MainView* m = MainView::inst) m->SelectTab(MainView::kTabMap);
-                (void)chapter;
+                if (MapView* map = MapView::inst) map->OpenChapter(chapter);
                 if (UIWanted* u = self.get()) ShowObj(u->gameObject(), false);
             });
         } else if (st == Bounties::State::collectable) {

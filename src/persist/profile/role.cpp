@@ -77,10 +77,13 @@ void Role::ErrorTip(const std::string& text) {
     UIErrorTip::onErrTip(text);
 }
 
-void Role::FlushSaves() {
-    // Every pending change written; where saves are inline (the browser) a
-    // mirror to lasting storage is under way when this returns.
-    Storage::SaveAllNow();
+bool Role::FlushSaves() {
+    if (!Storage::SaveThreadOpen()) return !Storage::Unsaved();
+    return Storage::Flush();
+}
+
+void Role::SaveBagBeforeProfile() {
+    if (ssd && bag) ssd->SaveAfter(*bag);
 }
 
 void Role::ResetProfile() {

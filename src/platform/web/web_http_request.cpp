@@ -1,7 +1,8 @@
 // Web requests in the browser: the page's fetch(), with the same promises as
 // the desktop's: GET only, redirects not followed (a redirect fails the
 // request instead of handing its body over as the file), a time limit, a
-// reply longer than kMaxReply refused, a status of 400 or more an error.
+// reply longer than the request's limit refused, a status other than 2xx an
+// error.
 // fetch() answers from the event loop between frames; Poll() reports it.
 // A file URL reads the page's own file tree (the bundled configuration).
 #include <emscripten.h>
@@ -97,7 +98,8 @@ struct HttpRequest::Impl {
     Pending p;
 };
 
-HttpRequest::HttpRequest(std::string url, Headers headers, double timeLimitSeconds)
+HttpRequest::HttpRequest(std::string url, Headers headers, double timeLimitSeconds,
+                         std::size_t maxReply)
     : impl_(std::make_unique<Impl>()) {
     Result& r = impl_->p.result;
     if (url.rfind("file://", 0) == 0) {
@@ -131,7 +133,7 @@ HttpRequest::HttpRequest(std::string url, Headers headers, double timeLimitSecon
     std::string lines;
     for (auto& [k, v] : headers) lines += k + ":" + v + "\n";
     int ms = timeLimitSeconds > 0 ? int(timeLimitSeconds * 1000) : 1;
-    impl_->id = qv_fetch_start(url.c_str(), lines.c_str(), ms, int(kMaxReply));
+    impl_->id = qv_fetch_start(url.c_str(), lines.c_str(), ms, int(maxReply));
     Requests()[impl_->id] = &impl_->p;
 }
 
@@ -168,7 +170,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qv_fetch_done(int id, int status, const cha
         r.error = true;
         r.timedOut = timedOut != 0;
         r.message = message;
-    } else if (status >= 400) {
+    } else if (status < 200 || status >= 300) {
         r.error = true;
         r.message = "HTTP " + std::to_string(status);
     }

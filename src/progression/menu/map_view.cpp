@@ -184,6 +184,17 @@ void MapView::UpdateUI() {
     for (; i < mapbtns.size(); ++i) Show(mapbtns[i].get(), false);
 }
 
+bool MapView::OpenChapter(int key) {
+    // Buttons follow the chapter table's order, as UpdateUI lays them out.
+    int i = 0;
+    for (const auto& [k, row] : ChapterSD::table) {
+        if (size_t(i) >= mapbtns.size()) break;
+        if (k == key) return CanFire(key) && SelectChapter(key, i);
+        ++i;
+    }
+    return false;
+}
+
 bool MapView::SelectChapter(int key, int button) {
     if (ChapterSD::Scene(key).empty()) {
         UIErrorTip::onErrTip(2);

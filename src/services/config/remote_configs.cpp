@@ -74,7 +74,7 @@ void RemoteConfigs::Init(const std::string& url) {
     log::Info("remote configs: loading " + address);
     Request() = std::make_unique<net::HttpRequest>(
         address, net::HttpRequest::Headers{{"Content-Type", "application/json;charset=utf-8"}},
-        timeLimitSeconds);
+        timeLimitSeconds, kMaxReply);
     if (Main::inst) Main::inst->StartRoutine(PollEachFrame(serial));
 }
 

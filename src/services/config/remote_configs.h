@@ -14,6 +14,7 @@
 //
 // Lifetime: static state for the whole run; Reset() is for tests.
 // Threading: main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,8 @@ class RemoteConfigs {
     static constexpr const char* kFileName = "RemoteConfigs.json";
     // Time limit of the request (a setting; tests shorten it).
     static inline double timeLimitSeconds = 10;
+    // The largest reply taken: far more than any configuration file needs.
+    static constexpr std::size_t kMaxReply = 256 * 1024;
     // The running application's version, the key of its groups in "ab_tests".
     static constexpr const char* kAppVersion = "1.0";
 

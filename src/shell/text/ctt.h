@@ -30,6 +30,8 @@ class ctt {
     static std::string buytili() { return cstr(23); }
     static std::string gettili() { return cstr(24); }
     static std::string rd_err() { return cstr(25); }
+    // A save that failed and is tried again.
+    static std::string save_err() { return cstr(82); }
     // Chapter title; the caller puts the chapter number in place of "&".
     static std::string dijizhang() { return cstr(30); }
     // Bounty text: "&" becomes `nstr`, the two characters "\n" a line feed.

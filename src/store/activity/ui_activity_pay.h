@@ -60,6 +60,9 @@ class UIActivityPay : public Component {
     Routine Loader();
     void Update1();
     void Offer(const activity& a);
+    // Whether the bag takes every piece and material of `a` (the "bag
+    // full" tip when not).
+    static bool BagTakes(const activity& a);
 };
 
 }  // namespace qv

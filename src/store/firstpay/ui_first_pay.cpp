@@ -2,6 +2,7 @@
 
 #include "persist/bag/baggage_pd.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/log.h"
 #include "platform/ui/image.h"
 #include "progression/menu/main_view.h"
 #include "services/analytics/data_report.h"
@@ -53,7 +54,9 @@ void UIFirstPay::OnPay() {
         UIErrorTip::onErrTip(ctt::ProductsRequesting());
         return;
     }
-    if (p && Role::ssd && Role::ssd->mFirstPayed == 0) IPAManager::inst->buy(p, 0);
+    if (!p || !Role::ssd || Role::ssd->mFirstPayed != 0) return;
+    if (!shop::BagTakes(1)) return;  // before anything is paid
+    IPAManager::inst->buy(p, 0);
 }
 
 void UIFirstPay::OnBuyResult(bool succ) {
@@ -61,9 +64,15 @@ void UIFirstPay::OnBuyResult(bool succ) {
     if (!succ || !p || !Role::ssd || !Role::bag) return;
     auto& s = *Role::ssd;
     if (s.mFirstPayed != 0) return;  // bought once: a repeated result grants nothing
-    s.SetDiamond(s.mDiamond + p->gd);
-    s.SetCurCoin(s.mCurCoin + p->coin);
-    Role::bag->Add2bag(std::make_shared<dbEquip>(p->equip, 0));
+    // All or nothing: the piece first (the bag may have filled since the
+    // tap), then the currencies and the flag.
+    if (!shop::BagTakes(1) || !Role::Add2bag(p->equip)) {
+        log::Error("first purchase: the pack's equipment has no place; nothing granted");
+        return;
+    }
+    Role::SaveBagBeforeProfile();
+    s.AddDiamond(p->gd);
+    s.AddCoin(p->coin);
     s.SetFirstPayed(1);
     UIMsgBox::ShowGetItemsBox({{"d", 0, p->gd}, {"c", 0, p->coin}, {"e", p->equip, 1}});
     if (inst) inst->gameObject()->SetActive(false);
