@@ -337,6 +337,33 @@ TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
     EXPECT_GT(Count(f, 0, 0, f.w, f.h, BarPixel), 100);
 }
 
+TEST_F(Window, TheWalkingHintShowsAtOnceAndNeverDimsTheFight) {
+    // A fresh profile's first chapter: the hero stands before the closed
+    // gate and the hint says how to walk, before he has moved; in the fight
+    // it leaves the field as bright as it is.
+    struct Case {
+        const char* stop;
+        bool tip;  // the hint's tip panel must be up
+    } cases[] = {{"walk", true}, {"kill", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        fs::path png = shots_ / (std::string("walking_hint_") + c.stop + ".png");
+        ASSERT_EQ(Play(std::string("--autoplay 1 --autoplay-stop ") + c.stop, png), 0);
+        Picture p;
+        ASSERT_TRUE(LoadPng(png, p));
+        // The tip panel (860 x 150 units, 420 up from the middle): a dark
+        // blue band left of its text, a little of the field through it.
+        if (c.tip)
+            EXPECT_GT(Count(p, 65, 240, 85, 300,
+                            [](int r, int g, int b) { return r < 60 && b > r + 20 && b < 90; }),
+                      20 * 60 * 9 / 10)
+                << "the tip";
+        // The lit green floor of the room, under the tip (the guide's dark
+        // panels took it below 60).
+        EXPECT_GT(Brightness(p, 20, 320, 520, 500), 120) << "the field is not dimmed";
+    }
+}
+
 TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
     // Level 1 is fought for a second (a target marked), then abandoned
     // through the pause panel (Give Up, OK); the main menu covers the field.

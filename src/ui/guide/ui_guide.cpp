@@ -72,6 +72,8 @@ void UIGuide::Show(GuideUI& g) {
     SetActive(self->tapMove, false);
     if (g.taptype == 0) SetActive(self->tapAni, true);
     if (g.taptype == 1) SetActive(self->tapMove, true);
+    for (const Ref<GameObject>* panel : {&self->l, &self->r, &self->u, &self->d})
+        SetActive(*panel, g.dim);
 
     // The widget's rectangle in the overlay's own units.
     Vec2 c[4];
