@@ -285,6 +285,35 @@ TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
     EXPECT_LT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.01) << "the map is gone";
 }
 
+// A menu dot's strong red.
+bool DotPixel(int r, int g, int b) {
+    return r > 200 && g < 80 && b < 80;
+}
+
+TEST_F(Window, AdOffersAreGreyedAndLightNoDotWithoutAVideoService) {
+    // No video service in this build: the blue chest's "Watch to open" is
+    // grey (its own orange comes back only with a service). The golden
+    // chest's free roll lights the Chests dot.
+    fs::path png = shots_ / "chests_greyed_ad.png";
+    ASSERT_EQ(Play("--frames 120 --tap tab0", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Count(p, 282, 275, 292, 295,
+                    [](int r, int g, int b) {
+                        return std::abs(r - g) < 8 && std::abs(g - b) < 8 && r > 80;
+                    }),
+              190)
+        << "the blue chest's button is grey";
+    EXPECT_GT(Count(p, 75, 852, 105, 882, DotPixel), 100) << "the free roll lights the dot";
+    // Once the free roll is used only the blue chest could be opened, by a
+    // video nobody can watch: the dot goes out (the Bag tab's stays).
+    png = shots_ / "chests_dot_after_free_roll.png";
+    ASSERT_EQ(Play("--frames 250 --tap tab0,TBoxBJ2/btnFreeRoll,ret,tab2", png), 0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_EQ(Count(p, 75, 852, 105, 882, DotPixel), 0) << "the Chests dot";
+    EXPECT_GT(Count(p, 182, 852, 212, 882, DotPixel), 100) << "the Bag dot";
+}
+
 TEST_F(Window, TheBagTabShowsTheHeroAndHisPetsOverItsPage) {
     // The development outfit: a worn costume, weapon and two pets.
     ::setenv("QV_DEV_OUTFIT", "1", 1);
