@@ -37,6 +37,22 @@ void PlayPrefs::SetLeftHanded(bool on) {
     changed().Emit();
 }
 
+bool PlayPrefs::Sound() {
+    return Prefs::Get().GetInt(kSoundPref, 1) != 0;
+}
+void PlayPrefs::SetSound(bool on) {
+    Prefs::Get().SetInt(kSoundPref, on ? 1 : 0);
+    changed().Emit();
+}
+
+bool PlayPrefs::Music() {
+    return Prefs::Get().GetInt(kMusicPref, 1) != 0;
+}
+void PlayPrefs::SetMusic(bool on) {
+    Prefs::Get().SetInt(kMusicPref, on ? 1 : 0);
+    changed().Emit();
+}
+
 Signal<>& PlayPrefs::changed() {
     static Signal<> s;
     return s;

@@ -181,6 +181,26 @@ TEST_F(Window, SettingsScreenShowsItsSwitches) {
     EXPECT_GT(Share(p, 350, 484, 370, 522, 0x59, 0x60, 0x6e), 0.9);
 }
 
+TEST_F(Window, AMuteLastsAcrossARestart) {
+    // One launch switches sound and music off and quits; the next, on the
+    // same data folder, opens the settings with both still off.
+    const fs::path data = shots_ / "data_mute";
+    fs::remove_all(data);
+    fs::path png = shots_ / "settings_muted.png";
+    ASSERT_EQ(RunSized("--open settings --frames 120 --tap soundRow/sound,musicRow/music", png, 540,
+                       960, {}, data),
+              0);
+    png = shots_ / "settings_after_restart.png";
+    ASSERT_EQ(RunSized("--open settings --frames 60", png, 540, 960, {}, data), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    // Both switches show their grey "open" child (off), where the settings
+    // test above finds them green on a fresh profile.
+    EXPECT_GT(Share(p, 350, 226, 370, 264, 0x59, 0x60, 0x6e), 0.9) << "sound";
+    EXPECT_GT(Share(p, 350, 291, 370, 329, 0x59, 0x60, 0x6e), 0.9) << "music";
+    EXPECT_GT(Share(p, 350, 356, 370, 394, 0x3a, 0x9a, 0x4a), 0.9) << "shake is still on";
+}
+
 TEST_F(Window, BootShowsTheLoadingBackground) {
     // A copy of the binary without its built resources: start-up stops at the
     // tables, so the loading background stays up as it does while loading.

@@ -177,11 +177,13 @@ void UISettingScreen::UpdateLg() {
 
 void UISettingScreen::OnSound() {
     AudioMgr::SoundEnable = !AudioMgr::SoundEnable;
+    PlayPrefs::SetSound(AudioMgr::SoundEnable);
     UpdateUI();
 }
 
 void UISettingScreen::OnMusic() {
     AudioMgr::SetMusicEnable(!AudioMgr::MusicEnable());
+    PlayPrefs::SetMusic(AudioMgr::MusicEnable());
     UpdateUI();
 }
 
