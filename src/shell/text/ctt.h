@@ -61,6 +61,10 @@ class ctt {
     static std::string remain_times() { return cstr(77); }
     static std::string remain_get_times() { return cstr(78); }
     static std::string bag_full() { return cstr(80); }
+    static std::string no_stamina() { return cstr(14); }
+    static std::string next_stamina() { return cstr(82); }
+    static std::string run_stamina() { return cstr(83); }
+    static std::string no_diamonds() { return cstr(84); }
 
     // Every row the accessors above and the screens read, for content checks.
     static const std::vector<int32_t>& UsedRows();
