@@ -15,10 +15,10 @@ void PlayPrefs::SetScreenShake(bool on) {
 
 int PlayPrefs::FrameCap() {
     const int v = Prefs::Get().GetInt(kFpsPref, 0);
-    return v == 30 || v == 60 ? v : 0;
+    return v == 30 || v == kDefaultFrameRate || v == 60 ? v : 0;
 }
 bool PlayPrefs::SetFrameCap(int fps) {
-    if (fps != 30 && fps != 60) return false;
+    if (fps != 30 && fps != kDefaultFrameRate && fps != 60) return false;
     Prefs::Get().SetInt(kFpsPref, fps);
     if (Engine::Exists()) Engine::Get().clock().setTargetFrameRate(fps);
     changed().Emit();

@@ -1,6 +1,6 @@
 #pragma once
 // PlayPrefs: the player's own comfort settings, kept as persistent
-// preferences: screen shake on or off, a 30 or 60 frames-per-second cap, the
+// preferences: screen shake on or off, a 30, 50 or 60 frames-per-second cap, the
 // side the stick hand is on, and the sound and music switches. Unset values
 // keep the game's defaults: shake on, the start-up frame rate (50),
 // right-handed, sound and music on.
@@ -22,9 +22,9 @@ class PlayPrefs {
 
     static bool ScreenShake();
     static void SetScreenShake(bool on);
-    // 30 or 60 once chosen; 0 while the player never chose one.
+    // 30, 50 or 60 once chosen; 0 while the player never chose one.
     static int FrameCap();
-    // Any value other than 30 or 60 is refused (false, nothing stored).
+    // Any value other than 30, 50 or 60 is refused (false, nothing stored).
     static bool SetFrameCap(int fps);
     // The frame rate start-up and the frame loop aim at.
     static int TargetFrameRate();

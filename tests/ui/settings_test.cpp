@@ -131,13 +131,16 @@ TEST_F(Settings, SwitchesShowTheirStateAndFlipTheAudio) {
     EXPECT_TRUE(PlayPrefs::LeftHanded());
 }
 
-TEST_F(Settings, FrameCapChoosesThirtyOrSixty) {
+TEST_F(Settings, FrameCapChoosesThirtyFiftyOrSixtyAndTheRateInForceIsLit) {
     UISettingScreen::Open();
+    // Never chosen: the start-up rate is in force and lit.
     EXPECT_FALSE(On("Panel/fpsRow/fps30/sel"));
+    EXPECT_TRUE(On("Panel/fpsRow/fps50/sel"));
     EXPECT_FALSE(On("Panel/fpsRow/fps60/sel"));
     EXPECT_EQ(PlayPrefs::TargetFrameRate(), 50);
     Click(F("Panel/fpsRow/fps30"));
     EXPECT_TRUE(On("Panel/fpsRow/fps30/sel"));
+    EXPECT_FALSE(On("Panel/fpsRow/fps50/sel"));
     EXPECT_EQ(engine.clock().targetFrameRate(), 30);
     Click(F("Panel/fpsRow/fps60"));
     EXPECT_FALSE(On("Panel/fpsRow/fps30/sel"));
@@ -145,6 +148,10 @@ TEST_F(Settings, FrameCapChoosesThirtyOrSixty) {
     EXPECT_EQ(engine.clock().targetFrameRate(), 60);
     EXPECT_FALSE(PlayPrefs::SetFrameCap(45));
     EXPECT_EQ(PlayPrefs::FrameCap(), 60);
+    Click(F("Panel/fpsRow/fps50"));
+    EXPECT_TRUE(On("Panel/fpsRow/fps50/sel"));
+    EXPECT_FALSE(On("Panel/fpsRow/fps60/sel"));
+    EXPECT_EQ(engine.clock().targetFrameRate(), 50);
 }
 
 TEST_F(Settings, LanguageListNeverDuplicatesAndTheSameLanguageChangesNothing) {
