@@ -201,6 +201,27 @@ TEST_F(Window, AMuteLastsAcrossARestart) {
     EXPECT_GT(Share(p, 350, 356, 370, 394, 0x3a, 0x9a, 0x4a), 0.9) << "shake is still on";
 }
 
+TEST_F(Window, BackClosesTheTopmostDialogThenGoesBackATab) {
+    // Settings over the menu: one back press (the phone's back key) closes
+    // it, and the chapter map is what shows.
+    fs::path png = shots_ / "back_closes_settings.png";
+    ASSERT_EQ(Play("--frames 150 --tap setting,key:back", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_LT(Share(p, 55, 200, 80, 800, 0x24, 0x30, 0x4a), 0.05) << "the settings panel";
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "chapter 1's button";
+    // The stamina screen over the chapter panel: Escape closes the stamina
+    // screen, the next the panel; in the shop a press goes back to the map.
+    png = shots_ / "back_closes_in_order.png";
+    ASSERT_EQ(
+        Play("--frames 300 --tap Chapters/c1,onBuyTiLi,key:escape,key:escape,tab4,key:back", png),
+        0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.9) << "the easy map";
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "chapter 1's button";
+    EXPECT_GT(Share(p, 250, 880, 290, 910, 96, 192, 112), 0.3) << "the chapter tab is on";
+}
+
 TEST_F(Window, BootShowsTheLoadingBackground) {
     // A copy of the binary without its built resources: start-up stops at the
     // tables, so the loading background stays up as it does while loading.

@@ -11,8 +11,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/core/resources.h"
 
@@ -43,14 +43,12 @@ TEST(NamedClips, EveryClipTheCodeTablesAndScreensNameIsInTheResources) {
     struct Where {
         fs::path root;
         std::set<std::string> exts;
-    } places[] = {{src, {".cpp", ".h"}},
-                  {assets / "Config", {".csv"}},
-                  {assets / "Resources", {".json"}}};
+    } places[] = {
+        {src, {".cpp", ".h"}}, {assets / "Config", {".csv"}}, {assets / "Resources", {".json"}}};
     for (const Where& w : places)
         for (const auto& e : fs::recursive_directory_iterator(w.root))
             if (e.is_regular_file() && w.exts.count(e.path().extension().string()))
-                Collect(Read(e.path()), e.path().lexically_relative(QV_SOURCE_DIR).string(),
-                        named);
+                Collect(Read(e.path()), e.path().lexically_relative(QV_SOURCE_DIR).string(), named);
     // The code's defaults and a chapter's music are among them.
     ASSERT_TRUE(named.count("sound/ui_btn"));
     ASSERT_TRUE(named.count("music/battle_woods"));
