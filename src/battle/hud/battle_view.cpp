@@ -21,6 +21,7 @@
 #include "platform/core/input.h"
 #include "platform/core/render_components.h"
 #include "platform/core/screen.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/camera_math.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer.h"
@@ -35,7 +36,6 @@
 #include "skills/skill_list.h"
 #include "ui/notices/ui_error_tip.h"
 #include "ui/notices/ui_msg_box.h"
-#include "ui/touch/back_key.h"
 
 namespace qv {
 

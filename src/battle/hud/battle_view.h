@@ -14,7 +14,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/signal.h"
-#include "ui/touch/back_key.h"
+#include "platform/ui/back_key.h"
 
 namespace qv {
 

@@ -1,6 +1,7 @@
 #include "progression/menu/main_view.h"
 
 #include "persist/profile/ssd_pd.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/image.h"
 #include "platform/ui/modal_panel.h"
 #include "platform/ui/scroll_view.h"
@@ -12,7 +13,6 @@
 #include "shell/main.h"
 #include "shell/sound_out.h"
 #include "ui/notices/notice_widgets.h"
-#include "ui/touch/back_key.h"
 
 namespace qv {
 

@@ -1,7 +1,6 @@
 #include "ui/touch/register_touch.h"
 
 #include "platform/core/registry.h"
-#include "ui/touch/back_key.h"
 #include "ui/touch/click_close.h"
 #include "ui/touch/image_gray_show.h"
 #include "ui/touch/pointer_click_el.h"
@@ -19,8 +18,6 @@ void RegisterTouchComponents() {
     r.Add<ImageGrayShow>();
     r.Add<FullScreenEventImage>();
     r.Add<TouchIgnore>();
-    r.Add<BackButton>();
-    r.Add<BackKey>();
 }
 
 }  // namespace qv

@@ -1,4 +1,4 @@
-#include "ui/touch/back_key.h"
+#include "platform/ui/back_key.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The back key (Escape, or the phone's back key): it presses the BackButton
 // of the topmost screen or dialog that has one, as a tap on it would. With
-// none shown, the first fallback that takes it does (the battle pauses, the
-// main menu goes back to its chapter tab).
+// none shown, the first fallback that takes it does (the game's screens add
+// them: a fight pauses, a menu goes back a tab).
 //
 // BackButton marks a screen's close (or cancel, or back) button. Topmost is
 // the one drawn last: the last shown mark in hierarchy order.
