@@ -43,6 +43,21 @@ bool BeginChapterFromCommandLine(int chapter, int mode) {
     return true;
 }
 
+bool g_freshStart = false;
+
+// What one boot shares with the next: the command line's one-shot work and
+// its frame budget.
+struct BootState {
+    Autoplay* bot;
+    TapScript* taps;
+    bool* chapterPending;
+    bool* openPending;
+    int* frame;
+    double* realElapsed;
+    bool* budgetLeft;  // set when the boot ended on a quit request, not the budget
+};
+int RunBoot(const AppOptions& opt, Backend& backend, const BootState& st);
+
 std::string ExeResDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -50,6 +65,11 @@ std::string ExeResDir() {
     return (exe.parent_path().parent_path() / "res").string();
 }
 }  // namespace
+
+void RequestFreshStart() {
+    g_freshStart = true;
+    if (Engine::Exists()) Engine::Get().RequestQuit();
+}
 
 int RunGame(const AppOptions& opt, Backend& backend) {
     paths::SetDevMode(opt.dev);
@@ -78,6 +98,49 @@ int RunGame(const AppOptions& opt, Backend& backend) {
 
     OpenAudioOutput(backend.headless());
     DrawEffects(!backend.headless());
+    int exitCode = 0;
+    double realElapsed = 0;
+    int frame = 0;
+    // The autoplay bot plays through the same input paths as a player: it
+    // pushes its input after the backend's events, before the frame.
+    std::unique_ptr<Autoplay> bot;
+    if (opt.autoplay > 0)
+        bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode, opt.autoplayStop);
+    std::unique_ptr<TapScript> taps;
+    if (!opt.taps.empty()) taps = std::make_unique<TapScript>(opt.taps);
+    bool chapterPending = opt.chapter > 0;
+    bool openPending = !opt.open.empty();
+    bool budgetLeft = true;
+    // One boot of the game; a logout ends it and asks for the next one.
+    for (bool boot = true; boot;) {
+        boot = false;
+        g_freshStart = false;
+        const int code = RunBoot(opt, backend,
+                                 {bot.get(), taps.get(), &chapterPending, &openPending, &frame,
+                                  &realElapsed, &budgetLeft});
+        if (code != 0) exitCode = code;
+        if (g_freshStart && budgetLeft && exitCode == 0) {
+            log::Info("logout: starting afresh");
+            Main::startupState = -1;
+            boot = true;
+        }
+    }
+    Prefs::Get().Save();
+    CloseAudioOutput();
+    if (exitCode == 0 && Main::startupState != 0 && backend.headless()) {
+        log::Error("the run ended before start-up completed");
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+namespace {
+int RunBoot(const AppOptions& opt, Backend& backend, const BootState& st) {
+    Autoplay* bot = st.bot;
+    TapScript* taps = st.taps;
+    bool& chapterPending = *st.chapterPending;
+    bool& openPending = *st.openPending;
+    double& realElapsed = *st.realElapsed;
     Engine engine;
     PhysicsSystem physics(engine, GameLayerMatrix());
     NavSystem nav(engine);
@@ -88,20 +151,15 @@ int RunGame(const AppOptions& opt, Backend& backend) {
         return 1;
     }
     int exitCode = 0;
-    double realElapsed = 0;
-    // The autoplay bot plays through the same input paths as a player: it
-    // pushes its input after the backend's events, before the frame.
-    std::unique_ptr<Autoplay> bot;
-    if (opt.autoplay > 0)
-        bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode, opt.autoplayStop);
-    std::unique_ptr<TapScript> taps;
-    if (!opt.taps.empty()) taps = std::make_unique<TapScript>(opt.taps);
-    bool chapterPending = opt.chapter > 0;
-    bool openPending = !opt.open.empty();
-    for (int frame = 0;; ++frame) {
+    *st.budgetLeft = false;
+    for (int& frame = *st.frame;; ++frame) {
         if (opt.frames >= 0 && frame >= opt.frames) break;
         if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
-        if (!backend.PumpEvents() || engine.quitRequested()) break;
+        if (!backend.PumpEvents()) break;
+        if (engine.quitRequested()) {
+            *st.budgetLeft = true;
+            break;
+        }
         if (taps && !taps->Step()) exitCode = 1;
         if (bot && !bot->Step()) {
             exitCode = bot->exitCode();
@@ -137,13 +195,8 @@ int RunGame(const AppOptions& opt, Backend& backend) {
         if (exitCode == 0) exitCode = 1;
     }
     engine.Quit();
-    Prefs::Get().Save();
-    CloseAudioOutput();
-    if (exitCode == 0 && Main::startupState != 0 && backend.headless()) {
-        log::Error("the run ended before start-up completed");
-        exitCode = 1;
-    }
     return exitCode;
 }
+}  // namespace
 
 }  // namespace qv

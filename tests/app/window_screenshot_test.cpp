@@ -222,6 +222,41 @@ TEST_F(Window, BackClosesTheTopmostDialogThenGoesBackATab) {
     EXPECT_GT(Share(p, 250, 880, 290, 910, 96, 192, 112), 0.3) << "the chapter tab is on";
 }
 
+TEST_F(Window, LogoutStartsAfreshAsANewProfileInTheSameProcess) {
+    // Forty diamonds spent on stamina, then logout: the same process boots
+    // again and lands on the menu with a new profile, which it saves.
+    const fs::path data = shots_ / "data_logout";
+    fs::remove_all(data);
+    fs::path png = shots_ / "after_logout.png";
+    ASSERT_EQ(RunSized("--frames 420 --tap onBuyTiLi,UIBuyTiLi/l/b,ChkBox/btn,UIBuyTiLi/c,setting,"
+                       "btnLogout,ChkBoxTwoBtn/btn",
+                       png, 540, 960, {}, data),
+              0);
+    std::ifstream log(png.string() + ".log");
+    std::string line;
+    int boots = 0;
+    bool afresh = false;
+    while (std::getline(log, line)) {
+        boots += line == "startup: ready";
+        afresh = afresh || line == "logout: starting afresh";
+    }
+    EXPECT_TRUE(afresh);
+    EXPECT_EQ(boots, 2) << "booted twice in one process";
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "the menu, no restart dialog";
+    const std::string dump = "'" + (fs::path(QV_BIN_DIR) / "quivra-save").string() + "' dump '" +
+                             (data / "_qv_pd3_" / "quivra_ssd.bin").string() + "'";
+    FILE* f = popen(dump.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string json;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) json.append(buf, n);
+    pclose(f);
+    EXPECT_NE(json.find("\"mDiamond\": 80,"), std::string::npos) << json.substr(0, 400);
+    EXPECT_NE(json.find("\"mTili\": 30,"), std::string::npos);
+}
+
 TEST_F(Window, BootShowsTheLoadingBackground) {
     // A copy of the binary without its built resources: start-up stops at the
     // tables, so the loading background stays up as it does while loading.

@@ -29,8 +29,13 @@ namespace fs = std::filesystem;
 
 class CountingErase : public IProfileErase {
   public:
-    int calls = 0;
+    int calls = 0, restarts = 0;
+    bool canRestart = false;
     void EraseProfile() override { ++calls; }
+    bool StartAfresh() override {
+        ++restarts;
+        return canRestart;
+    }
 };
 
 class Settings : public testing::NoticeTest {
@@ -202,6 +207,17 @@ TEST_F(Settings, ChangingTheLanguageRefreshesEveryLabel) {
     EXPECT_EQ(TextOf(F("Panel/lgRow/btnLG/n")), "English");
 }
 
+TEST_F(Settings, LogoutErasesThenStartsAfreshWithoutARestartDialog) {
+    erase.canRestart = true;
+    UISettingScreen::Open();
+    Click(F("Panel/btnLogout"));
+    Click(box->Find("ChkBoxTwoBtn/btn"));
+    EXPECT_EQ(erase.calls, 1);
+    EXPECT_EQ(erase.restarts, 1);
+    EXPECT_FALSE(box->Find("ChkBox")->activeInHierarchy()) << "no restart dialog";
+}
+
+// Where the game cannot start afresh, the player is asked to restart.
 TEST_F(Settings, LogoutAsksThenErasesAndTheRestartDialogNeverCloses) {
     UISettingScreen::Open();
     Click(F("Panel/btnLogout"));

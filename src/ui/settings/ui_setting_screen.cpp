@@ -222,11 +222,13 @@ void UISettingScreen::OnLogoutButton() {
 }
 
 void UISettingScreen::Logout() {
-    if (IProfileErase* e = Seam<IProfileErase>::get())
+    IProfileErase* e = Seam<IProfileErase>::get();
+    if (e)
         e->EraseProfile();
     else
         log::Error("logout: no save storage to erase the profile from");
     Prefs::Get().Save();
+    if (e && e->StartAfresh()) return;
     UIMsgBox::OnChkBtnClose = false;
     UIMsgBox::ShowChkBox(ctt::tishi(), ctt::ReEnterGame(), ctt::queding(),
                          [] { UIErrorTip::onErrTip(ctt::ReEnterGame()); });
