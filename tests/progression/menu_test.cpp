@@ -158,6 +158,13 @@ TEST_F(Menu, AChapterWithoutASceneGivesTip2) {
     EXPECT_FALSE(sel->gameObject()->activeSelf());
 }
 
+TEST_F(Menu, ALockedChapterSaysWhatOpensIt) {
+    ASSERT_GE(map->mapbtns.size(), 2u);
+    Click(map->mapbtns[1].get());
+    EXPECT_EQ(Tip(), "Clear chapter 1 first");
+    EXPECT_FALSE(sel->gameObject()->activeSelf()) << "no panel for a locked chapter";
+}
+
 TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
     // Boosted entries earn their boost through the ad controller.
     struct Case {

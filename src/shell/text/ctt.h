@@ -65,6 +65,8 @@ class ctt {
     static std::string next_stamina() { return cstr(82); }
     static std::string run_stamina() { return cstr(83); }
     static std::string no_diamonds() { return cstr(84); }
+    static std::string chapter_locked() { return cstr(85); }
+    static std::string hard_locked() { return cstr(86); }
 
     // Every row the accessors above and the screens read, for content checks.
     static const std::vector<int32_t>& UsedRows();
