@@ -43,20 +43,8 @@ bool BeginChapterFromCommandLine(int chapter, int mode) {
     return true;
 }
 
+// A logout asked for a new boot (see RequestFreshStart).
 bool g_freshStart = false;
-
-// What one boot shares with the next: the command line's one-shot work and
-// its frame budget.
-struct BootState {
-    Autoplay* bot;
-    TapScript* taps;
-    bool* chapterPending;
-    bool* openPending;
-    int* frame;
-    double* realElapsed;
-    bool* budgetLeft;  // set when the boot ended on a quit request, not the budget
-};
-int RunBoot(const AppOptions& opt, Backend& backend, const BootState& st);
 
 std::string ExeResDir() {
     std::error_code ec;
@@ -71,7 +59,58 @@ void RequestFreshStart() {
     if (Engine::Exists()) Engine::Get().RequestQuit();
 }
 
-int RunGame(const AppOptions& opt, Backend& backend) {
+struct GameSession::Impl {
+    Impl(const AppOptions& o, Backend& b) : opt(o), backend(b) {}
+    const AppOptions opt;
+    Backend& backend;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<PhysicsSystem> physics;
+    std::unique_ptr<NavSystem> nav;
+    // The autoplay bot plays through the same input paths as a player: it
+    // pushes its input after the backend's events, before the frame.
+    std::unique_ptr<Autoplay> bot;
+    std::unique_ptr<TapScript> taps;
+    int exitCode = 0;
+    int frame = 0;
+    double realElapsed = 0;
+    bool chapterPending = false;
+    bool openPending = false;
+    bool audioOpen = false;
+    bool started = false;
+    bool finished = false;
+    // The engine, its systems and the first scene; false (logged) when that
+    // scene does not load.
+    bool Boot();
+};
+
+bool GameSession::Impl::Boot() {
+    nav.reset();
+    physics.reset();
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    physics = std::make_unique<PhysicsSystem>(*engine, GameLayerMatrix());
+    nav = std::make_unique<NavSystem>(*engine);
+    ui::InstallEventSystem(*engine);
+    const std::string first = opt.scene.empty() ? "splash" : opt.scene;
+    if (!engine->scenes().LoadNow(first)) {
+        log::Error("cannot load the first scene " + first);
+        return false;
+    }
+    return true;
+}
+
+GameSession::GameSession(const AppOptions& opt, Backend& backend)
+    : m_(std::make_unique<Impl>(opt, backend)) {}
+
+GameSession::~GameSession() = default;
+
+double GameSession::realElapsed() const {
+    return m_->realElapsed;
+}
+
+bool GameSession::Start() {
+    const AppOptions& opt = m_->opt;
+    Backend& backend = m_->backend;
     paths::SetDevMode(opt.dev);
     if (!opt.dataDir.empty()) paths::SetDataDir(opt.dataDir);
     if (paths::ResourceDir().empty()) paths::SetResourceDir(ExeResDir());
@@ -93,110 +132,108 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     }
     if (!backend.Init(cfg)) {
         log::Error("cannot start the display");
-        return 1;
+        m_->exitCode = 1;
+        return false;
     }
 
     OpenAudioOutput(backend.headless());
+    m_->audioOpen = true;
     DrawEffects(!backend.headless());
-    int exitCode = 0;
-    double realElapsed = 0;
-    int frame = 0;
-    // The autoplay bot plays through the same input paths as a player: it
-    // pushes its input after the backend's events, before the frame.
-    std::unique_ptr<Autoplay> bot;
+    if (!m_->Boot()) {
+        m_->exitCode = 1;
+        return false;
+    }
     if (opt.autoplay > 0)
-        bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode, opt.autoplayStop);
-    std::unique_ptr<TapScript> taps;
-    if (!opt.taps.empty()) taps = std::make_unique<TapScript>(opt.taps);
-    bool chapterPending = opt.chapter > 0;
-    bool openPending = !opt.open.empty();
-    bool budgetLeft = true;
-    // One boot of the game; a logout ends it and asks for the next one.
-    for (bool boot = true; boot;) {
-        boot = false;
-        g_freshStart = false;
-        const int code = RunBoot(opt, backend,
-                                 {bot.get(), taps.get(), &chapterPending, &openPending, &frame,
-                                  &realElapsed, &budgetLeft});
-        if (code != 0) exitCode = code;
-        if (g_freshStart && budgetLeft && exitCode == 0) {
-            log::Info("logout: starting afresh");
-            Main::startupState = -1;
-            boot = true;
-        }
-    }
-    Prefs::Get().Save();
-    CloseAudioOutput();
-    if (exitCode == 0 && Main::startupState != 0 && backend.headless()) {
-        log::Error("the run ended before start-up completed");
-        exitCode = 1;
-    }
-    return exitCode;
+        m_->bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode, opt.autoplayStop);
+    if (!opt.taps.empty()) m_->taps = std::make_unique<TapScript>(opt.taps);
+    m_->chapterPending = opt.chapter > 0;
+    m_->openPending = !opt.open.empty();
+    m_->started = true;
+    return true;
 }
 
-namespace {
-int RunBoot(const AppOptions& opt, Backend& backend, const BootState& st) {
-    Autoplay* bot = st.bot;
-    TapScript* taps = st.taps;
-    bool& chapterPending = *st.chapterPending;
-    bool& openPending = *st.openPending;
-    double& realElapsed = *st.realElapsed;
-    Engine engine;
-    PhysicsSystem physics(engine, GameLayerMatrix());
-    NavSystem nav(engine);
-    ui::InstallEventSystem(engine);
-    const std::string first = opt.scene.empty() ? "splash" : opt.scene;
-    if (!engine.scenes().LoadNow(first)) {
-        log::Error("cannot load the first scene " + first);
-        return 1;
-    }
-    int exitCode = 0;
-    *st.budgetLeft = false;
-    for (int& frame = *st.frame;; ++frame) {
-        if (opt.frames >= 0 && frame >= opt.frames) break;
-        if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
-        if (!backend.PumpEvents()) break;
-        if (engine.quitRequested()) {
-            *st.budgetLeft = true;
-            break;
-        }
-        if (taps && !taps->Step()) exitCode = 1;
-        if (bot && !bot->Step()) {
-            exitCode = bot->exitCode();
-            break;
-        }
-        if (chapterPending && Main::startupState == 0) {
-            chapterPending = false;
-            if (!BeginChapterFromCommandLine(opt.chapter, opt.chapterMode)) {
-                log::Error("chapter " + std::to_string(opt.chapter) + " cannot start");
-                exitCode = 1;
-                break;
-            }
-        }
-        if (openPending && Main::startupState == 0) {
-            openPending = false;
-            if (opt.open == "settings") UISettingScreen::Open();
-        }
-        float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
-        engine.Frame(dt);
-        realElapsed += dt;
-        backend.Present();
-        if (Main::startupState == 1) {
-            // The failure notice stays up in a window; a headless run ends.
-            if (backend.headless()) {
-                std::cout << Main::startupError << std::endl;
-                exitCode = 1;
-                break;
-            }
+bool GameSession::Step() {
+    Impl& m = *m_;
+    const AppOptions& opt = m.opt;
+    Backend& backend = m.backend;
+    if (opt.frames >= 0 && m.frame >= opt.frames) return false;
+    if (opt.seconds >= 0 && m.realElapsed >= opt.seconds - 1e-6) return false;
+    if (!backend.PumpEvents()) return false;
+    if (m.engine->quitRequested()) {
+        if (!g_freshStart) return false;
+        // Logout: the same process boots again, from the first scene to the
+        // menu with a new profile; the frame budget and the tap script go on.
+        g_freshStart = false;
+        log::Info("logout: starting afresh");
+        m.engine->Quit();
+        Main::startupState = -1;
+        if (!m.Boot()) {
+            m.exitCode = 1;
+            return false;
         }
     }
-    if (!opt.screenshot.empty() && !backend.SaveScreenshot(opt.screenshot)) {
-        log::Error("no frame to save as " + opt.screenshot);
-        if (exitCode == 0) exitCode = 1;
+    Engine& engine = *m.engine;
+    ++m.frame;
+    if (m.taps && !m.taps->Step()) m.exitCode = 1;
+    if (m.bot && !m.bot->Step()) {
+        m.exitCode = m.bot->exitCode();
+        return false;
     }
-    engine.Quit();
-    return exitCode;
+    if (m.chapterPending && Main::startupState == 0) {
+        m.chapterPending = false;
+        if (!BeginChapterFromCommandLine(opt.chapter, opt.chapterMode)) {
+            log::Error("chapter " + std::to_string(opt.chapter) + " cannot start");
+            m.exitCode = 1;
+            return false;
+        }
+    }
+    if (m.openPending && Main::startupState == 0) {
+        m.openPending = false;
+        if (opt.open == "settings") UISettingScreen::Open();
+    }
+    float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
+    engine.Frame(dt);
+    m.realElapsed += dt;
+    backend.Present();
+    if (Main::startupState == 1) {
+        // The failure notice stays up in a window; a headless run ends.
+        if (backend.headless()) {
+            std::cout << Main::startupError << std::endl;
+            m.exitCode = 1;
+            return false;
+        }
+    }
+    return true;
 }
-}  // namespace
+
+int GameSession::Finish() {
+    Impl& m = *m_;
+    if (m.finished) return m.exitCode;
+    m.finished = true;
+    if (!m.started) {
+        if (m.audioOpen) CloseAudioOutput();
+        return m.exitCode;
+    }
+    if (!m.opt.screenshot.empty() && !m.backend.SaveScreenshot(m.opt.screenshot)) {
+        log::Error("no frame to save as " + m.opt.screenshot);
+        if (m.exitCode == 0) m.exitCode = 1;
+    }
+    m.engine->Quit();
+    Prefs::Get().Save();
+    CloseAudioOutput();
+    if (m.exitCode == 0 && Main::startupState != 0 && m.backend.headless()) {
+        log::Error("the run ended before start-up completed");
+        m.exitCode = 1;
+    }
+    return m.exitCode;
+}
+
+int RunGame(const AppOptions& opt, Backend& backend) {
+    GameSession session(opt, backend);
+    if (session.Start())
+        while (session.Step()) {
+        }
+    return session.Finish();
+}
 
 }  // namespace qv

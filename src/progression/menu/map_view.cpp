@@ -100,7 +100,7 @@ void MapView::OnDisable() {
 }
 
 void MapView::Tint(int mode) {
-    Colour(mode == 0 ? EasyMode : HardMode, Color(1, 1, 1, 1));
+    Colour(mode == 0 ? EasyMode : HardMode, Color{1, 1, 1, 1});
     Colour(mode == 0 ? HardMode : EasyMode, ModeNotSelectedColor);
 }
 
