@@ -49,9 +49,4 @@ int RunGame(const AppOptions& opt, Backend& backend);
 // The window, the command line's frame budget and tap script carry on.
 void RequestFreshStart();
 
-// Ends the running game at the end of this frame and boots it again in the
-// same process, from the first scene (logout: a new profile, at the menu).
-// The window, the command line's frame budget and tap script carry on.
-void RequestFreshStart();
-
 }  // namespace qv
