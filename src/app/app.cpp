@@ -44,6 +44,9 @@ bool BeginChapterFromCommandLine(int chapter, int mode) {
     return true;
 }
 
+// A logout asked for a new boot (see RequestFreshStart).
+bool g_freshStart = false;
+
 std::string ExeResDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -51,6 +54,11 @@ std::string ExeResDir() {
     return (exe.parent_path().parent_path() / "res").string();
 }
 }  // namespace
+
+void RequestFreshStart() {
+    g_freshStart = true;
+    if (Engine::Exists()) Engine::Get().RequestQuit();
+}
 
 struct GameSession::Impl {
     Impl(const AppOptions& o, Backend& b) : opt(o), backend(b) {}
@@ -71,7 +79,26 @@ struct GameSession::Impl {
     bool audioOpen = false;
     bool started = false;
     bool finished = false;
+    // The engine, its systems and the first scene; false (logged) when that
+    // scene does not load.
+    bool Boot();
 };
+
+bool GameSession::Impl::Boot() {
+    nav.reset();
+    physics.reset();
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    physics = std::make_unique<PhysicsSystem>(*engine, GameLayerMatrix());
+    nav = std::make_unique<NavSystem>(*engine);
+    ui::InstallEventSystem(*engine);
+    const std::string first = opt.scene.empty() ? "splash" : opt.scene;
+    if (!engine->scenes().LoadNow(first)) {
+        log::Error("cannot load the first scene " + first);
+        return false;
+    }
+    return true;
+}
 
 GameSession::GameSession(const AppOptions& opt, Backend& backend)
     : m_(std::make_unique<Impl>(opt, backend)) {}
@@ -113,13 +140,7 @@ bool GameSession::Start() {
     OpenAudioOutput(backend.headless());
     m_->audioOpen = true;
     DrawEffects(!backend.headless());
-    m_->engine = std::make_unique<Engine>();
-    m_->physics = std::make_unique<PhysicsSystem>(*m_->engine, GameLayerMatrix());
-    m_->nav = std::make_unique<NavSystem>(*m_->engine);
-    ui::InstallEventSystem(*m_->engine);
-    const std::string first = opt.scene.empty() ? "splash" : opt.scene;
-    if (!m_->engine->scenes().LoadNow(first)) {
-        log::Error("cannot load the first scene " + first);
+    if (!m_->Boot()) {
         m_->exitCode = 1;
         return false;
     }
@@ -136,10 +157,23 @@ bool GameSession::Step() {
     Impl& m = *m_;
     const AppOptions& opt = m.opt;
     Backend& backend = m.backend;
-    Engine& engine = *m.engine;
     if (opt.frames >= 0 && m.frame >= opt.frames) return false;
     if (opt.seconds >= 0 && m.realElapsed >= opt.seconds - 1e-6) return false;
-    if (!backend.PumpEvents() || engine.quitRequested()) return false;
+    if (!backend.PumpEvents()) return false;
+    if (m.engine->quitRequested()) {
+        if (!g_freshStart) return false;
+        // Logout: the same process boots again, from the first scene to the
+        // menu with a new profile; the frame budget and the tap script go on.
+        g_freshStart = false;
+        log::Info("logout: starting afresh");
+        m.engine->Quit();
+        Main::startupState = -1;
+        if (!m.Boot()) {
+            m.exitCode = 1;
+            return false;
+        }
+    }
+    Engine& engine = *m.engine;
     ++m.frame;
     if (m.taps && !m.taps->Step()) m.exitCode = 1;
     if (m.bot && !m.bot->Step()) {

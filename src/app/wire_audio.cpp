@@ -1,5 +1,6 @@
 #include "app/wire_audio.h"
 
+#include "app/app.h"
 #include "battle/hud/battle_view.h"
 #include "combat/actor/actor.h"
 #include "combat/damage/combat_run.h"
@@ -76,6 +77,10 @@ class GuideForBattle : public BattleGuide {
 class StorageProfileErase : public IProfileErase {
   public:
     void EraseProfile() override { Storage::DeleteLocalArchives(); }
+    bool StartAfresh() override {
+        RequestFreshStart();
+        return true;
+    }
 };
 
 struct AudioProviders {

@@ -53,6 +53,11 @@ namespace {
 class MenuOffers : public IMenuOffers {
   public:
     int StaminaCost() override { return TiliAddTimer::DeductPerBattle(); }
+    int64_t StaminaWait(int points) override {
+        const TiliAddTimer* t = TiliAddTimer::inst;
+        if (!t || points <= 0) return 0;
+        return std::max<int64_t>(0, t->Remaining()) + int64_t(points - 1) * t->TiliAddInterval;
+    }
     void OpenBuyStamina() override {
         if (UIBuyTiLi* b = UIBuyTiLi::inst) b->gameObject()->SetActive(true);
     }

@@ -5,12 +5,14 @@
 
 #include "app/wire_audio.h"
 #include "battle/hud/battle_view.h"
+#include "battle/hud/register_hud.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_walk.h"
 #include "combat/actor_fixture.h"
 #include "combat/damage/combat_run.h"
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/register_ui.h"
 #include "platform/ui/text.h"
@@ -18,6 +20,7 @@
 #include "shell/sound_out.h"
 #include "shell/tables/csv_reader.h"
 #include "shell/text/ctt.h"
+#include "shell/text/language.h"
 #include "ui/guide/guide_progress.h"
 #include "ui/guide/guide_ui.h"
 #include "ui/guide/register_guide.h"
@@ -109,6 +112,38 @@ TEST_F(WalkingHint, TheHerosDeathHidesIt) {
     hero->EnterAction<ActDeath>();
     EXPECT_FALSE(hint->activeSelf());
     EXPECT_FALSE(UIGuide::Visible());
+}
+
+TEST_F(WalkingHint, TheShippedHintShowsOneHandAndDimsNothing) {
+    // The battle screen as shipped: its walking hint raises the overlay with
+    // the sliding hand only (the mark draws none of its own) and leaves the
+    // field undimmed, since the fight goes on under it.
+    RegisterHudComponents();
+    ComponentRegistry::Get().Add<Language>();
+    GameObject* shipped = w.engine.Instantiate("UI/BattleView", view->gameObject()->parent());
+    ASSERT_NE(shipped, nullptr);
+    GameObject* mark = shipped->Find("Guide");
+    ASSERT_NE(mark, nullptr);
+    shipped->SetActive(true);
+    mark->SetActive(true);
+    ASSERT_TRUE(UIGuide::Visible());
+    int hands = 0;
+    std::vector<Image*> images;
+    for (GameObject* root : {overlay, mark}) root->GetComponentsInChildren(images);
+    for (Image* i : images)
+        if (i->gameObject()->activeInHierarchy() && i->sprite.rfind("UI/guide/hand", 0) == 0)
+            ++hands;
+    EXPECT_EQ(hands, 1);
+    for (const char* panel : {"l", "r", "u", "d"})
+        EXPECT_FALSE(overlay->Find(std::string("view/mask/") + panel)->activeInHierarchy())
+            << panel;
+    EXPECT_TRUE(Sliding());
+
+    // A guide mark that dims (the default) still darkens around its hole.
+    mark->SetActive(false);
+    hint->GetComponent<GuideUI>()->step = 2;
+    hint->SetActive(true);
+    EXPECT_TRUE(overlay->Find("view/mask/l")->activeInHierarchy());
 }
 
 }  // namespace

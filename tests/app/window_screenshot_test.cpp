@@ -182,6 +182,82 @@ TEST_F(Window, SettingsScreenShowsItsSwitches) {
     EXPECT_GT(Share(p, 350, 484, 370, 522, 0x59, 0x60, 0x6e), 0.9);
 }
 
+TEST_F(Window, AMuteLastsAcrossARestart) {
+    // One launch switches sound and music off and quits; the next, on the
+    // same data folder, opens the settings with both still off.
+    const fs::path data = shots_ / "data_mute";
+    fs::remove_all(data);
+    fs::path png = shots_ / "settings_muted.png";
+    ASSERT_EQ(RunSized("--open settings --frames 120 --tap soundRow/sound,musicRow/music", png, 540,
+                       960, {}, data),
+              0);
+    png = shots_ / "settings_after_restart.png";
+    ASSERT_EQ(RunSized("--open settings --frames 60", png, 540, 960, {}, data), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    // Both switches show their grey "open" child (off), where the settings
+    // test above finds them green on a fresh profile.
+    EXPECT_GT(Share(p, 350, 226, 370, 264, 0x59, 0x60, 0x6e), 0.9) << "sound";
+    EXPECT_GT(Share(p, 350, 291, 370, 329, 0x59, 0x60, 0x6e), 0.9) << "music";
+    EXPECT_GT(Share(p, 350, 356, 370, 394, 0x3a, 0x9a, 0x4a), 0.9) << "shake is still on";
+}
+
+TEST_F(Window, BackClosesTheTopmostDialogThenGoesBackATab) {
+    // Settings over the menu: one back press (the phone's back key) closes
+    // it, and the chapter map is what shows.
+    fs::path png = shots_ / "back_closes_settings.png";
+    ASSERT_EQ(Play("--frames 150 --tap setting,key:back", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_LT(Share(p, 55, 200, 80, 800, 0x24, 0x30, 0x4a), 0.05) << "the settings panel";
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "chapter 1's button";
+    // The stamina screen over the chapter panel: Escape closes the stamina
+    // screen, the next the panel; in the shop a press goes back to the map.
+    png = shots_ / "back_closes_in_order.png";
+    ASSERT_EQ(
+        Play("--frames 300 --tap Chapters/c1,onBuyTiLi,key:escape,key:escape,tab4,key:back", png),
+        0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.9) << "the easy map";
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "chapter 1's button";
+    EXPECT_GT(Share(p, 250, 880, 290, 910, 96, 192, 112), 0.3) << "the chapter tab is on";
+}
+
+TEST_F(Window, LogoutStartsAfreshAsANewProfileInTheSameProcess) {
+    // Forty diamonds spent on stamina, then logout: the same process boots
+    // again and lands on the menu with a new profile, which it saves.
+    const fs::path data = shots_ / "data_logout";
+    fs::remove_all(data);
+    fs::path png = shots_ / "after_logout.png";
+    ASSERT_EQ(RunSized("--frames 420 --tap onBuyTiLi,UIBuyTiLi/l/b,ChkBox/btn,UIBuyTiLi/c,setting,"
+                       "btnLogout,ChkBoxTwoBtn/btn",
+                       png, 540, 960, {}, data),
+              0);
+    std::ifstream log(png.string() + ".log");
+    std::string line;
+    int boots = 0;
+    bool afresh = false;
+    while (std::getline(log, line)) {
+        boots += line == "startup: ready";
+        afresh = afresh || line == "logout: starting afresh";
+    }
+    EXPECT_TRUE(afresh);
+    EXPECT_EQ(boots, 2) << "booted twice in one process";
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "the menu, no restart dialog";
+    const std::string dump = "'" + (fs::path(QV_BIN_DIR) / "quivra-save").string() + "' dump '" +
+                             (data / "_qv_pd3_" / "quivra_ssd.bin").string() + "'";
+    FILE* f = popen(dump.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string json;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) json.append(buf, n);
+    pclose(f);
+    EXPECT_NE(json.find("\"mDiamond\": 80,"), std::string::npos) << json.substr(0, 400);
+    EXPECT_NE(json.find("\"mTili\": 30,"), std::string::npos);
+}
+
 TEST_F(Window, BootShowsTheLoadingBackground) {
     // A copy of the binary without its built resources: start-up stops at the
     // tables, so the loading background stays up as it does while loading.
@@ -289,6 +365,35 @@ TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
     EXPECT_LT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.01) << "the map is gone";
 }
 
+// A menu dot's strong red.
+bool DotPixel(int r, int g, int b) {
+    return r > 200 && g < 80 && b < 80;
+}
+
+TEST_F(Window, AdOffersAreGreyedAndLightNoDotWithoutAVideoService) {
+    // No video service in this build: the blue chest's "Watch to open" is
+    // grey (its own orange comes back only with a service). The golden
+    // chest's free roll lights the Chests dot.
+    fs::path png = shots_ / "chests_greyed_ad.png";
+    ASSERT_EQ(Play("--frames 120 --tap tab0", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Count(p, 282, 275, 292, 295,
+                    [](int r, int g, int b) {
+                        return std::abs(r - g) < 8 && std::abs(g - b) < 8 && r > 80;
+                    }),
+              190)
+        << "the blue chest's button is grey";
+    EXPECT_GT(Count(p, 75, 852, 105, 882, DotPixel), 100) << "the free roll lights the dot";
+    // Once the free roll is used only the blue chest could be opened, by a
+    // video nobody can watch: the dot goes out (the Bag tab's stays).
+    png = shots_ / "chests_dot_after_free_roll.png";
+    ASSERT_EQ(Play("--frames 250 --tap tab0,TBoxBJ2/btnFreeRoll,ret,tab2", png), 0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_EQ(Count(p, 75, 852, 105, 882, DotPixel), 0) << "the Chests dot";
+    EXPECT_GT(Count(p, 182, 852, 212, 882, DotPixel), 100) << "the Bag dot";
+}
+
 TEST_F(Window, TheBagTabShowsTheHeroAndHisPetsOverItsPage) {
     // The development outfit: a worn costume, weapon and two pets.
     ::setenv("QV_DEV_OUTFIT", "1", 1);
@@ -339,6 +444,33 @@ TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
     Picture f;
     ASSERT_TRUE(LoadPng(fight, f));
     EXPECT_GT(Count(f, 0, 0, f.w, f.h, BarPixel), 100);
+}
+
+TEST_F(Window, TheWalkingHintShowsAtOnceAndNeverDimsTheFight) {
+    // A fresh profile's first chapter: the hero stands before the closed
+    // gate and the hint says how to walk, before he has moved; in the fight
+    // it leaves the field as bright as it is.
+    struct Case {
+        const char* stop;
+        bool tip;  // the hint's tip panel must be up
+    } cases[] = {{"walk", true}, {"kill", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        fs::path png = shots_ / (std::string("walking_hint_") + c.stop + ".png");
+        ASSERT_EQ(Play(std::string("--autoplay 1 --autoplay-stop ") + c.stop, png), 0);
+        Picture p;
+        ASSERT_TRUE(LoadPng(png, p));
+        // The tip panel (860 x 150 units, 420 up from the middle): a dark
+        // blue band left of its text, a little of the field through it.
+        if (c.tip)
+            EXPECT_GT(Count(p, 65, 240, 85, 300,
+                            [](int r, int g, int b) { return r < 60 && b > r + 20 && b < 90; }),
+                      20 * 60 * 9 / 10)
+                << "the tip";
+        // The lit green floor of the room, under the tip (the guide's dark
+        // panels took it below 60).
+        EXPECT_GT(Brightness(p, 20, 320, 520, 500), 120) << "the field is not dimmed";
+    }
 }
 
 TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {

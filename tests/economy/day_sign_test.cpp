@@ -3,6 +3,7 @@
 // claim refused twice a day, and the screen's cells and buttons.
 #include <gtest/gtest.h>
 
+#include "battle/perks/ad_offer_look.h"
 #include "economy/daysign/register_day_sign.h"
 #include "economy/daysign/ui_day_sign.h"
 #include "shell/tables/table_check.h"
@@ -10,6 +11,7 @@
 #include "support/analytics_recorder.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
+#include "ui/notices/ui_error_tip.h"
 
 namespace qv {
 namespace {
@@ -140,6 +142,26 @@ TEST_F(DaySign, TheAdClaimDoublesEveryCountOnlyAfterAWatchedAd) {
     EXPECT_EQ(pieces, 2);  // one piece doubled is two pieces
     EXPECT_TRUE(ItemsShown());
     EXPECT_EQ(rec.Named("Sign"), std::vector<std::string>{"Sign times=1 multiple=2"});
+}
+
+TEST_F(DaySign, WithoutAVideoServiceTheDoubleClaimIsGreyedAndSaysWhy) {
+    test_support::FakeAds ads;
+    ads.service = false;
+    bool looked = false;
+    ads.look = [&](std::function<void()>, int) { looked = true; };
+    std::vector<int> tips;
+    Connection c = UIErrorTip::shownCode.Scoped([&](int code) { tips.push_back(code); });
+    Open();
+    const auto pos = p().RecvPos;
+    GameObject* ad = Current()->Find("ad");
+    ASSERT_NE(ad->GetComponent<AdOfferLook>(), nullptr);
+    EXPECT_TRUE(ad->GetComponent<AdOfferLook>()->greyed());
+    Click(ad);
+    EXPECT_FALSE(looked);
+    EXPECT_EQ(tips, std::vector<int>{79});
+    EXPECT_EQ(p().RecvPos, pos);
+    Click(Current()->Find("sign"));  // the plain claim still pays
+    EXPECT_EQ(p().RecvPos, pos + 1);
 }
 
 TEST_F(DaySign, AClaimAfterMidnightTakesTheDayOfThePress) {

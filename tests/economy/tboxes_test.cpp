@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/drops/drop_rates.h"
+#include "battle/perks/ad_offer_look.h"
 #include "economy/tboxes/register_tboxes.h"
 #include "economy/tboxes/tbox_rules.h"
 #include "economy/tboxes/ui_tboxes.h"
@@ -17,6 +18,7 @@
 #include "support/counting_sound.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
+#include "ui/notices/ui_error_tip.h"
 
 namespace qv {
 namespace {
@@ -249,6 +251,34 @@ TEST_F(TBoxes, ThePageShowsPricesCountdownsAndResults) {
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(Label(root, ("result/item10/c" + std::to_string(i) + "/t").c_str()), "X7");
     EXPECT_EQ(ssd().mDiamond, 1000 + 10 + 70 - 540);
+}
+
+TEST_F(TBoxes, WithoutAVideoServiceTheBlueBoxIsGreyedAndLightsNoDot) {
+    test_support::FakeAds ads;
+    ads.service = false;
+    bool looked = false;
+    ads.look = [&](std::function<void()>, int) { looked = true; };
+    std::vector<int> tips;
+    Connection c = UIErrorTip::shownCode.Scoped([&](int code) { tips.push_back(code); });
+    UITBoxes* page = Page();
+    GameObject* root = page->gameObject();
+    GameObject* blue = root->Find("TBoxBJ1/btnRoll");
+    ASSERT_NE(blue->GetComponent<AdOfferLook>(), nullptr);
+    EXPECT_TRUE(blue->GetComponent<AdOfferLook>()->greyed());
+    EXPECT_FALSE(root->Find("TBoxBJ1/redpoint")->activeSelf());
+    EXPECT_TRUE(UITBoxes::HasRedPoint());  // the golden box's free opening
+    Click(blue);
+    EXPECT_FALSE(looked);
+    EXPECT_EQ(tips, std::vector<int>{79});  // no video ads in this version
+    EXPECT_EQ(ssd().mTBoxRoll1.RollTimes, 0u);
+    // With the free openings used, nothing can be done now.
+    Click(root->Find("TBoxBJ2/btnFreeRoll"));
+    Click(root->Find("result/ret"));
+    Click(root->Find("TBoxBJ3/btnFreeRoll"));
+    EXPECT_FALSE(TBoxRules::HasFreeRoll(2));
+    EXPECT_FALSE(UITBoxes::HasRedPoint());
+    ads.service = true;
+    EXPECT_TRUE(UITBoxes::HasRedPoint());
 }
 
 TEST_F(TBoxes, APaidOpeningShakesItsBoxLendsItsButtonAndLocksItTwoSeconds) {

@@ -86,7 +86,9 @@ class MenuWorld : public ::testing::Test {
             "id,desc\nint,string\ncode texts\n0,No coins\n2,Not open\n13,No diamonds\n"
             "14,No stamina\n18,Got & diamonds\n19,Got & coins\n20,Bought\n21,OK\n23,Buy "
             "stamina\n24,Got & stamina\n38,Free in &\n43,Notice\n50,Connecting\n52,No "
-            "billing\n53,Too many\n55,Purchasing\n66,Loading products\n77,Left:\n80,Bag full\n"));
+            "billing\n53,Too many\n55,Purchasing\n66,Loading products\n77,Left:\n80,Bag full\n"
+            "44,Cancel\n82,Next in &\n83,A run in &\n84,Short of diamonds\n"
+            "85,Clear chapter & first\n86,Hard opens later\n"));
         Role::ResetProfile();
         EquipSD::Load(MakeTable({{1011, {{"etype", "0"}, {"quality", "1"}, {"icon", "e1"}}},
                                  {2011, {{"etype", "1"}, {"quality", "1"}}},

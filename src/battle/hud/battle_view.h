@@ -14,6 +14,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/signal.h"
+#include "platform/ui/back_key.h"
 
 namespace qv {
 
@@ -122,6 +123,7 @@ class BattleView : public Component {
   private:
     Connection hurtListener_, profileListener_, bossBarListener_, bossFillListener_;
     Connection handListener_;
+    BackKey::Token backPauses_;
     void Wire();
     void FinishRelife(int result);
     void OnRelifeCD();

@@ -1,5 +1,6 @@
 #include "economy/daysign/ui_day_sign.h"
 
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "persist/bag/baggage_pd.h"
 #include "persist/equip/db_equip.h"
@@ -197,12 +198,13 @@ void UIDaySign::ReshUI() {
                 sound::Button();
                 OnAdClaim(k);
             });
+            AdOfferLook::Refresh(go->Find("ad"));
         }
     }
 }
 
 void UIDaySign::OnAdClaim(int32_t pos) {
-    if (!Claimable() || pos != CurrentPos()) return;
+    if (!Claimable() || pos != CurrentPos() || !adoffer::Available()) return;
     BattleAds::Look(
         [pos] {
             if (BattleAds::ChkResult() != 0) return;

@@ -1,5 +1,6 @@
 #include "economy/stamina/ui_buy_tili.h"
 
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "persist/profile/ssd_pd.h"
 #include "platform/ui/selectable.h"
@@ -69,6 +70,7 @@ UIBuyTiLi::~UIBuyTiLi() {
 
 void UIBuyTiLi::OnEnable() {
     sound::Page();
+    AdOfferLook::Refresh(gameObject()->Find("r/b"));
     if (inited || !sdata) return;
     inited = true;
     GameObject* me = gameObject();
@@ -94,7 +96,7 @@ bool UIBuyTiLi::BuyWithDiamonds() {
 }
 
 void UIBuyTiLi::BuyWithAd() {
-    if (!sdata) return;
+    if (!sdata || !adoffer::Available()) return;
     BattleAds::Look(
         [] {
             if (BattleAds::ChkResult() != 0 || !Role::ssd || !sdata) return;

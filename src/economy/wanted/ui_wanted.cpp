@@ -1,5 +1,6 @@
 #include "economy/wanted/ui_wanted.h"
 
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "economy/wanted/bounties.h"
 #include "economy/wanted/wanted_sd.h"
@@ -121,6 +122,7 @@ void UIWanted::updateUI() {
             OnClick(go->Find("adg"), [self, sid] {
                 sound::Button();
                 if (Bounties::StateOf(sid) != Bounties::State::collectable) return;
+                if (!adoffer::Available()) return;
                 BattleAds::Look(
                     [self, sid] {
                         if (BattleAds::ChkResult() != 0) return;
@@ -129,6 +131,7 @@ void UIWanted::updateUI() {
                     },
                     AdWhere::wanted);
             });
+            AdOfferLook::Refresh(go->Find("adg"));
         } else if (st == Bounties::State::collected) {
             const bool assisting = p && p->AtkHelpBossId == uint32_t(sid);
             ShowObj(go->Find("zhuzhanzhong"), assisting);

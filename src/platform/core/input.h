@@ -21,7 +21,8 @@ struct PointerEvent {
     bool cancelled = false;
 };
 
-enum class Key { Up, Down, Left, Right, W, A, S, D, Escape, Space, Enter, Count };
+// Back is the phone's back key.
+enum class Key { Up, Down, Left, Right, W, A, S, D, Escape, Space, Enter, Back, Count };
 
 namespace input {
 // Events that arrived this frame, in order.
@@ -30,6 +31,10 @@ void Push(PointerEvent e);
 void BeginFrame();  // clears this frame's events (backend)
 bool KeyHeld(Key k);
 bool KeyPressed(Key k);  // went down this frame
+// Escape or the phone's back key went down this frame.
+inline bool BackPressed() {
+    return KeyPressed(Key::Escape) || KeyPressed(Key::Back);
+}
 void SetKey(Key k, bool down);
 // Drops every held key and pointer (focus loss).
 void ReleaseAll();

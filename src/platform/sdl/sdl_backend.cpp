@@ -128,6 +128,9 @@ bool MapKey(SDL_Keycode k, Key& out) {
         case SDLK_ESCAPE:
             out = Key::Escape;
             return true;
+        case SDLK_AC_BACK:
+            out = Key::Back;
+            return true;
         case SDLK_SPACE:
             out = Key::Space;
             return true;

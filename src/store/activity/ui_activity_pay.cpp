@@ -196,8 +196,9 @@ void UIActivityPay::Offer(const activity& a) {
 }
 
 void UIActivityPay::OnPay() {
+    // Still waiting for the store, or it answered and cannot sell: say which.
     if (!IPAManager::Ready()) {
-        UIErrorTip::onErrTip(ctt::ProductsRequesting());
+        UIErrorTip::onErrTip(IPAManager::Answered() ? ctt::billing() : ctt::ProductsRequesting());
         return;
     }
     auto it = activity::all.find(mCurrentShow);

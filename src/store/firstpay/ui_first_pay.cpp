@@ -21,6 +21,7 @@ UIFirstPay::UIFirstPay() {
     inst = this;
 }
 UIFirstPay::~UIFirstPay() {
+    ProductRegistry::RemoveUI(this);
     if (inst == this) inst = nullptr;
 }
 
@@ -35,6 +36,8 @@ void UIFirstPay::Fields(FieldVisitor& v) {
 void UIFirstPay::Start() {
     shop::OnTap(btnClose.get(), [this] { gameObject()->SetActive(false); });
     shop::OnTap(btnPay.get(), [this] { OnPay(); });
+    ProductRegistry::AddUI(this);
+    RefreshUI();
     const FirstPaySD* p = StoreRows::firstPay.get();
     if (!p) return;
     shop::SetText(diamondNum.get(), "X" + std::to_string(p->gd));
@@ -48,9 +51,17 @@ void UIFirstPay::OnEnable() {
         if (!IPAManager::Answered()) store->requestProducts();
 }
 
+void UIFirstPay::RefreshUI() {
+    const FirstPaySD* p = StoreRows::firstPay.get();
+    GameObject* label = btnPay.get() ? btnPay->Find("t") : nullptr;
+    if (p && label) shop::SetText(label, ProductRegistry::PriceText(*p));
+}
+
 void UIFirstPay::OnPay() {
     FirstPaySD* p = StoreRows::firstPay.get();
-    if (!IPAManager::Ready()) {
+    // Still waiting for the store's answer; once it has answered, a store
+    // that cannot sell refuses the purchase with its own tip.
+    if (!IPAManager::Answered()) {
         UIErrorTip::onErrTip(ctt::ProductsRequesting());
         return;
     }
