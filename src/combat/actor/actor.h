@@ -159,7 +159,8 @@ class Actor : public Component, public AttriUnit {
     static void destroyActors(int keepteam);
     // After life seconds (game time) the unit dies, unless already dying.
     void TimeAutoDie(float life);
-    // Costume: a model template worn instead of DefaultCloth.
+    // Costume: a model template worn over DefaultCloth (the body group),
+    // adding its own parts and colours; UnCloth takes it off again.
     void Cloth(const std::string& respath);
     void UnCloth();
     bool AvoidHurt() const { return mAvoidHurt; }
