@@ -87,6 +87,19 @@ void HpSliderAnchor::OnDestroy() {
     mRollAngrySlider.reset();
 }
 
+Color HpBar::KindFill(int kind) {
+    switch (kind) {
+        case 1:
+            return {0.30f, 0.82f, 0.30f, 1};
+        case 2:
+            return {0.55f, 0.90f, 0.55f, 1};
+        case 3:
+            return {1.00f, 0.76f, 0.18f, 1};
+        default:
+            return {0.90f, 0.20f, 0.20f, 1};
+    }
+}
+
 void HpBar::LateUpdate() {
     WorldBar::fill = value;
     fillColor = fill;

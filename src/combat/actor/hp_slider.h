@@ -27,6 +27,9 @@ class HpBar : public WorldBar {
     float value = 1;
     std::string text;
     Color fill{0.9f, 0.2f, 0.2f, 1};
+    // The fill of a bar of this kind made without a template: the hero's
+    // green, his double's lighter green, the roll bar's gold, monsters' red.
+    static Color KindFill(int kind);
     void Fields(FieldVisitor& v) override {
         v.Field("kind", kind);
         v.Field("value", value);

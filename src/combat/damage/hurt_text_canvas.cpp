@@ -33,7 +33,10 @@ HpBar* CloneBar(const Ref<GameObject>& tpl, int kind) {
     }
     if (!go) go = e.Create("hpbar", parent);
     HpBar* bar = go->GetComponent<HpBar>();
-    if (!bar) bar = go->AddComponent<HpBar>();
+    if (!bar) {
+        bar = go->AddComponent<HpBar>();
+        bar->fill = HpBar::KindFill(kind);  // a template's bar keeps its own colour
+    }
     bar->kind = kind;
     return bar;
 }

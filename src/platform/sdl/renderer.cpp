@@ -560,6 +560,10 @@ struct Renderer::Impl {
             if (!WorldToScreen(*cv, b->transform().position() + b->offset, s)) continue;
             Vec2 half = b->size / scale * 0.5f;
             float f = std::isfinite(b->fill) ? std::clamp(b->fill, 0.f, 1.f) : 0.f;
+            if (b->outline > 0) {
+                Vec2 o(std::max(1.f, b->outline / scale));
+                SolidRect(s - half - o, s + half + o, b->outlineColor);
+            }
             SolidRect(s - half, s + half, b->backColor);
             Vec2 mx(s.x - half.x + 2 * half.x * f, s.y + half.y);
             if (f > 0) SolidRect(s - half, mx, b->fillColor);

@@ -31,7 +31,8 @@ class WorldText : public Component {
     }
 };
 
-// A bar over the object (an hp bar): `fill` of it in fillColor over backColor.
+// A bar over the object (an hp bar): `fill` of it in fillColor over
+// backColor, framed by `outline` pixels of outlineColor (none at 0).
 class WorldBar : public Component {
   public:
     QV_COMPONENT(WorldBar)
@@ -40,12 +41,16 @@ class WorldBar : public Component {
     Vec3 offset{0, 2, 0};
     Color fillColor{0.9f, 0.15f, 0.15f, 1};
     Color backColor{0, 0, 0, 0.6f};
+    Color outlineColor{0.04f, 0.04f, 0.06f, 0.9f};
+    float outline = 2;  // canvas units
     void Fields(FieldVisitor& v) override {
         v.Field("fill", fill);
         v.Field("size", size);
         v.Field("offset", offset);
         v.Field("fillColor", fillColor);
         v.Field("backColor", backColor);
+        v.Field("outlineColor", outlineColor);
+        v.Field("outline", outline);
     }
 };
 
