@@ -221,6 +221,24 @@ TEST_F(Window, UnitShadowDarkensTheFloorUnderIt) {
     }
 }
 
+TEST_F(Window, TheHerosRingAndOutlineShowWhileSomethingCoversHim) {
+    // Seen from straight above, a blue unit marked with a ring (radius 1,
+    // 110 pixels) and an outline stands under a red slab 1.2 wide (66
+    // pixels to each side of the centre) that hides his body.
+    fs::path png = shots_ / "rendercover.png";
+    ASSERT_EQ(Run("--scene rendercover --frames 5", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    auto bluish = [](int r, int g, int b) { return b > r + 30 && b > g; };
+    // The outline tints the slab over his body, not the slab around it.
+    EXPECT_GT(Count(p, 260, 470, 280, 490, bluish), 380) << "his shape through the slab";
+    EXPECT_EQ(Count(p, 190, 400, 210, 420, bluish), 0) << "the slab beyond him";
+    // The ring shows on the floor left and right of the slab.
+    EXPECT_GT(Count(p, 150, 470, 170, 490, bluish), 20) << "the ring, left";
+    EXPECT_GT(Count(p, 370, 470, 390, 490, bluish), 20) << "the ring, right";
+    EXPECT_EQ(Count(p, 20, 20, 120, 120, bluish), 0) << "the bare floor";
+}
+
 TEST_F(Window, MaskedStripShowsOnlyInsideItsWindow) {
     // A 300-unit window (150 pixels: columns 195..345, rows 405..555) masks a
     // strip of coloured icons 1400 units tall over a blue background.
@@ -311,11 +329,11 @@ TEST_F(Window, TheBagTabShowsTheHeroAndHisPetsOverItsPage) {
         << "the second pet";
 }
 
-// The world bars' fill colour (hit points, roll energy) is 0.9, 0.2, 0.2:
-// a pixel of it, also under the guide's dimming, has green equal to blue
-// and red about 4.5 times either (the red monsters' shades do not).
+// The hero's bar is green (0.3, 0.82, 0.3): a pixel of it, also under the
+// guide's dimming, has red equal to blue and green about 2.7 times either
+// (the pines and the woods' floor do not; monsters' bars are red).
 bool BarPixel(int r, int g, int b) {
-    return std::abs(g - b) <= 2 && r > 40 && r > 3.5 * g && r < 5.5 * g;
+    return std::abs(r - b) <= 2 && g > 40 && g > 2.5 * r && g < 3.0 * r;
 }
 
 TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
@@ -329,7 +347,7 @@ TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
     const int bar = Count(p, 0, 0, p.w, p.h, BarPixel);
     EXPECT_EQ(bar, 0) << "no hero bar pixels before level 1";
 
-    // Once the fight is on his bar is drawn (the same colour is found).
+    // Once the fight is on his green bar is drawn.
     fs::path fight = shots_ / "first_kill.png";
     ASSERT_EQ(Play("--autoplay 1 --autoplay-stop kill", fight), 0);
     Picture f;

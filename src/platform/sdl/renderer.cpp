@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -212,11 +213,16 @@ struct UiBatch {
 };
 
 // Group key of instanced meshes: opaque before translucent, then material,
-// whether the group goes into the sun's pass, whether the camera sees it,
-// then the primitive.
-int GroupKey(bool translucent, int mode, bool casts, bool seen, gfx::Prim p) {
-    return (((int(translucent) * 8 + mode) * 2 + int(casts)) * 2 + int(seen)) * 16 + int(p);
+// whether the group is a marked unit's (drawn after the rest of its kind,
+// writing the stencil), whether the group goes into the sun's pass, whether
+// the camera sees it, then the primitive. Keys from kOutlineKey on are the
+// outlines of marked units, one per primitive.
+int GroupKey(bool translucent, bool marked, int mode, bool casts, bool seen, gfx::Prim p) {
+    return ((((int(translucent) * 2 + int(marked)) * 8 + mode) * 2 + int(casts)) * 2 + int(seen)) *
+               16 +
+           int(p);
 }
+constexpr int kOutlineKey = 1 << 12;
 int KeyPrim(int k) {
     return k % 16;
 }
@@ -229,8 +235,11 @@ bool KeyCasts(int k) {
 int KeyMode(int k) {
     return (k / 64) % 8;
 }
+bool KeyMarked(int k) {
+    return (k / 512) & 1;
+}
 bool KeyTranslucent(int k) {
-    return k / 512 > 0;
+    return (k / 1024) & 1;
 }
 
 // The six planes of a view-projection's clip volume, for culling spheres.
@@ -752,6 +761,25 @@ struct Renderer::Impl {
         }
     }
 
+    // A unit's ring: a thin band around `at` on the ground with a faint disc
+    // inside, so the unit's place reads on any floor.
+    void Ring(Vec3 at, float radius, float width, Color c) {
+        constexpr int kSides = 32;
+        const float r0 = std::max(radius - width * 0.5f, 0.f), r1 = radius + width * 0.5f;
+        auto P = [&](float ang, float r, float a) {
+            return FxVert{
+                at.x + std::cos(ang) * r, 0.035f, at.z + std::sin(ang) * r, c.r, c.g, c.b, a};
+        };
+        FxVert mid = P(0, 0, c.a * 0.12f);
+        for (int i = 0; i < kSides; ++i) {
+            float a0 = float(i) * 6.2831853f / kSides, a1 = float(i + 1) * 6.2831853f / kSides;
+            FxVert d0 = P(a0, r0, c.a * 0.12f), d1 = P(a1, r0, c.a * 0.12f);
+            FxVert i0 = P(a0, r0, c.a), i1 = P(a1, r0, c.a), o0 = P(a0, r1, c.a),
+                   o1 = P(a1, r1, c.a);
+            fx.insert(fx.end(), {mid, d0, d1, i0, o0, o1, i0, o1, i1});
+        }
+    }
+
     void BindInstances(const GpuMesh& gm, size_t firstFloat) {
         glBindVertexArray(gm.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instVbo);
@@ -764,10 +792,10 @@ struct Renderer::Impl {
     }
 
     // Draws the meshes `keep` accepts (none: all); without `shadowsOn`, no
-    // shadow of any kind.
+    // shadow of any kind; with `marks`, the units' rings and outlines.
     void Meshes(const CameraView& cv, const std::vector<GameObject*>& roots, int w, int h,
                 double now, const std::function<bool(const MeshRenderer&)>& keep = nullptr,
-                bool shadowsOn = true) {
+                bool shadowsOn = true, bool marks = true) {
         Vec3 ld = glm::normalize(Vec3(0.3f, -1.f, 0.5f));
         Color lc{1, 0.97f, 0.9f, 1}, amb{0.35f, 0.38f, 0.45f, 1}, gamb{0.24f, 0.22f, 0.2f, 1},
             rim{0.35f, 0.38f, 0.45f, 1};
@@ -792,6 +820,21 @@ struct Renderer::Impl {
         std::map<int, std::vector<float>> groups;
         std::map<GameObject*, std::pair<Vec3, float>> blobAt;  // per model: place, radius
         std::vector<MeshRenderer*> mrs;
+        // The meshes of units outlined through cover, with their outline colour.
+        std::unordered_map<const MeshRenderer*, Color> outlined;
+        if (marks) {
+            std::vector<UnitMarker*> markers;
+            for (auto* r : roots) r->GetComponentsInChildren(markers);
+            for (UnitMarker* k : markers) {
+                if (!k->enabled()) continue;
+                if (k->width > 0 && k->color.a > 0.002f)
+                    Ring(k->transform().position(), k->radius, k->width, k->color);
+                if (!k->outline) continue;
+                std::vector<MeshRenderer*> own;
+                k->gameObject()->GetComponentsInChildren(own);
+                for (MeshRenderer* m : own) outlined.emplace(m, k->outlineColor);
+            }
+        }
         for (auto* r : roots) r->GetComponentsInChildren(mrs);
         for (auto* mr : mrs) {
             if (!mr->enabled() || (keep && !keep(*mr))) continue;
@@ -833,10 +876,24 @@ struct Renderer::Impl {
             const bool throws = casts;  // a shadow of some kind
             casts = casts && mapped && sun.Sees(centre, reach);
             if (!seen && !casts) continue;
-            auto& g = groups[GroupKey(translucent, mode, casts, seen, prim)];
             const float* f = &m[0][0];
-            g.insert(g.end(), f, f + 16);
-            g.insert(g.end(), {col.r, col.g, col.b, col.a});
+            auto put = [&](int key, Color c) {
+                auto& g = groups[key];
+                g.insert(g.end(), f, f + 16);
+                g.insert(g.end(), {c.r, c.g, c.b, c.a});
+            };
+            auto out = translucent ? outlined.end() : outlined.find(mr);
+            if (out == outlined.end()) {
+                put(GroupKey(translucent, false, mode, casts, seen, prim), col);
+            } else {
+                // Its shadow goes with everyone's; the camera's copy marks the
+                // stencil, and where it is hidden its outline shows.
+                if (casts) put(GroupKey(false, false, mode, true, false, prim), col);
+                if (seen) {
+                    put(GroupKey(false, true, mode, false, true, prim), col);
+                    put(kOutlineKey + int(prim), out->second);
+                }
+            }
             ++st->meshes;
             if (blobs && throws && seen) {
                 float rad = std::max(glm::length(Vec3(m[0])), glm::length(Vec3(m[2])));
@@ -913,8 +970,14 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
         GLint modeLoc = glGetUniformLocation(meshProg, "u_mode");
+        // The stencil holds 1 where a marked unit is the nearest thing drawn.
+        const bool stencil = !outlined.empty();
+        if (stencil) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        }
         for (auto& [key, span] : spans) {
-            if (!KeySeen(key)) continue;
+            if (key >= kOutlineKey || !KeySeen(key)) continue;
             bool translucent = KeyTranslucent(key);
             int mode = KeyMode(key);
             const GpuMesh& gm = meshes[KeyPrim(key)];
@@ -926,11 +989,37 @@ struct Renderer::Impl {
                 glDisable(GL_BLEND);
                 glDepthMask(GL_TRUE);
             }
+            if (stencil) {
+                glStencilMask(translucent ? 0 : 0xFF);
+                glStencilFunc(GL_ALWAYS, KeyMarked(key) ? 1 : 0, 0xFF);
+            }
             glUniform1i(modeLoc, mode);
             BindInstances(gm, span.first);
             glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_SHORT, nullptr,
                                     GLsizei(span.second));
             ++st->drawCalls;
+        }
+        if (stencil) {
+            // Outlines: the marked units' shapes, flat, only where something
+            // nearer covers them (behind in depth, not their own pixels).
+            glStencilMask(0);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glDepthFunc(GL_GREATER);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glUniform1i(modeLoc, kUnlit);
+            for (auto& [key, span] : spans) {
+                if (key < kOutlineKey) continue;
+                const GpuMesh& gm = meshes[key - kOutlineKey];
+                BindInstances(gm, span.first);
+                glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_SHORT, nullptr,
+                                        GLsizei(span.second));
+                ++st->drawCalls;
+            }
+            glDepthFunc(GL_LEQUAL);
+            glStencilMask(0xFF);
+            glDisable(GL_STENCIL_TEST);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -964,7 +1053,7 @@ struct Renderer::Impl {
         glDepthFunc(GL_LEQUAL);
         Meshes(
             cv, roots, w, h, now, [&v](const MeshRenderer& mr) { return v.Holds(mr.gameObject()); },
-            false);
+            false, false);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_SCISSOR_TEST);
     }
@@ -1127,7 +1216,8 @@ void Renderer::Render(int w, int h) {
     Color bg = cam ? cam->background : Color{0.12f, 0.14f, 0.18f, 1};
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!Engine::Exists()) return;
     std::vector<GameObject*> roots = Engine::Get().Roots();
     std::vector<UiNode> nodes;

@@ -1,7 +1,8 @@
 #pragma once
 // Things drawn in the world for game code to place: a text or a bar that
 // floats over a point (hit numbers, hp bars; drawn facing the screen at a
-// fixed size on top of the 3D pass), a light, and a small burst of particles.
+// fixed size on top of the 3D pass), a unit's ring and outline, a light, and
+// a small burst of particles.
 // They hold data only; the renderer reads them each frame.
 // Lifetime: components of their game objects. Threading: main thread only.
 #include <string>
@@ -51,6 +52,27 @@ class WorldBar : public Component {
         v.Field("backColor", backColor);
         v.Field("outlineColor", outlineColor);
         v.Field("outline", outline);
+    }
+};
+
+// A unit's marks: a ring on the ground around its feet (`radius` and
+// `width` in world units, none at width 0) and, with `outline`, its
+// model's shape drawn in outlineColor wherever something stands between it
+// and the camera, so it is found behind a wall or a big monster.
+class UnitMarker : public Component {
+  public:
+    QV_COMPONENT(UnitMarker)
+    Color color{0.2f, 0.45f, 0.95f, 0.85f};
+    float radius = 0.6f;
+    float width = 0.08f;
+    bool outline = false;
+    Color outlineColor{0.35f, 0.6f, 1, 0.6f};
+    void Fields(FieldVisitor& v) override {
+        v.Field("color", color);
+        v.Field("radius", radius);
+        v.Field("width", width);
+        v.Field("outline", outline);
+        v.Field("outlineColor", outlineColor);
     }
 };
 
