@@ -35,6 +35,7 @@ int BattleRun::chapter_total_coin = 0;
 std::vector<std::pair<int, int>> BattleRun::chapter_total_item;
 bool BattleRun::IsWinPass = true;
 bool BattleRun::IsPassAllLvl = false;
+bool BattleRun::heroWalked = false;
 bool BattleRun::adBoosted = false;
 bool BattleRun::chapterPassedBefore = false;
 Signal<bool> BattleRun::dropsCollected;
@@ -112,6 +113,7 @@ void GrantExp(int a) {
 }
 
 void Win() {
+    hud::ShowGuideHint(false);  // the walking hint goes with its level
     GrantExp(LevelExp());
     LvlsConfig* cfg = LvlsConfig::inst;
     if (GameObject* lvl = cfg ? cfg->mCurLvl.get() : nullptr)
@@ -190,6 +192,7 @@ bool BattleRun::slowMotionActive() {
 void BattleRun::Begin(bool intro) {
     ++gEpoch;
     gPendingWin = false;
+    heroWalked = false;
     chapterPassedBefore =
         Role::LvlProgress &&
         Role::GetChapterStat(Role::CurChapter, Role::CurMode) == Role::ELvlStat::passed;
