@@ -366,12 +366,13 @@ TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
     Picture p;
     ASSERT_TRUE(LoadPng(png, p));
     // In the walled field (below the top bar and the gate): the target
-    // marker is a strong red, the fast-move disc a pale blue (the hero is
-    // white and grey, the ground green, the walls and stumps tan and brown).
+    // marker is a strong red, the fast-move disc a pale, bright blue (the
+    // hero a deeper blue, the ground green, the walls and stumps tan and
+    // brown).
     const int red =
         Count(p, 20, 100, 520, 580, [](int r, int g, int b) { return r > g + 100 && r > b + 100; });
     const int disc = Count(p, 20, 100, 520, 580, [](int r, int g, int b) {
-        return b > r + 40 && g > r + 25 && b - g < 60;
+        return b > r + 40 && g > r + 25 && b - g < 60 && g > 170;
     });
     EXPECT_EQ(red, 0) << "target marker pixels";
     EXPECT_EQ(disc, 0) << "fast-move disc pixels";

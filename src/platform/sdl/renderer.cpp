@@ -440,6 +440,35 @@ struct Renderer::Impl {
         Quad(atlas.texture(), p, g.uv0, g.uv1, {glyph.r, glyph.g, glyph.b, glyph.a * tile.a});
     }
 
+    // A frame of colour c along r's edges fading to clear `edge` inside, in
+    // two bands so the fade eases out (a vignette).
+    void EdgeFrame(const UiNode& n, const Rect2& r, float edge, Color c, GLuint tex, Vec2 uv) {
+        const float e = std::min({edge, r.size().x * 0.5f, r.size().y * 0.5f});
+        const float band[3] = {0, e * 0.35f, e};
+        const float alpha[3] = {c.a, c.a * 0.3f, 0};
+        auto corners = [&](float in, Vec2 out[4]) {
+            out[0] = r.min + Vec2(in);
+            out[1] = {r.min.x + in, r.max.y - in};
+            out[2] = r.max - Vec2(in);
+            out[3] = {r.max.x - in, r.min.y + in};
+        };
+        auto V = [&](Vec2 p, float a) {
+            Vec2 q = n.toCanvas.Apply(p) / n.scale;
+            return UiVert{q.x, q.y, uv.x, uv.y, c.r, c.g, c.b, a};
+        };
+        for (int b = 0; b < 2; ++b) {
+            Vec2 o[4], i[4];
+            corners(band[b], o);
+            corners(band[b + 1], i);
+            for (int k = 0; k < 4; ++k) {
+                int j = (k + 1) % 4;
+                Tri(tex, V(o[k], alpha[b]), V(o[j], alpha[b]), V(i[j], alpha[b + 1]));
+                Tri(tex, V(o[k], alpha[b]), V(i[j], alpha[b + 1]), V(i[k], alpha[b + 1]));
+            }
+        }
+        ++st->widgets;
+    }
+
     void DrawImage(const UiNode& n, Image& img) {
         Color c = img.color;
         bool pressed = false;
@@ -480,6 +509,10 @@ struct Renderer::Impl {
         const Rect2& r = n.rect;
         if (icon && img.fill() == FillMethod::None) {
             DrawIcon(n, icon, c, glyphColor, iconTile);
+            return;
+        }
+        if (img.edge > 0 && !textured && img.fill() == FillMethod::None) {
+            EdgeFrame(n, r, img.edge, c, tex, uv0);
             return;
         }
         // Plain panels and buttons: a soft shadow, then a rounded face that
