@@ -584,6 +584,21 @@ struct Renderer::Impl {
         toPx.m /= n.scale;
         toPx.t /= n.scale;
         float pxPerUnit = std::sqrt(std::fabs(toPx.Determinant()));
+        if (t.outline > 0) {
+            // The rim: the same glyphs in the outline colour, eight times
+            // around the text, drawn first.
+            TextLayout O = L;
+            for (TextLine& line : O.lines)
+                for (TextChar& ch : line.chars)
+                    ch.color = {t.outlineColor.r, t.outlineColor.g, t.outlineColor.b,
+                                t.outlineColor.a * ch.color.a};
+            for (int k = 0; k < 8; ++k) {
+                float a = float(k) * 0.7853982f;
+                Vec2 d(std::cos(a) * t.outline, std::sin(a) * t.outline);
+                DrawLayout(O, {n.rect.min + d, n.rect.max + d}, t.alignFactors(), t.fontSize,
+                           n.alpha, toPx, pxPerUnit);
+            }
+        }
         DrawLayout(L, n.rect, t.alignFactors(), t.fontSize, n.alpha, toPx, pxPerUnit);
     }
 
