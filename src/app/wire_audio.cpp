@@ -53,9 +53,9 @@ class ProfileGuideProgress : public IGuideProgress {
 // guide mark raises the overlay): up while the object is shown; walking 3
 // units swaps the tip for the attack tip and drops the sliding hand; leaving
 // the walk then, or the hero's death, hides the object and with it the
-// overlay of its mark, which counts the step as done. Once the hero has
-// taken any step during a fight the hint is not raised again in that run,
-// and a won level takes its hint down.
+// overlay of its mark, which counts the step as done. A won level takes its
+// hint down, and once the hero has taken any step after the run's first
+// level was entered the hint is not raised again in that run.
 class GuideForBattle : public BattleGuide {
   public:
     bool Active() override {
@@ -69,7 +69,9 @@ class GuideForBattle : public BattleGuide {
     void Hide() override {
         if (GameObject* g = Hint(); g && g->activeSelf()) g->SetActive(false);
     }
-    void Walked() override { BattleRun::heroWalked = true; }
+    void Walked() override {
+        if (BattleRun::levelEntered) BattleRun::heroWalked = true;
+    }
 
   private:
     static GameObject* Hint() {

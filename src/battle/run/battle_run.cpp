@@ -36,6 +36,7 @@ std::vector<std::pair<int, int>> BattleRun::chapter_total_item;
 bool BattleRun::IsWinPass = true;
 bool BattleRun::IsPassAllLvl = false;
 bool BattleRun::heroWalked = false;
+bool BattleRun::levelEntered = false;
 bool BattleRun::adBoosted = false;
 bool BattleRun::chapterPassedBefore = false;
 Signal<bool> BattleRun::dropsCollected;
@@ -193,6 +194,7 @@ void BattleRun::Begin(bool intro) {
     ++gEpoch;
     gPendingWin = false;
     heroWalked = false;
+    levelEntered = false;
     chapterPassedBefore =
         Role::LvlProgress &&
         Role::GetChapterStat(Role::CurChapter, Role::CurMode) == Role::ELvlStat::passed;
@@ -200,6 +202,7 @@ void BattleRun::Begin(bool intro) {
 }
 
 void BattleRun::OnLevelEntered() {
+    levelEntered = true;
     if (gState == RunState::Walking || gState == RunState::Intro) gState = RunState::Fighting;
 }
 

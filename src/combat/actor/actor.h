@@ -69,6 +69,9 @@ class Actor : public Component, public AttriUnit {
     HurtDamagePool dl;
     bool inHurtList = false;
     float showHurtTxtLastTime = 0;
+    // Hit numbers shown over this unit (their sideways scatter) and how many
+    // of them stand stacked right now.
+    int hurtTxtSeq = 0, hurtTxtStack = 0;
     bool moveEnable = true;
     Bounds bodysize{Vec3(0), Vec3(1)};
     Vec3 bodyHalfSize{0.5f, 0.5f, 0.5f};

@@ -625,18 +625,26 @@ struct Renderer::Impl {
             Vec2 mx(s.x - half.x + 2 * half.x * f, s.y + half.y);
             if (f > 0) SolidRect(s - half, mx, b->fillColor);
         }
+        std::stable_sort(texts.begin(), texts.end(), [](const WorldText* a, const WorldText* b) {
+            return a->layer < b->layer;
+        });
         for (auto* t : texts) {
             if (!t->enabled() || t->text.empty()) continue;
             Vec2 s;
             if (!WorldToScreen(*cv, t->transform().position() + t->offset, s)) continue;
             Rect2 r;
             if (t->shadow) {
-                Color dark{0.08f, 0.06f, 0.05f, 0.75f * t->color.a};
+                // A dark rim: the text in a dark colour eight times around it.
+                Color dark{0.08f, 0.06f, 0.05f, 0.8f * t->color.a};
                 TextLayout D = ui::LayoutText(t->text, t->fontSize, 1, 0, dark, true);
                 r = {Vec2(-D.width / 2, -D.height / 2), Vec2(D.width / 2, D.height / 2)};
-                float off = std::max(1.5f, t->fontSize / scale * 0.06f);
-                Affine2 at{glm::mat2(1.f / scale), s + Vec2(off, -off)};
-                DrawLayout(D, r, Vec2(0.5f), t->fontSize, 1, at, 1.f / scale);
+                float off = std::max(1.5f, t->fontSize / scale * 0.07f);
+                for (int k = 0; k < 8; ++k) {
+                    float ang = float(k) * 0.7853982f;
+                    Affine2 at{glm::mat2(1.f / scale),
+                               s + Vec2(std::cos(ang) * off, std::sin(ang) * off)};
+                    DrawLayout(D, r, Vec2(0.5f), t->fontSize, 1, at, 1.f / scale);
+                }
             }
             TextLayout L = ui::LayoutText(t->text, t->fontSize, 1, 0, t->color, true);
             r = {Vec2(-L.width / 2, -L.height / 2), Vec2(L.width / 2, L.height / 2)};

@@ -20,15 +20,17 @@ class WorldText : public Component {
     Color color;
     float fontSize = 40;  // canvas units of the reference 1080 x 1920 canvas
     Vec3 offset{0};
-    // A dark copy drawn a little below and right of it keeps it readable on
-    // any floor (hit numbers).
+    // A dark rim drawn around it keeps it readable on any floor (hit numbers).
     bool shadow = false;
+    // Texts are drawn in rising layer order, over every bar.
+    int layer = 0;
     void Fields(FieldVisitor& v) override {
         v.Field("text", text);
         v.Field("color", color);
         v.Field("fontSize", fontSize);
         v.Field("offset", offset);
         v.Field("shadow", shadow);
+        v.Field("layer", layer);
     }
 };
 
