@@ -389,12 +389,15 @@ TEST_F(Window, ThePauseButtonClearsTheExperienceBarOnTallScreens) {
         // The canvas is 1080 units wide here, one unit a pixel, the top bar
         // anchored to the top. The experience bar's row, from its middle out
         // to the right while it is the bar's.
-        // The bar is dark over the lighter field.
+        // The bar is darker than the field under the top bar's strip: it
+        // ends where the row first turns lighter than its middle by a margin.
         const int row = 150;
+        const unsigned char* mid = p.at(540, row);
+        const int dark = mid[0] + mid[1] + mid[2];
         int end = 540;
         while (end + 1 < p.w) {
             const unsigned char* c = p.at(end + 1, row);
-            if (c[0] + c[1] + c[2] >= 250) break;
+            if (c[0] + c[1] + c[2] >= dark + 45) break;
             ++end;
         }
         EXPECT_GT(end, 880) << "the bar is there";
