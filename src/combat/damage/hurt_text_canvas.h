@@ -37,7 +37,7 @@ class HurtTextCanvas : public Component {
     // kStackStep higher for each number shown within kStackWindow seconds of
     // the last, up to kMaxStack.
     static constexpr float kHeadLift = 0.35f, kHeroLift = 0.7f, kHeroAside = 0.7f;
-    static constexpr float kScatterWidth = 0.9f, kStackStep = 0.32f;
+    static constexpr float kScatterWidth = 1.4f, kStackStep = 0.32f;
     static constexpr double kStackWindow = 0.45;
     static constexpr int kMaxStack = 4;
 

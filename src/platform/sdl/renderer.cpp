@@ -976,6 +976,11 @@ struct Renderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, instVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(float)), all.data(),
                      GL_STREAM_DRAW);
+        // Every primitive is closed and wound counter-clockwise from outside
+        // (the plane from above): faces turned away are never drawn.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
 
         // Sun pass: depth of every casting group into the shadow map.
         if (mapped) {
@@ -1077,6 +1082,7 @@ struct Renderer::Impl {
             glStencilMask(0xFF);
             glDisable(GL_STENCIL_TEST);
         }
+        glDisable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
