@@ -52,7 +52,7 @@ void HpSliderAnchor::Mark(Actor& a, bool isHero) {
         m->radius = std::max(r * 1.5f, 0.6f);
         m->width = 0.1f;
         m->outline = true;
-        m->outlineColor = {0.45f, 0.7f, 1, 0.55f};
+        m->outlineColor = {0.45f, 0.7f, 1, 0.75f};
     } else {
         const bool ally = a.team() == Actor::team_hero;
         m->color = ally ? Color{1, 0.62f, 0.25f, 0.7f} : Color{0.95f, 0.22f, 0.2f, 0.6f};

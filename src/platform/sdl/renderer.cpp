@@ -976,11 +976,6 @@ struct Renderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, instVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(float)), all.data(),
                      GL_STREAM_DRAW);
-        // Every primitive is closed and wound counter-clockwise from outside
-        // (the plane from above): faces turned away are never drawn.
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CCW);
 
         // Sun pass: depth of every casting group into the shadow map.
         if (mapped) {
@@ -1031,6 +1026,14 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
         GLint modeLoc = glGetUniformLocation(meshProg, "u_mode");
+        // Every primitive is closed and wound counter-clockwise from outside
+        // (the plane from above) in its own right-handed terms; the world is
+        // left-handed and the camera's projection too, so on screen a face
+        // turned toward the camera runs clockwise. Faces turned away are not
+        // drawn. (The sun's pass draws both sides.)
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
         // The stencil holds 1 where a marked unit is the nearest thing drawn.
         const bool stencil = !outlined.empty();
         if (stencil) {
