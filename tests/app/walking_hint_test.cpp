@@ -1,11 +1,14 @@
 // The battle's walking hint as wired for the game: the hero walking 3 units
 // swaps the guide tip for the attack tip and drops the sliding hand; leaving
-// the walk then hides the hint and its overlay; the hero's death hides it too.
+// the walk then hides the hint and its overlay; the hero's death hides it too;
+// any step of his once the run's first level is entered marks the run as
+// walked (the hint is not raised again).
 #include <gtest/gtest.h>
 
 #include "app/wire_audio.h"
 #include "battle/hud/battle_view.h"
 #include "battle/hud/register_hud.h"
+#include "battle/run/battle_run.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_walk.h"
 #include "combat/actor_fixture.h"
@@ -104,6 +107,27 @@ TEST_F(WalkingHint, WalkingThreeUnitsThenStoppingHidesIt) {
     EXPECT_TRUE(hint->activeSelf());
     hero->EnterAction<ActAutoAtk>();
     EXPECT_FALSE(hint->activeSelf());
+}
+
+TEST_F(WalkingHint, AnyStepOfTheHeroKeepsTheHintDownForTheRun) {
+    // Entering a level raises the hint only while this is unset. Walking
+    // into the first level does not count.
+    BattleRun::heroWalked = false;
+    BattleRun::levelEntered = false;
+    hero->EnterAction<ActWalk>()->mdir = Vec3(0, 0, -1);
+    w.Frames(2);
+    EXPECT_FALSE(BattleRun::heroWalked) << "on his way into the first level";
+    hero->EnterAction<ActAutoAtk>();
+    BattleRun::levelEntered = true;
+    Actor* other = w.Unit("m", Vec3(5, 0, 0), Actor::team_monster);
+    World::Base(other, AAttri::mspeed, 5);
+    other->EnterAction<ActWalk>()->mdir = Vec3(1, 0, 0);
+    w.Seconds(0.2f);
+    EXPECT_FALSE(BattleRun::heroWalked) << "a monster's walk is not his";
+    hero->EnterAction<ActWalk>()->mdir = Vec3(0, 0, 1);
+    w.Frames(2);  // a step far short of the guide's three units
+    EXPECT_TRUE(BattleRun::heroWalked);
+    BattleRun::heroWalked = BattleRun::levelEntered = false;
 }
 
 TEST_F(WalkingHint, TheHerosDeathHidesIt) {

@@ -301,6 +301,24 @@ TEST_F(Window, UnitShadowDarkensTheFloorUnderIt) {
     }
 }
 
+TEST_F(Window, TheHerosRingAndOutlineShowWhileSomethingCoversHim) {
+    // Seen from straight above, a blue unit marked with a ring (radius 1,
+    // 110 pixels) and an outline stands under a red slab 1.2 wide (66
+    // pixels to each side of the centre) that hides his body.
+    fs::path png = shots_ / "rendercover.png";
+    ASSERT_EQ(Run("--scene rendercover --frames 5", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    auto bluish = [](int r, int g, int b) { return b > r + 30 && b > g; };
+    // The outline tints the slab over his body, not the slab around it.
+    EXPECT_GT(Count(p, 260, 470, 280, 490, bluish), 380) << "his shape through the slab";
+    EXPECT_EQ(Count(p, 190, 400, 210, 420, bluish), 0) << "the slab beyond him";
+    // The ring shows on the floor left and right of the slab.
+    EXPECT_GT(Count(p, 150, 470, 170, 490, bluish), 20) << "the ring, left";
+    EXPECT_GT(Count(p, 370, 470, 390, 490, bluish), 20) << "the ring, right";
+    EXPECT_EQ(Count(p, 20, 20, 120, 120, bluish), 0) << "the bare floor";
+}
+
 TEST_F(Window, MaskedStripShowsOnlyInsideItsWindow) {
     // A 300-unit window (150 pixels: columns 195..345, rows 405..555) masks a
     // strip of coloured icons 1400 units tall over a blue background.
@@ -420,11 +438,11 @@ TEST_F(Window, TheBagTabShowsTheHeroAndHisPetsOverItsPage) {
         << "the second pet";
 }
 
-// The world bars' fill colour (hit points, roll energy) is 0.9, 0.2, 0.2:
-// a pixel of it, also under the guide's dimming, has green equal to blue
-// and red about 4.5 times either (the red monsters' shades do not).
+// The hero's bar is green (0.3, 0.82, 0.3): a pixel of it, also under the
+// guide's dimming, has red equal to blue and green about 2.7 times either
+// (the pines and the woods' floor do not; monsters' bars are red).
 bool BarPixel(int r, int g, int b) {
-    return std::abs(g - b) <= 2 && r > 40 && r > 3.5 * g && r < 5.5 * g;
+    return std::abs(r - b) <= 2 && g > 40 && g > 2.5 * r && g < 3.0 * r;
 }
 
 TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
@@ -438,7 +456,7 @@ TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
     const int bar = Count(p, 0, 0, p.w, p.h, BarPixel);
     EXPECT_EQ(bar, 0) << "no hero bar pixels before level 1";
 
-    // Once the fight is on his bar is drawn (the same colour is found).
+    // Once the fight is on his green bar is drawn.
     fs::path fight = shots_ / "first_kill.png";
     ASSERT_EQ(Play("--autoplay 1 --autoplay-stop kill", fight), 0);
     Picture f;
@@ -484,12 +502,13 @@ TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
     Picture p;
     ASSERT_TRUE(LoadPng(png, p));
     // In the walled field (below the top bar and the gate): the target
-    // marker is a strong red, the fast-move disc a pale blue (the hero is
-    // white and grey, the ground green, the walls and stumps tan and brown).
+    // marker is a strong red, the fast-move disc a pale, bright blue (the
+    // hero a deeper blue, the ground green, the walls and stumps tan and
+    // brown).
     const int red =
         Count(p, 20, 100, 520, 580, [](int r, int g, int b) { return r > g + 100 && r > b + 100; });
     const int disc = Count(p, 20, 100, 520, 580, [](int r, int g, int b) {
-        return b > r + 40 && g > r + 25 && b - g < 60;
+        return b > r + 40 && g > r + 25 && b - g < 60 && g > 170;
     });
     EXPECT_EQ(red, 0) << "target marker pixels";
     EXPECT_EQ(disc, 0) << "fast-move disc pixels";
@@ -506,12 +525,15 @@ TEST_F(Window, ThePauseButtonClearsTheExperienceBarOnTallScreens) {
         // The canvas is 1080 units wide here, one unit a pixel, the top bar
         // anchored to the top. The experience bar's row, from its middle out
         // to the right while it is the bar's.
-        // The bar is dark over the lighter field.
+        // The bar is darker than the field under the top bar's strip: it
+        // ends where the row first turns lighter than its middle by a margin.
         const int row = 150;
+        const unsigned char* mid = p.at(540, row);
+        const int dark = mid[0] + mid[1] + mid[2];
         int end = 540;
         while (end + 1 < p.w) {
             const unsigned char* c = p.at(end + 1, row);
-            if (c[0] + c[1] + c[2] >= 250) break;
+            if (c[0] + c[1] + c[2] >= dark + 45) break;
             ++end;
         }
         EXPECT_GT(end, 880) << "the bar is there";

@@ -179,6 +179,17 @@ void BattleView::OnDestroy() {
 void BattleView::Update() {
     UpdateOverlays(Engine::Get().clock().deltaTime());
     RefreshCoins();
+    PulseLifeFlush();
+}
+
+void BattleView::PulseLifeFlush() {
+    GameObject* g = LifeFlushGO.get();
+    auto* img = g && g->activeSelf() ? g->GetComponent<Image>() : nullptr;
+    if (!img) return;
+    if (lifeFlushAlpha_ < 0) lifeFlushAlpha_ = img->color.a;
+    // About one beat a second, on real time so it keeps beating in a pause.
+    const double t = Engine::Get().clock().realtimeSinceStartup();
+    img->color.a = lifeFlushAlpha_ * float(0.7 + 0.3 * std::sin(t * 6.2831853 * 1.1));
 }
 
 void BattleView::RefreshCoins() {

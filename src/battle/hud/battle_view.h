@@ -116,6 +116,8 @@ class BattleView : public Component {
 
     // One frame of the overlays (run by Update; public for tests).
     void UpdateOverlays(float dt);
+    // The low-health vignette beats while it is up.
+    void PulseLifeFlush();
     // Puts the summon button on the right, or on the left for a left-handed
     // player (the comfort setting); follows every change of the setting.
     void PlaceForHand();
@@ -134,6 +136,7 @@ class BattleView : public Component {
 
     bool waitingAd_ = false;
     bool lifeFlushLow_ = false;
+    float lifeFlushAlpha_ = -1;  // the vignette's alpha as the screen ships it
     bool summoning_ = false;
     float arrowRot_ = 0;
     int relifeEpoch_ = 0;

@@ -70,6 +70,7 @@ bool SdlBackend::Init(const BackendConfig& cfg) {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // the outlines of units through cover
     m_->win = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                cfg.width, cfg.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | dpi);
@@ -254,6 +255,10 @@ bool SdlBackend::SaveScreenshot(const std::string& file) {
     bool ok = IMG_SavePNG(s, file.c_str()) == 0;
     SDL_FreeSurface(s);
     if (!ok) log::Error("cannot write " + file + ": " + IMG_GetError());
+    const RenderStats& st = m_->renderer->stats();
+    if (ok)
+        log::Info("screenshot " + file + ": " + std::to_string(st.drawCalls) + " draw calls, " +
+                  std::to_string(st.meshes) + " meshes");
     return ok;
 }
 

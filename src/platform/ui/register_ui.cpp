@@ -45,6 +45,7 @@ void RegisterUiComponents() {
     r.Add<ModelView>();
     r.Add<WorldText>();
     r.Add<WorldBar>();
+    r.Add<UnitMarker>();
     r.Add<DirectionalLight>();
     r.Add<ParticleBurst>();
 }
