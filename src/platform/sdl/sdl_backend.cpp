@@ -125,30 +125,24 @@ bool SdlBackend::PumpEvents() {
                     screen::Set(m_->w, m_->h);
                     H = float(m_->h);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    if (ignoreInput_) break;
                     input::ReleaseAll();
-                    if (Engine::Exists())
-                        for (auto* r : Engine::Get().Roots()) {
-                            std::vector<Component*> cs;
-                            r->GetComponentsInChildren(cs);
-                            for (auto* c : cs) c->OnApplicationPause(true);
-                        }
+                    if (Engine::Exists()) Engine::Get().ApplicationPause(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    if (Engine::Exists())
-                        for (auto* r : Engine::Get().Roots()) {
-                            std::vector<Component*> cs;
-                            r->GetComponentsInChildren(cs);
-                            for (auto* c : cs) c->OnApplicationPause(false);
-                        }
+                    if (ignoreInput_) break;
+                    if (Engine::Exists()) Engine::Get().ApplicationPause(false);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (ignoreInput_) break;
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                     break;
                 input::Push({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
                              -1, Vec2(float(e.button.x), H - float(e.button.y))});
                 break;
             case SDL_MOUSEMOTION:
+                if (ignoreInput_) break;
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
                     break;
                 input::Push(
@@ -157,6 +151,7 @@ bool SdlBackend::PumpEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
+                if (ignoreInput_) break;
                 PointerEvent::Type t = e.type == SDL_FINGERDOWN ? PointerEvent::Down
                                        : e.type == SDL_FINGERUP ? PointerEvent::Up
                                                                 : PointerEvent::Move;
@@ -166,6 +161,7 @@ bool SdlBackend::PumpEvents() {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                if (ignoreInput_) break;
                 Key k;
                 if (MapKey(e.key.keysym.sym, k)) input::SetKey(k, e.type == SDL_KEYDOWN);
                 break;
