@@ -85,9 +85,8 @@ uint32_t Mix(uint32_t h, T v) {
 }  // namespace
 
 std::string TablesDigest() {
-    const fs::path root = paths::DevMode()
-                              ? fs::path(paths::ProjectDir()) / "Assets/Game/Config/db"
-                              : fs::path(paths::ResourceDir()) / "db";
+    const fs::path root = paths::DevMode() ? fs::path(paths::ProjectDir()) / "Assets/Game/Config/db"
+                                           : fs::path(paths::ResourceDir()) / "db";
     io::Md5 md5;
     for (const std::string& f : FilesUnder(root)) {
         auto bytes = io::ReadWholeFile((root / f).string());
@@ -222,8 +221,7 @@ bool LoadReplay(const std::string& file, bool force, replay::Replay& out,
     paths::SetDevMode(dev);
     if (!same("tables", tables, "tables")) return false;
     if (out.cutShort || !out.end)
-        warnings.push_back("the recording stops after frame " +
-                           std::to_string(out.frames.size()) +
+        warnings.push_back("the recording stops after frame " + std::to_string(out.frames.size()) +
                            " without its end (the run was killed or crashed); playing its " +
                            std::to_string(out.frames.size()) + " whole frames");
     return true;
@@ -301,8 +299,8 @@ void RunWatch::AfterFrame() {
 }
 
 std::string RunWatch::Line(uint32_t frames) const {
-    const char* outcome = !began_  ? "menu"
-                          : !over_ ? "playing"
+    const char* outcome = !began_    ? "menu"
+                          : !over_   ? "playing"
                           : settled_ ? (won_ ? "win" : "fall")
                                      : "breaked";
     const double sim = Engine::Exists() ? Engine::Get().clock().realtimeSinceStartup() : 0;

@@ -39,8 +39,7 @@ float Player::Feed() {
 }
 
 bool Player::Check(uint32_t state) {
-    if (partedAt_ == 0 && played_ > 0 && state != r_.frames[played_ - 1].state)
-        partedAt_ = played_;
+    if (partedAt_ == 0 && played_ > 0 && state != r_.frames[played_ - 1].state) partedAt_ = played_;
     return partedAt_ == 0;
 }
 

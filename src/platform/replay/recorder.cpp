@@ -12,8 +12,7 @@ namespace {
 std::atomic<int64_t> g_pinnedUtc{0};
 }  // namespace
 
-Recorder::Recorder(const std::string& path, const Header& header, bool pinClock,
-                   int64_t startUtc)
+Recorder::Recorder(const std::string& path, const Header& header, bool pinClock, int64_t startUtc)
     : file_(path), pinClock_(pinClock) {
     file_.Append(enc_.Begin(header));
     if (pinClock_) {

@@ -45,9 +45,7 @@ class Out {
         Var(d.size());
         b.insert(b.end(), d.begin(), d.end());
     }
-    void Text(std::string_view s) {
-        Bytes({reinterpret_cast<const uint8_t*>(s.data()), s.size()});
-    }
+    void Text(std::string_view s) { Bytes({reinterpret_cast<const uint8_t*>(s.data()), s.size()}); }
     std::vector<uint8_t> b;
 };
 
@@ -281,12 +279,13 @@ Replay Read(std::span<const uint8_t> bytes) {
                 End e;
                 e.frames = uint32_t(in.Var());
                 if (e.frames != r.frames.size())
-                    in.Fail("the end counts " + std::to_string(e.frames) + " frames, the file has " +
-                            std::to_string(r.frames.size()));
+                    in.Fail("the end counts " + std::to_string(e.frames) +
+                            " frames, the file has " + std::to_string(r.frames.size()));
                 const uint64_t n = in.Count(kMaxLines, "closing lines");
                 for (uint64_t i = 0; i < n; ++i) e.lines.push_back(in.Text("bytes of a line"));
                 const uint32_t want = Crc(running, in.Since(start));
-                if (in.U32() != want) in.Fail("the end record is damaged (its check does not match)");
+                if (in.U32() != want)
+                    in.Fail("the end record is damaged (its check does not match)");
                 if (!in.atEnd()) in.Fail("bytes after the end record");
                 r.end = std::move(e);
                 break;
