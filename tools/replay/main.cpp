@@ -64,11 +64,9 @@ int Info(const std::string& file) {
     std::snprintf(play, sizeof play, " (%.1f s of play)", seconds);
     std::cout << play << "\n";
     if (!r.frames.empty())
-        std::cout << "screen: " << r.frames.front().width << "x" << r.frames.front().height
-                  << "\n";
+        std::cout << "screen: " << r.frames.front().width << "x" << r.frames.front().height << "\n";
     std::cout << "inputs: " << events + keys + focus << " (" << events << " pointer events, "
-              << downs << " presses; " << keys << " key changes; " << focus
-              << " focus changes)\n";
+              << downs << " presses; " << keys << " key changes; " << focus << " focus changes)\n";
     if (r.end) {
         std::cout << "end:\n";
         for (const std::string& l : r.end->lines) std::cout << "  " << l << "\n";

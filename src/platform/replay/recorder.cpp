@@ -5,6 +5,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/input.h"
 #include "platform/core/screen.h"
+#include "platform/io/file_sync.h"
 
 namespace qv::replay {
 
@@ -47,12 +48,22 @@ void Recorder::EndFrame(uint32_t state) {
     frame_.state = state;
     file_.Append(enc_.Add(frame_));
     ++frames_;
+    if (frames_ - persistedAt_ >= 50) Persist();
+}
+
+void Recorder::Persist() {
+    if (!io::PersistIsAsynchronous() || *persisting_) return;
+    persistedAt_ = frames_;
+    *persisting_ = true;
+    io::Persist([flag = persisting_](bool) { *flag = false; });
 }
 
 void Recorder::Finish(const std::vector<std::string>& lines) {
     if (finished_) return;
     finished_ = true;
     file_.Append(enc_.Finish(End{frames_, lines}));
+    *persisting_ = false;  // the end must be in the next mirror
+    Persist();
 }
 
 }  // namespace qv::replay

@@ -11,7 +11,9 @@
 // so what the recorded run saw is what its replay will see. A recorder that
 // follows a replay (pinClock false) keeps whatever clock the player set.
 // Every frame is handed to the file system when it ends, so a killed run
-// leaves a file that plays up to its last whole frame.
+// leaves a file that plays up to its last whole frame. Where files reach
+// lasting storage only when mirrored (the browser), the file is mirrored
+// about once a second of frames and at the end.
 // Lifetime: one per recorded run, owned by the frame loop; it restores the
 // system wall clock when destroyed. Threading: main thread (the wall clock
 // it pins may be read from any thread).
@@ -47,7 +49,9 @@ class Recorder {
     io::AppendFile file_;
     Encoder enc_;
     Frame frame_;
-    uint32_t frames_ = 0;
+    uint32_t frames_ = 0, persistedAt_ = 0;
+    std::shared_ptr<bool> persisting_ = std::make_shared<bool>(false);
+    void Persist();
     bool captured_ = false, finished_ = false, pinClock_ = false;
 };
 
