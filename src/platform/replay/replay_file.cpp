@@ -56,6 +56,10 @@ class In {
   public:
     In(std::span<const uint8_t> d, uint32_t& frame) : d_(d), frame_(frame) {}
     size_t pos() const { return p_; }
+    void Skip(size_t n) {
+        if (n > d_.size() - p_) throw OutOfBytes{};
+        p_ += n;
+    }
     bool atEnd() const { return p_ >= d_.size(); }
     std::span<const uint8_t> Since(size_t from) const { return d_.subspan(from, p_ - from); }
     [[noreturn]] void Fail(const std::string& why) const { throw ReplayError(frame_, why); }
@@ -166,40 +170,48 @@ std::vector<uint8_t> Encoder::Add(const Frame& f) {
     if (f.heldKeys != prev_.heldKeys || f.pressedKeys != 0) flags |= kKeys;
     if (!f.events.empty()) flags |= kEvents;
     if (!f.focus.empty()) flags |= kFocus;
-    o.U8(kFrameTag | flags);
-    if (flags & kDt) o.F32(f.dt);
-    if (flags & kUtc) o.SVar(f.utc - prev_.utc);
-    if (flags & kScreen) {
-        o.Var(uint64_t(f.width));
-        o.Var(uint64_t(f.height));
-    }
-    if (flags & kKeys) {
-        o.Var(f.heldKeys);
-        o.Var(f.pressedKeys);
-    }
-    if (flags & kEvents) {
-        o.Var(f.events.size());
-        for (const PointerEvent& e : f.events) {
-            uint8_t b = uint8_t(e.type);
-            if (e.cancelled) b |= kCancelled;
-            auto it = last_.find(e.id);
-            const bool seen = it != last_.end();
-            if (seen && std::bit_cast<uint32_t>(it->second.x) == std::bit_cast<uint32_t>(e.pos.x))
-                b |= kSameX;
-            if (seen && std::bit_cast<uint32_t>(it->second.y) == std::bit_cast<uint32_t>(e.pos.y))
-                b |= kSameY;
-            o.U8(b);
-            o.SVar(e.id);
-            if (!(b & kSameX)) o.F32(e.pos.x);
-            if (!(b & kSameY)) o.F32(e.pos.y);
-            last_[e.id] = e.pos;
+    Out body;
+    {
+        Out& o = body;
+        if (flags & kDt) o.F32(f.dt);
+        if (flags & kUtc) o.SVar(f.utc - prev_.utc);
+        if (flags & kScreen) {
+            o.Var(uint64_t(f.width));
+            o.Var(uint64_t(f.height));
         }
+        if (flags & kKeys) {
+            o.Var(f.heldKeys);
+            o.Var(f.pressedKeys);
+        }
+        if (flags & kEvents) {
+            o.Var(f.events.size());
+            for (const PointerEvent& e : f.events) {
+                uint8_t b = uint8_t(e.type);
+                if (e.cancelled) b |= kCancelled;
+                auto it = last_.find(e.id);
+                const bool seen = it != last_.end();
+                if (seen &&
+                    std::bit_cast<uint32_t>(it->second.x) == std::bit_cast<uint32_t>(e.pos.x))
+                    b |= kSameX;
+                if (seen &&
+                    std::bit_cast<uint32_t>(it->second.y) == std::bit_cast<uint32_t>(e.pos.y))
+                    b |= kSameY;
+                o.U8(b);
+                o.SVar(e.id);
+                if (!(b & kSameX)) o.F32(e.pos.x);
+                if (!(b & kSameY)) o.F32(e.pos.y);
+                last_[e.id] = e.pos;
+            }
+        }
+        if (flags & kFocus) {
+            o.Var(f.focus.size());
+            for (bool g : f.focus) o.U8(g ? 1 : 0);
+        }
+        o.U32(f.state);
     }
-    if (flags & kFocus) {
-        o.Var(f.focus.size());
-        for (bool g : f.focus) o.U8(g ? 1 : 0);
-    }
-    o.U32(f.state);
+    o.U8(kFrameTag | flags);
+    o.Var(body.b.size());
+    o.b.insert(o.b.end(), body.b.begin(), body.b.end());
     crc_ = Crc(crc_, o.b);
     o.U16(uint16_t(crc_));
     crc_ = Crc(crc_, std::span(o.b).last(2));
@@ -233,6 +245,10 @@ std::vector<uint8_t> Write(const Replay& r) {
     }
     return out;
 }
+
+namespace {
+Frame ReadFrame(In& in, uint8_t tag, const Frame& prev, std::map<int, Vec2>& last);
+}  // namespace
 
 Replay Read(std::span<const uint8_t> bytes) {
     Replay r;
@@ -292,63 +308,15 @@ Replay Read(std::span<const uint8_t> bytes) {
             }
             if ((tag & 0xC0) != kFrameTag)
                 in.Fail("an unknown record (tag " + std::to_string(tag) + ")");
-            Frame f = prev;
-            f.pressedKeys = 0;
-            f.events.clear();
-            f.focus.clear();
-            if (tag & kDt) {
-                f.dt = in.F32("frame time");
-                if (f.dt < 0 || f.dt > 1) in.Fail("a frame time of " + std::to_string(f.dt) + " s");
-            }
-            if (tag & kUtc) {
-                const int64_t d = in.SVar();
-                if (d > (int64_t(1) << 40) || d < -(int64_t(1) << 40))
-                    in.Fail("a wall clock jump of " + std::to_string(d) + " s");
-                f.utc += d;
-            }
-            if (tag & kScreen) {
-                f.width = Dimension(in, "width");
-                f.height = Dimension(in, "height");
-            }
-            if (f.width == 0) in.Fail("no screen size");
-            if (tag & kKeys) {
-                const uint64_t held = in.Var(), pressed = in.Var();
-                const uint64_t all = (uint64_t(1) << int(Key::Count)) - 1;
-                if ((held | pressed) & ~all) in.Fail("an unknown key");
-                f.heldKeys = uint32_t(held);
-                f.pressedKeys = uint32_t(pressed);
-            }
-            if (tag & kEvents) {
-                const uint64_t n = in.Count(kMaxEventsPerFrame, "pointer events");
-                for (uint64_t i = 0; i < n; ++i) {
-                    const uint8_t b = in.U8();
-                    if ((b & 3) > 2 || (b & 0xE0)) in.Fail("an unknown pointer event");
-                    PointerEvent e;
-                    e.type = PointerEvent::Type(b & 3);
-                    e.cancelled = b & kCancelled;
-                    const int64_t id = in.SVar();
-                    if (id < INT32_MIN || id > INT32_MAX) in.Fail("a pointer id out of range");
-                    e.id = int(id);
-                    auto it = last.find(e.id);
-                    if ((b & (kSameX | kSameY)) && it == last.end())
-                        in.Fail("a pointer event that repeats a position never given");
-                    e.pos.x = (b & kSameX) ? it->second.x : in.F32("pointer position");
-                    e.pos.y = (b & kSameY) ? it->second.y : in.F32("pointer position");
-                    if (std::fabs(e.pos.x) > kMaxCoord || std::fabs(e.pos.y) > kMaxCoord)
-                        in.Fail("a pointer far off the screen");
-                    last[e.id] = e.pos;
-                    f.events.push_back(e);
-                }
-            }
-            if (tag & kFocus) {
-                const uint64_t n = in.Count(kMaxFocusPerFrame, "focus changes");
-                for (uint64_t i = 0; i < n; ++i) {
-                    const uint8_t g = in.U8();
-                    if (g > 1) in.Fail("an unknown focus change");
-                    f.focus.push_back(g == 1);
-                }
-            }
-            f.state = in.U32();
+            const uint64_t len = in.Var();
+            if (len > kMaxFrameBytes) in.Fail("a frame of " + std::to_string(len) + " bytes");
+            if (len + 2 > bytes.size() - in.pos()) throw OutOfBytes{};  // cut inside it
+            const size_t bodyAt = in.pos();
+            In body(bytes.first(bodyAt + size_t(len)), frame);
+            body.Skip(bodyAt);
+            Frame f = ReadFrame(body, tag, prev, last);
+            if (!body.atEnd()) in.Fail("the frame's content is shorter than its length");
+            in.Skip(size_t(len));
             const uint32_t crc = Crc(running, in.Since(start));
             if (in.U16() != uint16_t(crc)) in.Fail("damaged (its check does not match)");
             running = Crc(running, in.Since(start));
@@ -361,5 +329,72 @@ Replay Read(std::span<const uint8_t> bytes) {
     }
     return r;
 }
+
+namespace {
+Frame ReadFrame(In& in, uint8_t tag, const Frame& prev, std::map<int, Vec2>& last) {
+    try {
+        Frame f = prev;
+        f.pressedKeys = 0;
+        f.events.clear();
+        f.focus.clear();
+        if (tag & kDt) {
+            f.dt = in.F32("frame time");
+            if (f.dt < 0 || f.dt > 1) in.Fail("a frame time of " + std::to_string(f.dt) + " s");
+        }
+        if (tag & kUtc) {
+            const int64_t d = in.SVar();
+            if (d > (int64_t(1) << 40) || d < -(int64_t(1) << 40))
+                in.Fail("a wall clock jump of " + std::to_string(d) + " s");
+            f.utc += d;
+        }
+        if (tag & kScreen) {
+            f.width = Dimension(in, "width");
+            f.height = Dimension(in, "height");
+        }
+        if (f.width == 0) in.Fail("no screen size");
+        if (tag & kKeys) {
+            const uint64_t held = in.Var(), pressed = in.Var();
+            const uint64_t all = (uint64_t(1) << int(Key::Count)) - 1;
+            if ((held | pressed) & ~all) in.Fail("an unknown key");
+            f.heldKeys = uint32_t(held);
+            f.pressedKeys = uint32_t(pressed);
+        }
+        if (tag & kEvents) {
+            const uint64_t n = in.Count(kMaxEventsPerFrame, "pointer events");
+            for (uint64_t i = 0; i < n; ++i) {
+                const uint8_t b = in.U8();
+                if ((b & 3) > 2 || (b & 0xE0)) in.Fail("an unknown pointer event");
+                PointerEvent e;
+                e.type = PointerEvent::Type(b & 3);
+                e.cancelled = b & kCancelled;
+                const int64_t id = in.SVar();
+                if (id < INT32_MIN || id > INT32_MAX) in.Fail("a pointer id out of range");
+                e.id = int(id);
+                auto it = last.find(e.id);
+                if ((b & (kSameX | kSameY)) && it == last.end())
+                    in.Fail("a pointer event that repeats a position never given");
+                e.pos.x = (b & kSameX) ? it->second.x : in.F32("pointer position");
+                e.pos.y = (b & kSameY) ? it->second.y : in.F32("pointer position");
+                if (std::fabs(e.pos.x) > kMaxCoord || std::fabs(e.pos.y) > kMaxCoord)
+                    in.Fail("a pointer far off the screen");
+                last[e.id] = e.pos;
+                f.events.push_back(e);
+            }
+        }
+        if (tag & kFocus) {
+            const uint64_t n = in.Count(kMaxFocusPerFrame, "focus changes");
+            for (uint64_t i = 0; i < n; ++i) {
+                const uint8_t g = in.U8();
+                if (g > 1) in.Fail("an unknown focus change");
+                f.focus.push_back(g == 1);
+            }
+        }
+        f.state = in.U32();
+        return f;
+    } catch (const OutOfBytes&) {
+        in.Fail("the frame's content runs past its length");
+    }
+}
+}  // namespace
 
 }  // namespace qv::replay

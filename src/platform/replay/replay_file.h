@@ -22,10 +22,13 @@
 //   varint n, n x (text name, text value)       text = varint length, bytes
 //   varint n, n x (text path, blob bytes)       blob = varint length, bytes
 //   u32 crc32 of all bytes so far
-//   frames: u8 0x80|flags, [f32 dt] [svarint utc - previous utc]
+//   frames: u8 0x80|flags, varint length of what follows up to the check,
+//           [f32 dt] [svarint utc - previous utc]
 //           [varint width, varint height] [varint held keys, varint pressed]
 //           [varint n, n x event] [varint n, n x u8 focus]  u32 state
 //           u16 low half of the crc32 of all bytes so far
+//     (the length tells a file cut inside its last frame, whose record runs
+//     past the end, from damage, which fails the check or the length)
 //     flags: 1 dt, 2 utc, 4 screen, 8 keys, 16 events, 32 focus (a missing
 //     dt, utc, screen or held keys repeats the previous frame's; pressed
 //     keys are then none)
@@ -54,6 +57,8 @@ inline constexpr size_t kMaxEventsPerFrame = 4096;
 inline constexpr size_t kMaxFocusPerFrame = 64;
 inline constexpr size_t kMaxFileSize = 16u << 20;  // one starting-profile file
 inline constexpr int kMaxScreen = 16384;
+inline constexpr size_t kMaxFrameBytes =
+    16 + 4 * 10 + 2 * 5 + kMaxEventsPerFrame * 14 + kMaxFocusPerFrame + 4;
 
 struct Header {
     std::vector<std::pair<std::string, std::string>> fields;
