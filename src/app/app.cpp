@@ -268,12 +268,16 @@ bool GameSession::Step() {
         m.openPending = false;
         if (opt.open == "settings") UISettingScreen::Open();
     }
-    float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
+    // A replay plays at the recorded pace, or as fast as it can to --until.
+    float dt = 0;
+    if (!m.player || opt.until == 0) dt = backend.NextFrameDt(engine.clock().targetFrameRate());
     if (m.player) dt = m.player->Feed();
     if (m.recorder) m.recorder->Capture(dt);
     engine.Frame(dt);
     m.realElapsed += dt;
-    backend.Present();
+    // Fast to --until: the frames before it are not drawn (drawing changes
+    // nothing in the game).
+    if (!m.player || opt.until == 0 || m.player->played() >= opt.until) backend.Present();
     if (m.recorder || m.player) {
         m.watch.AfterFrame();
         const uint32_t state = GameStateDigest();

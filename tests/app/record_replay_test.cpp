@@ -105,8 +105,8 @@ TEST_F(RecordReplay, ABotRunReplaysToItsOwnLastLines) {
     const std::string again = dir_ + "/again.qvr";
     CommandResult r = RunGame("--headless --replay " + file() + " --record " + again);
     EXPECT_EQ(Closing(r.out), want) << r.out;
-    CommandResult d = RunCommand(BuiltProgram(std::string(QV_BIN_DIR) + "/quivra-replay diff " +
-                                              file() + " " + again));
+    CommandResult d = RunCommand(
+        BuiltProgram(std::string(QV_BIN_DIR) + "/quivra-replay diff " + file() + " " + again));
     EXPECT_EQ(d.status, 0) << d.out;
     EXPECT_NE(d.out.find("the same run"), std::string::npos) << d.out;
 }
@@ -156,8 +156,8 @@ TEST_F(RecordReplay, ADamagedFileIsRefusedWithItsFrameAndNeverPlayed) {
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find("is refused: frame "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("startup:"), std::string::npos) << "played: " << r.out;
-    CommandResult info = RunCommand(
-        BuiltProgram(std::string(QV_BIN_DIR) + "/quivra-replay info " + damaged));
+    CommandResult info =
+        RunCommand(BuiltProgram(std::string(QV_BIN_DIR) + "/quivra-replay info " + damaged));
     EXPECT_EQ(info.status, 2);
     EXPECT_NE(info.out.find(": frame "), std::string::npos) << info.out;
 }
@@ -170,10 +170,9 @@ TEST_F(RecordReplay, ADepartingStateIsNamedAtItsFrame) {
     Save(parted, qv::replay::Write(r));
     CommandResult p = RunGame("--headless --replay " + parted);
     EXPECT_EQ(p.status, 1) << p.out;
-    EXPECT_NE(p.out.find("parts from the recording's at frame 700\n"), std::string::npos)
-        << p.out;
-    CommandResult d = RunCommand(BuiltProgram(std::string(QV_BIN_DIR) + "/quivra-replay diff " +
-                                              file() + " " + parted));
+    EXPECT_NE(p.out.find("parts from the recording's at frame 700\n"), std::string::npos) << p.out;
+    CommandResult d = RunCommand(
+        BuiltProgram(std::string(QV_BIN_DIR) + "/quivra-replay diff " + file() + " " + parted));
     EXPECT_EQ(d.status, 1) << d.out;
     EXPECT_NE(d.out.find("frame 700: the states part"), std::string::npos) << d.out;
 }

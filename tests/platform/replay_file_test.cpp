@@ -2,6 +2,8 @@
 // a frame reads up to its last whole frame, and damage anywhere is refused
 // with the frame it is in. The recorder and the player meet the input state
 // the way the frame loop drives them.
+#include "platform/replay/replay_file.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -17,7 +19,6 @@
 #include "platform/io/files.h"
 #include "platform/replay/player.h"
 #include "platform/replay/recorder.h"
-#include "platform/replay/replay_file.h"
 
 namespace qv::replay {
 namespace {
@@ -147,15 +148,15 @@ TEST(ReplayFile, DamageIsRefusedWithItsFrame) {
         uint32_t frame;
     };
     const std::vector<Case> cases = {
-        {12, 0},                   // a header field
-        {starts[0] - 2, 0},        // the header's check
-        {starts[1] + 3, 2},        // frame 2's frame time
-        {starts[2] + 5, 3},        // frame 3's event count (reading on would pass the end)
-        {starts[2] + 9, 3},        // inside frame 3's events
-        {starts[3] - 1, 3},        // frame 3's check
-        {starts[4] - 3, 4},        // frame 4's state digest
-        {starts[4] + 1, 5},        // the end record's count
-        {bytes.size() - 1, 5},     // the end record's check
+        {12, 0},                // a header field
+        {starts[0] - 2, 0},     // the header's check
+        {starts[1] + 3, 2},     // frame 2's frame time
+        {starts[2] + 5, 3},     // frame 3's event count (reading on would pass the end)
+        {starts[2] + 9, 3},     // inside frame 3's events
+        {starts[3] - 1, 3},     // frame 3's check
+        {starts[4] - 3, 4},     // frame 4's state digest
+        {starts[4] + 1, 5},     // the end record's count
+        {bytes.size() - 1, 5},  // the end record's check
     };
     for (const Case& c : cases)
         for (uint8_t flip : {uint8_t(0x01), uint8_t(0x80)}) {
