@@ -53,5 +53,8 @@ set(SLEEF_INCLUDE_DIR ${_p}/include)
 set(SLEEF_LIB qv_web_sleef)
 
 # The game catches its table, save and network errors: C++ exceptions on.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Its routines hand over from one coroutine to the next by a tail call
+# (symmetric transfer), which WebAssembly has as its tail-call feature
+# (Chrome and Android's WebView 112, Firefox 121, Safari 18.2).
+add_compile_options(-fexceptions -mtail-call)
+add_link_options(-fexceptions -mtail-call)

@@ -73,6 +73,8 @@ int main() {
         return 0;
     }
     if (opt.dataDir.empty()) opt.dataDir = "/data";
+    // Analytics lines go to the console rather than growing in IndexedDB.
+    if (opt.analyticsFile.empty()) opt.analyticsFile = "-";
     qv::paths::SetResourceDir("/res");
     // The bot and a headless run step the desktop's fixed frame time, so that
     // a seed gives the same run here as there, as fast as the page allows.

@@ -46,9 +46,9 @@ TEST(WindowReplay, ARunPlayedWithThePointerReplaysHeadlessAlike) {
     const fs::path out = shots / "window_replay";
     fs::create_directories(shots);
     const std::string script = std::string(QV_SOURCE_DIR) + "/tests/app/window_record.sh";
-    ASSERT_EQ(RunCommand("bash '" + script + "' '" + bin.string() + "' '" + out.string() + "' 8")
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunCommand("bash '" + script + "' '" + bin.string() + "' '" + out.string() + "' 8").status,
+        0);
     const std::string recorded = Slurp(out / "window.log");
     const std::vector<std::string> want = Closing(recorded);
     ASSERT_EQ(want.size(), 2u) << recorded;
@@ -77,11 +77,11 @@ TEST(WindowReplay, ARunPlayedWithThePointerReplaysHeadlessAlike) {
     std::vector<fs::path> pngs = {shots / "replay_until.png", shots / "replay_until_again.png"};
     for (const fs::path& png : pngs) {
         fs::remove(png);
-        CommandResult w = RunCommand(
-            "cd '" QV_SOURCE_DIR "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 "
-            "1280x1088x24' '" +
-            bin.string() + "' --replay '" + file + "'" + until + " --screenshot '" + png.string() +
-            "'");
+        CommandResult w = RunCommand("cd '" QV_SOURCE_DIR
+                                     "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 "
+                                     "1280x1088x24' '" +
+                                     bin.string() + "' --replay '" + file + "'" + until +
+                                     " --screenshot '" + png.string() + "'");
         EXPECT_EQ(w.status, 0) << w.out;
         EXPECT_EQ(Closing(w.out), Closing(half.out)) << w.out;
         ASSERT_TRUE(fs::exists(png)) << w.out;
@@ -89,8 +89,7 @@ TEST(WindowReplay, ARunPlayedWithThePointerReplaysHeadlessAlike) {
     CommandResult cmp = RunCommand("compare -metric AE '" + pngs[0].string() + "' '" +
                                    pngs[1].string() + "' null:");
     EXPECT_EQ(cmp.status, 0) << "the two pictures differ in " << cmp.out << " pixels";
-    CommandResult colours =
-        RunCommand("convert '" + pngs[0].string() + "' -format %k info:");
+    CommandResult colours = RunCommand("convert '" + pngs[0].string() + "' -format %k info:");
     EXPECT_GT(std::atoi(colours.out.c_str()), 200) << "a drawn field, not a blank: " << colours.out;
 }
 

@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +15,18 @@ constexpr uint8_t kDt = 1, kUtc = 2, kScreen = 4, kKeys = 8, kEvents = 16, kFocu
 constexpr uint8_t kCancelled = 4, kSameX = 8, kSameY = 16;
 constexpr size_t kMaxFields = 256, kMaxFiles = 256, kMaxText = 4096, kMaxLines = 64;
 constexpr float kMaxCoord = 1e6f;
+
+// Float bits both ways (the browser's library has no std::bit_cast).
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+float FromBits(uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
 
 uint32_t Crc(uint32_t crc, std::span<const uint8_t> b) {
     // zlib takes at most 4 GiB a call; no piece here comes near.
@@ -32,7 +43,7 @@ class Out {
     void U32(uint32_t v) {
         for (int i = 0; i < 4; ++i) U8(uint8_t(v >> (8 * i)));
     }
-    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+    void F32(float v) { U32(Bits(v)); }
     void Var(uint64_t v) {
         while (v >= 0x80) {
             U8(uint8_t(v | 0x80));
@@ -77,7 +88,7 @@ class In {
         return v;
     }
     float F32(const char* what) {
-        const float v = std::bit_cast<float>(U32());
+        const float v = FromBits(U32());
         if (!std::isfinite(v)) Fail(std::string("a ") + what + " that is not a number");
         return v;
     }
@@ -164,7 +175,7 @@ std::vector<uint8_t> Encoder::Begin(const Header& h) {
 std::vector<uint8_t> Encoder::Add(const Frame& f) {
     Out o;
     uint8_t flags = 0;
-    if (std::bit_cast<uint32_t>(f.dt) != std::bit_cast<uint32_t>(prev_.dt)) flags |= kDt;
+    if (Bits(f.dt) != Bits(prev_.dt)) flags |= kDt;
     if (f.utc != prev_.utc) flags |= kUtc;
     if (f.width != prev_.width || f.height != prev_.height) flags |= kScreen;
     if (f.heldKeys != prev_.heldKeys || f.pressedKeys != 0) flags |= kKeys;
@@ -190,12 +201,8 @@ std::vector<uint8_t> Encoder::Add(const Frame& f) {
                 if (e.cancelled) b |= kCancelled;
                 auto it = last_.find(e.id);
                 const bool seen = it != last_.end();
-                if (seen &&
-                    std::bit_cast<uint32_t>(it->second.x) == std::bit_cast<uint32_t>(e.pos.x))
-                    b |= kSameX;
-                if (seen &&
-                    std::bit_cast<uint32_t>(it->second.y) == std::bit_cast<uint32_t>(e.pos.y))
-                    b |= kSameY;
+                if (seen && Bits(it->second.x) == Bits(e.pos.x)) b |= kSameX;
+                if (seen && Bits(it->second.y) == Bits(e.pos.y)) b |= kSameY;
                 o.U8(b);
                 o.SVar(e.id);
                 if (!(b & kSameX)) o.F32(e.pos.x);
