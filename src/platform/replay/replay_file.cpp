@@ -16,6 +16,14 @@ constexpr uint8_t kCancelled = 4, kSameX = 8, kSameY = 16;
 constexpr size_t kMaxFields = 256, kMaxFiles = 256, kMaxText = 4096, kMaxLines = 64;
 constexpr float kMaxCoord = 1e6f;
 
+// The fuzz build takes every check as matching, so that mutated input
+// reaches the records behind it.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr bool kChecked = false;
+#else
+constexpr bool kChecked = true;
+#endif
+
 // Float bits both ways (the browser's library has no std::bit_cast).
 uint32_t Bits(float f) {
     uint32_t u;
@@ -285,7 +293,7 @@ Replay Read(std::span<const uint8_t> bytes) {
             r.header.files.emplace_back(std::move(n), std::move(b));
         }
         const uint32_t crc = Crc(0, in.Since(0));
-        if (in.U32() != crc) in.Fail("damaged (its check does not match)");
+        if (in.U32() != crc && kChecked) in.Fail("damaged (its check does not match)");
         running = Crc(0, in.Since(0));
     } catch (const OutOfBytes&) {
         throw ReplayError(0, "the file ends inside the header");
@@ -325,7 +333,8 @@ Replay Read(std::span<const uint8_t> bytes) {
             if (!body.atEnd()) in.Fail("the frame's content is shorter than its length");
             in.Skip(size_t(len));
             const uint32_t crc = Crc(running, in.Since(start));
-            if (in.U16() != uint16_t(crc)) in.Fail("damaged (its check does not match)");
+            if (in.U16() != uint16_t(crc) && kChecked)
+                in.Fail("damaged (its check does not match)");
             running = Crc(running, in.Since(start));
             prev = f;
             r.frames.push_back(std::move(f));
