@@ -198,6 +198,19 @@ TEST_F(RecordReplay, ARecordingCutShortPlaysUpToItsLastWholeFrame) {
     EXPECT_NE(Closing(r.out)[0].find(" frames=" + std::to_string(n)), std::string::npos);
 }
 
+TEST_F(RecordReplay, ADataFolderForTheReplayMustBeEmpty) {
+    // Given one, the replay leaves its saves there; never over a profile.
+    const std::string kept = dir_ + "/kept";
+    fs::remove_all(kept);
+    CommandResult r = RunGame("--headless --replay " + file() + " --until 200 --data-dir " + kept);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::exists(kept + "/_qv_pd3_/quivra_ssd.bin"));
+    CommandResult again =
+        RunGame("--headless --replay " + file() + " --until 200 --data-dir " + kept);
+    EXPECT_EQ(again.status, 2) << again.out;
+    EXPECT_NE(again.out.find("holds files; give an empty one"), std::string::npos) << again.out;
+}
+
 TEST(RecordKill, AKilledRunLeavesAFileThatPlays) {
     const std::string dir = TestDir("qv_record_kill");
     fs::remove_all(dir);
