@@ -10,13 +10,13 @@ set -u
 game=$1 out=$2 rounds=${3:-8}
 mkdir -p "$out"
 rm -rf "$out/data" "$out/window.qvr"
-exec 3>&- 2>/dev/null || true
 # A free display of our own.
 Xvfb -displayfd 5 -screen 0 1280x1088x24 5>"$out/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null' EXIT
 for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$out/display")" LIBGL_ALWAYS_SOFTWARE=1
+display=$(cat "$out/display")
+export DISPLAY=":$display" LIBGL_ALWAYS_SOFTWARE=1
 "$game" --size 540x960 --data-dir "$out/data" --record "$out/window.qvr" >"$out/window.log" 2>&1 &
 pid=$!
 wid=$(timeout 60 xdotool search --sync --name Quivra | head -n 1)
