@@ -14,8 +14,9 @@ rm -rf "$out/data" "$out/window.qvr"
 Xvfb -displayfd 5 -screen 0 1280x1088x24 5>"$out/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$out/display" ] && break; sleep 0.1; done
 display=$(cat "$out/display")
+[ -n "$display" ] || { echo "the virtual display did not start"; exit 1; }
 export DISPLAY=":$display" LIBGL_ALWAYS_SOFTWARE=1
 "$game" --size 540x960 --data-dir "$out/data" --record "$out/window.qvr" >"$out/window.log" 2>&1 &
 pid=$!
