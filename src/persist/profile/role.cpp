@@ -78,19 +78,9 @@ void Role::ErrorTip(const std::string& text) {
 }
 
 void Role::FlushSaves() {
-    if (!Storage::SaveThreadOpen()) return;
-    auto pending = [] {
-        for (const Storage::fobj* r : Storage::objs())
-            if (r->isdirty.load()) return true;
-        return false;
-    };
-    Storage::WaitUntilIdle();
-    // Each step hands over at most one record; a record that fails to
-    // serialize is no longer dirty, so this ends.
-    while (pending()) {
-        Storage::Step();
-        Storage::WaitUntilIdle();
-    }
+    // Every pending change written; where saves are inline (the browser) a
+    // mirror to lasting storage is under way when this returns.
+    Storage::SaveAllNow();
 }
 
 void Role::ResetProfile() {

@@ -240,8 +240,9 @@ void Storage::SaveAllNow() {
         bool dirty = false;
         for (fobj* rec : s.objs) dirty = dirty || (rec->isdirty.load() && !rec->ignoredirty);
         if (!dirty) return;
+        // Each step takes one record's mark (also one that fails to
+        // serialize), so this ends.
         Step();
-        if (!Saving()) return;  // nothing could be handed over (a serializing error)
     }
 }
 

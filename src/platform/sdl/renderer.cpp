@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/draw_list.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/render_components.h"
@@ -548,14 +550,8 @@ struct Renderer::Impl {
     void WorldOverlays(const CameraView* cv, const std::vector<GameObject*>& roots) {
         if (!cv) return;
         float scale = ui::CanvasScale({ui::kRefWidth, ui::kRefHeight});
-        std::vector<WorldBar*> bars;
-        std::vector<WorldText*> texts;
-        for (auto* r : roots) {
-            r->GetComponentsInChildren(bars);
-            r->GetComponentsInChildren(texts);
-        }
-        for (auto* b : bars) {
-            if (!b->enabled()) continue;
+        for (auto* b : DrawList<WorldBar>::Entries()) {
+            if (!b || !b->enabled()) continue;
             Vec2 s;
             if (!WorldToScreen(*cv, b->transform().position() + b->offset, s)) continue;
             Vec2 half = b->size / scale * 0.5f;
@@ -564,8 +560,8 @@ struct Renderer::Impl {
             Vec2 mx(s.x - half.x + 2 * half.x * f, s.y + half.y);
             if (f > 0) SolidRect(s - half, mx, b->fillColor);
         }
-        for (auto* t : texts) {
-            if (!t->enabled() || t->text.empty()) continue;
+        for (auto* t : DrawList<WorldText>::Entries()) {
+            if (!t || !t->enabled() || t->text.empty()) continue;
             Vec2 s;
             if (!WorldToScreen(*cv, t->transform().position() + t->offset, s)) continue;
             Rect2 r;
@@ -619,10 +615,8 @@ struct Renderer::Impl {
 
     // ---- world pass
     void Trails(const CameraView& cv, const std::vector<GameObject*>& roots, double now) {
-        std::vector<TrailRenderer*> trails;
-        for (auto* r : roots) r->GetComponentsInChildren(trails);
-        for (auto* t : trails) {
-            if (!t->enabled()) continue;
+        for (auto* t : DrawList<TrailRenderer>::Entries()) {
+            if (!t || !t->enabled()) continue;
             std::vector<TrailRenderer::Point> pts = t->points;
             Vec3 head = t->transform().position();
             if (pts.empty() || glm::length(pts.back().pos - head) > 1e-4f)
@@ -669,11 +663,9 @@ struct Renderer::Impl {
 
     // Every live particle of every burst in one instanced draw.
     void Particles(const CameraView& cv, const std::vector<GameObject*>& roots) {
-        std::vector<ParticleBurst*> bursts;
-        for (auto* r : roots) r->GetComponentsInChildren(bursts);
         std::vector<ParticleBurst::Particle> ps;
-        for (auto* b : bursts)
-            if (b->enabled()) b->Particles(ps);
+        for (auto* b : DrawList<ParticleBurst>::Entries())
+            if (b && b->enabled()) b->Particles(ps);
         parts.clear();
         for (auto& p : ps) {
             if (!(p.color.a > 0.002f) || !(p.size > 0)) continue;
@@ -787,10 +779,8 @@ struct Renderer::Impl {
 
         std::map<int, std::vector<float>> groups;
         std::map<GameObject*, std::pair<Vec3, float>> blobAt;  // per model: place, radius
-        std::vector<MeshRenderer*> mrs;
-        for (auto* r : roots) r->GetComponentsInChildren(mrs);
-        for (auto* mr : mrs) {
-            if (!mr->enabled() || (keep && !keep(*mr))) continue;
+        for (auto* mr : DrawList<MeshRenderer>::Entries()) {
+            if (!mr || !mr->enabled() || (keep && !keep(*mr))) continue;
             const std::string& mat =
                 mr->overrideMaterial.empty() ? mr->material : mr->overrideMaterial;
             int mode = kLit;
@@ -1117,8 +1107,22 @@ bool Renderer::Init() {
 }
 
 void Renderer::Render(int w, int h) {
+    // The calling thread's own CPU time: the driver's threads and waits on
+    // them are not the renderer's walk and submission.
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
+    struct Timed {
+        RenderStats& s;
+        double (*now)();
+        double t0;
+        ~Timed() { s.submitMs = now() - t0; }
+    };
     Impl& m = *m_;
     stats_ = {};
+    Timed timed{stats_, +cpuMs, cpuMs()};
     m.st = &stats_;
     glViewport(0, 0, w, h);
     glDisable(GL_CULL_FACE);

@@ -2,7 +2,8 @@
 // Things drawn in the world for game code to place: a text or a bar that
 // floats over a point (hit numbers, hp bars; drawn facing the screen at a
 // fixed size on top of the 3D pass), a light, and a small burst of particles.
-// They hold data only; the renderer reads them each frame.
+// They hold data only; the renderer reads them each frame from their draw
+// lists (platform/core/draw_list.h).
 // Lifetime: components of their game objects. Threading: main thread only.
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class WorldText : public Component {
     // A dark copy drawn a little below and right of it keeps it readable on
     // any floor (hit numbers).
     bool shadow = false;
+    int drawSlot = -1;  // place in DrawList<WorldText>
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override {
         v.Field("text", text);
         v.Field("color", color);
@@ -40,6 +44,9 @@ class WorldBar : public Component {
     Vec3 offset{0, 2, 0};
     Color fillColor{0.9f, 0.15f, 0.15f, 1};
     Color backColor{0, 0, 0, 0.6f};
+    int drawSlot = -1;  // place in DrawList<WorldBar>
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override {
         v.Field("fill", fill);
         v.Field("size", size);
@@ -66,7 +73,11 @@ class DirectionalLight : public Component {
     Color rimColor{0.35f, 0.38f, 0.45f, 1};
     std::string shadows = "soft";
     float shadowStrength = 0.6f;  // share of the direct light a shadow takes away
+    // The first enabled one, from its draw list (no scene walk).
     static DirectionalLight* main();
+    int drawSlot = -1;  // place in DrawList<DirectionalLight>
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override {
         v.Field("color", color);
         v.Field("intensity", intensity);
@@ -106,7 +117,9 @@ class ParticleBurst : public Component {
     // The live particles now, in world space.
     void Particles(std::vector<Particle>& out) const;
 
-    void OnEnable() override { age_ = 0; }
+    int drawSlot = -1;  // place in DrawList<ParticleBurst>
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void Fields(FieldVisitor& v) override {
         v.Field("count", count);
