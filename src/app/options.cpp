@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,7 +15,9 @@ const char* UsageText() {
            "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n"
            "              [--chapter CHAPTER[:MODE]] [--config-url URL] [--analytics FILE]\n"
            "              [--open settings]\n"
-           "              [--tap BUTTON,BUTTON,...]\n"
+           "              [--tap BUTTON,BUTTON,...] [--record FILE]\n"
+           "       quivra --replay FILE [--headless] [--until FRAME] [--screenshot FILE]\n"
+           "              [--force] [--record FILE] [--data-dir EMPTY-DIR]\n"
            "              [--autoplay-stop walk|kill|perk|revive|settlement|menu|giveup|again|\n"
            "                               npc|shot|crit|pickup|levelup|revived]\n"
            "  --tap NAMES       after start-up, tap these buttons in order, 0.5 s apart;\n"
@@ -34,7 +37,15 @@ const char* UsageText() {
            "                    (- is standard output);\n"
            "                    events are sent only with a developer key in the\n"
            "                    environment variable QUIVRA_ANALYTICS_KEY\n"
-           "  --open settings   open the settings screen once start-up is ready\n";
+           "  --open settings   open the settings screen once start-up is ready\n"
+           "  --record FILE     write a replay of the run to FILE as it goes: the\n"
+           "                    starting profile, the seed and every input\n"
+           "  --replay FILE     play FILE's run again from its starting profile, in a\n"
+           "                    scratch data folder; the last lines tell the outcome\n"
+           "                    and the saves' digest, as the recorded run's did\n"
+           "  --until FRAME     (with --replay) stop after that frame\n"
+           "  --force           (with --replay) play a replay of another version or\n"
+           "                    other tables, with a warning\n";
 }
 
 namespace {
@@ -63,8 +74,10 @@ bool ParseChapter(const std::string& arg, int& chapter, int& mode) {
 }  // namespace
 
 bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
+    std::vector<std::string> given;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        given.push_back(a);
         auto value = [&](const char*& v) {
             if (i + 1 >= argc) {
                 err = a + " needs a value";
@@ -143,6 +156,16 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
                 o.taps.push_back(name);
                 at = comma + 1;
             }
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(v)) return false;
+            (a == "--record" ? o.record : o.replay) = v;
+            if (!*v) return err = "bad " + a + " (empty)", false;
+        } else if (a == "--until") {
+            if (!value(v)) return false;
+            if (!Num(v, o.until) || o.until < 1)
+                return err = "bad --until " + std::string(v) + " (want a frame, 1 or more)", false;
+        } else if (a == "--force") {
+            o.force = true;
         } else if (a == "--size") {
             if (!value(v)) return false;
             std::string s = v;
@@ -169,6 +192,28 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
     }
     if (o.frames >= 0 && o.seconds >= 0) {
         err = "give --frames or --seconds, not both";
+        return false;
+    }
+    if (o.replay.empty()) {
+        for (const char* opt : {"--until", "--force"})
+            if (std::find(given.begin(), given.end(), opt) != given.end())
+                return err = std::string(opt) + " needs --replay", false;
+    } else {
+        // The replay file holds the run: everything that changes play.
+        for (const char* opt :
+             {"--autoplay", "--autoplay-stop", "--chapter", "--tap", "--open", "--scene", "--seed",
+              "--dev", "--config-url", "--size", "--fixed-dt", "--frames", "--seconds"})
+            if (std::find(given.begin(), given.end(), opt) != given.end())
+                return err = std::string(opt) +
+                             " cannot go with --replay: the replay file gives the run",
+                       false;
+    }
+    if (!o.record.empty() && !o.configUrl.empty()) {
+        err = "--record cannot go with --config-url: a fetched configuration is not recorded";
+        return false;
+    }
+    if (!o.record.empty() && o.record == o.replay) {
+        err = "--record and --replay name the same file";
         return false;
     }
     return true;

@@ -36,6 +36,13 @@ struct AppOptions {
     std::vector<std::string> taps;
     // A screen opened once start-up is ready ("settings"), empty = none.
     std::string open;
+    // Writes the run's replay here as it goes (--record FILE).
+    std::string record;
+    // Plays a replay file instead of taking input (--replay FILE), up to
+    // frame `until` (0: all of it); `force` plays one made by another build.
+    std::string replay;
+    uint32_t until = 0;
+    bool force = false;
     bool help = false;
 };
 

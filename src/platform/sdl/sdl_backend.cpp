@@ -31,12 +31,7 @@ struct SdlBackend::Impl {
         if (now == paused) return;
         paused = now;
         if (now) input::ReleaseAll();
-        if (!Engine::Exists()) return;
-        for (auto* r : Engine::Get().Roots()) {
-            std::vector<Component*> cs;
-            r->GetComponentsInChildren(cs);
-            for (auto* c : cs) c->OnApplicationPause(now);
-        }
+        if (Engine::Exists()) Engine::Get().ApplicationPause(now);
     }
 };
 
@@ -157,6 +152,8 @@ bool SdlBackend::PumpEvents() {
                     SDL_GL_GetDrawableSize(m_->win, &m_->w, &m_->h);
                     screen::Set(m_->w, m_->h);
                     H = float(m_->h);
+                } else if (ignoreInput_) {
+                    // A replay gives the focus changes itself.
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     m_->unfocused = true;
                     m_->UpdatePause();
@@ -178,12 +175,14 @@ bool SdlBackend::PumpEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (ignoreInput_) break;
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                     break;
                 input::Push({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
                              -1, Vec2(float(e.button.x), H - float(e.button.y))});
                 break;
             case SDL_MOUSEMOTION:
+                if (ignoreInput_) break;
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
                     break;
                 input::Push(
@@ -192,6 +191,7 @@ bool SdlBackend::PumpEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
+                if (ignoreInput_) break;
                 PointerEvent::Type t = e.type == SDL_FINGERDOWN ? PointerEvent::Down
                                        : e.type == SDL_FINGERUP ? PointerEvent::Up
                                                                 : PointerEvent::Move;
@@ -201,6 +201,7 @@ bool SdlBackend::PumpEvents() {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                if (ignoreInput_) break;
                 Key k;
                 if (MapKey(e.key.keysym.sym, k)) input::SetKey(k, e.type == SDL_KEYDOWN);
                 break;

@@ -72,6 +72,9 @@ class RemoteConfigs {
     static std::string RequestUrl(const std::string& base, uint32_t gameMinutes);
     // Draws (first time) or restores the A/B group through IAbTestRecord.
     static void SelectConfig();
+    // The first-time draw comes from `seed` instead of the install's own
+    // randomness (a recorded run and its replays must draw alike).
+    static void SeedGroupDraw(uint64_t seed);
     // The same with the draw's r given by `draw(total)`, 0 <= r < total.
     static void SelectConfig(const std::string& appVersion,
                              const std::function<int64_t(int64_t total)>& draw);
