@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The page's data package: the native build's resources at /res and the
-# game's fonts at the places the game looks for them, the CJK font cut down
-# to the characters the tables, screens and texts use.
+# The page's data package: the native build's resources at /res, the plain
+# tables at /project (read in development mode), and the game's fonts at the
+# places the game looks for them, the CJK font cut down to the characters the
+# tables, screens and texts use.
 #   bash scripts/web/package.sh RESOURCE_DIR OUT_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -50,6 +51,7 @@ cp /usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-web
 
 python3 /usr/share/emscripten/tools/file_packager.py "$OUT/quivra.data" \
   --preload "$RES@/res" "$STAGE/fonts@/usr/share/fonts/truetype" \
+  "Assets/Game/Config@/project/Assets/Game/Config" \
   --js-output="$OUT/quivra.data.js" --no-node >"$STAGE/packager.log" 2>&1 ||
   { cat "$STAGE/packager.log"; exit 1; }
 echo "web: data package $(stat -c %s "$OUT/quivra.data") bytes ($(wc -m <"$chars") characters in the fonts)"
