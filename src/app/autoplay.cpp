@@ -17,8 +17,11 @@
 #include "combat/actions/act_death.h"
 #include "combat/actor/actor.h"
 #include "combat/damage/hurt_text_canvas.h"
+#include "economy/daysign/ui_day_sign.h"
+#include "economy/idle/ui_gua_ji.h"
 #include "economy/npc/ui_npc_talk.h"
 #include "economy/stamina/tili_add_timer.h"
+#include "persist/bag/baggage_pd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
 #include "platform/core/det_math.h"
@@ -36,6 +39,7 @@
 #include "shell/fx/fx_life.h"
 #include "shell/main.h"
 #include "ui/guide/ui_guide.h"
+#include "ui/notices/ui_msg_box.h"
 
 namespace qv {
 
@@ -89,6 +93,22 @@ bool EffectAt(const std::string& name, float lo, float hi, bool nearHero = false
         return true;
     }
     return false;
+}
+
+// What the profile holds that a run can add to.
+Autoplay::Holdings Holdings() {
+    Autoplay::Holdings h;
+    if (Role::ssd) {
+        h.coins = Role::ssd->mCurCoin;
+        h.diamonds = Role::ssd->mDiamond;
+        h.exp = Role::ssd->mAccountExp;
+    }
+    if (Role::bag) {
+        for (const auto& p : Role::bag->bagEquipSlots.native()) h.pieces += p ? 1 : 0;
+        for (const auto& p : Role::bag->equipSlots.native()) h.pieces += p ? 1 : 0;
+        for (const auto& m : Role::bag->chaiLiao.native()) h.materials += m ? m->count() : 0;
+    }
+    return h;
 }
 
 GameObject* ScreenButton(const std::string& screen, const std::string& button) {
@@ -191,6 +211,15 @@ void Autoplay::Finish(const char* outcome, int code) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     char line[200];
     if (phase_ == Phase::Running && stop_.empty()) {
+        // What the run brought in (diamonds net of a paid revive).
+        const Holdings now = qv::Holdings();
+        std::snprintf(line, sizeof line,
+                      "autoplay: earned coins %+d, diamonds %+d, account exp %+d, pieces %+d, "
+                      "materials %+d",
+                      now.coins - before_.coins, now.diamonds - before_.diamonds,
+                      now.exp - before_.exp, now.pieces - before_.pieces,
+                      now.materials - before_.materials);
+        std::cout << line << std::endl;
         int revives = 0;
         if (Actor* h = Actor::Hero())
             if (auto* d = h->GetComponent<ActDeath>()) revives = d->RelifeCountUseCoin;
@@ -322,6 +351,24 @@ bool Autoplay::HandlePopups() {
     return false;
 }
 
+bool Autoplay::PassMenuScreens() {
+    // The idle rewards open by themselves when some are due: collected as a
+    // player would, or closed while they are not due yet.
+    if (UIGuaJi* g = UIGuaJi::inst; g && Visible(g->gameObject())) {
+        Press(Visible(g->reward.get()) ? g->reward.get() : g->close.get());
+        return true;
+    }
+    if (UIDaySign* d = UIDaySign::inst; d && Visible(d->gameObject())) {
+        Press(d->btnClose.get());
+        return true;
+    }
+    if (UIMsgBox* m = UIMsgBox::inst; m && Visible(m->gameObject())) {
+        if (GameObject* ok = ScreenButton("UIMsgBox", "btn")) Press(ok);
+        return true;
+    }
+    return false;
+}
+
 // The way a player starts a run: the map tab, the mode, the chapter's
 // button, then the panel's begin button, which takes the stamina.
 bool Autoplay::FromMenu() {
@@ -336,8 +383,10 @@ bool Autoplay::FromMenu() {
         Finish("breaked", 1);
         return false;
     }
+    if (PassMenuScreens()) return true;
     if (MapSelView* sel = MapSelView::inst; sel && sel->Loading()) {
         phase_ = Phase::Loading;
+        before_ = qv::Holdings();
         lastProgress_ = lastAdvance_ = Sim();
         std::cout << "autoplay: chapter " << chapter_ << (mode_ ? " hard" : " normal") << ", "
                   << ChapterSD::Lvls(chapter_) << " levels" << std::endl;

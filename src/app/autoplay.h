@@ -11,7 +11,11 @@
 // mode, the chapter's button and the panel's begin button, which takes the
 // stamina; a profile without enough stamina ends at once with a line saying
 // how long until it has enough (exit code 1).
-// It prints one line per level, the revives the run used and last
+// Screens the menu opens by itself are passed as a player does: due idle
+// rewards are collected, the sign-in and a notice closed.
+// It prints one line per level, what the run earned (coins, diamonds,
+// account experience, pieces and materials, as the profile's change from
+// the chapter's start), the revives the run used and last
 //   autoplay: win|fall|breaked sim=<seconds> wall=<seconds>
 // (sim is simulated frame time, wall is the process's real time).
 // A run without progress (a level cleared or entered, a monster killed, the
@@ -57,6 +61,11 @@ class Autoplay {
                                              "crit", "pickup", "levelup", "revived"};
     static bool IsStop(const std::string& m);
 
+    // What a run can add to, for the line of what it earned.
+    struct Holdings {
+        int coins = 0, diamonds = 0, exp = 0, pieces = 0, materials = 0;
+    };
+
     static constexpr float kWatchdog = 60.f;
     // How much nearer the entrance counts as walking on (walk-mesh units).
     static constexpr float kAdvanceStep = 0.5f;
@@ -68,6 +77,9 @@ class Autoplay {
     bool Press(GameObject* button, bool toggle = false);
     bool FromMenu();
     bool HandlePopups();
+    // Screens of the menu that open by themselves (idle rewards, sign-in, a
+    // notice): true while one is up and being passed.
+    bool PassMenuScreens();
     void Progress();
     // True once the run is at the stop moment (and has shown it a while).
     bool AtStop(RunState st);
@@ -78,6 +90,7 @@ class Autoplay {
     double Sim() const;
 
     int chapter_, mode_;
+    Holdings before_;
     std::string stop_;
     double stopAt_ = -1, fightStart_ = 0;
     int kills_ = 0;
