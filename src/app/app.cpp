@@ -96,6 +96,7 @@ int RunGame(const AppOptions& opt, Backend& backend) {
         bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode, opt.autoplayStop);
     std::unique_ptr<TapScript> taps;
     if (!opt.taps.empty()) taps = std::make_unique<TapScript>(opt.taps);
+    std::function<bool()> hook = opt.beforeAutoplay;
     bool chapterPending = opt.chapter > 0;
     bool openPending = !opt.open.empty();
     for (int frame = 0;; ++frame) {
@@ -103,7 +104,9 @@ int RunGame(const AppOptions& opt, Backend& backend) {
         if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
         if (!backend.PumpEvents() || engine.quitRequested()) break;
         if (taps && !taps->Step()) exitCode = 1;
-        if (bot && !bot->Step()) {
+        if (hook && Main::startupState == 0 && MainView::Visible()) {
+            if (!hook()) hook = nullptr;
+        } else if (bot && !bot->Step()) {
             exitCode = bot->exitCode();
             break;
         }

@@ -30,6 +30,7 @@
 #include "platform/core/log.h"
 #include "platform/core/render_components.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/pointer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "progression/menu/main_view.h"
@@ -245,7 +246,8 @@ bool Autoplay::Press(GameObject* button, bool toggle) {
     pressCooldown_ = 10;
     auto* rt = button->GetComponent<RectTransform>();
     const bool pressable = toggle ? button->GetComponent<Toggle>() != nullptr
-                                  : button->GetComponent<Button>() != nullptr;
+                                  : button->GetComponent<Button>() != nullptr ||
+                                        button->GetComponent<PointerListener>() != nullptr;
     if (!rt || !pressable) return false;
     Vec2 c[4];
     rt->GetCanvasCorners(c);
@@ -362,8 +364,13 @@ bool Autoplay::PassMenuScreens() {
         Press(d->btnClose.get());
         return true;
     }
+    // A notice: the received-items panel goes at a touch, a dialog by its
+    // first button.
     if (UIMsgBox* m = UIMsgBox::inst; m && Visible(m->gameObject())) {
-        if (GameObject* ok = ScreenButton("UIMsgBox", "btn")) Press(ok);
+        if (Visible(m->GetItemsBox.get()))
+            Press(m->GetItemsBox.get());
+        else if (GameObject* ok = FindButton(m->gameObject(), "btn"))
+            Press(ok);
         return true;
     }
     return false;
