@@ -16,6 +16,8 @@
 #include "battle/run/lvls_config.h"
 #include "combat/actions/act_death.h"
 #include "combat/actor/actor.h"
+#include "combat/buffs/buff.h"
+#include "combat/buffs/buff_list.h"
 #include "combat/damage/hurt_text_canvas.h"
 #include "economy/daysign/ui_day_sign.h"
 #include "economy/idle/ui_gua_ji.h"
@@ -456,6 +458,26 @@ bool Autoplay::FromMenu() {
     return true;
 }
 
+bool Autoplay::InHarmfulGround(const Vec3& at, Vec3& away) const {
+    if (GroundBuffMgr::Count() == 0) return false;
+    bool inside = false;
+    away = Vec3(0);
+    for (Buff* b : Shown<Buff>()) {
+        const BuffSD* sd = b->sd;
+        if (!b->isOnGround || !sd || sd->type != BuffSD::type_area_hp || sd->arg2 >= 0) continue;
+        if (sd->at != BuffSD::at_hero && sd->at != BuffSD::at_both) continue;
+        Vec3 d = at - b->transform().position();
+        d.y = 0;
+        const float len = glm::length(d);
+        if (len >= sd->arg1 + kGroundMargin) continue;
+        inside = true;
+        away += len > 1e-3f ? d / len : Vec3(1, 0, 0);
+    }
+    if (inside && glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);
+    if (inside) away = glm::normalize(away);
+    return inside;
+}
+
 void Autoplay::Steer() {
     Actor* h = Actor::Hero();
     LvlsConfig* cfg = LvlsConfig::inst;
@@ -465,7 +487,11 @@ void Autoplay::Steer() {
         return;
     }
     Vec3 from = h->transform().position(), to = from;
-    if (st == RunState::Fighting) {
+    Vec3 away(0);
+    if (st == RunState::Fighting && InHarmfulGround(from, away)) {
+        // A player steps out of burning ground rather than stand in it.
+        to = from + away * 2.f;
+    } else if (st == RunState::Fighting) {
         // Let go and let him shoot; when the fight stalls (a monster out of
         // reach or out of sight), walk toward the nearest one for a moment.
         const double stalled = Sim() - lastProgress_;

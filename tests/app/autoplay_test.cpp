@@ -67,8 +67,8 @@ TEST(Autoplay, PassesTheIdleRewardsThatOpenByThemselvesAndSaysWhatTheRunEarned) 
 }
 
 TEST(Autoplay, WithoutAnAdServiceTheBotRevivesForDiamonds) {
-    // Chapter 2, seed 23, with chapter 1 cleared: the starting hero falls once
-    // (and, with that revive, wins: most seeds fall a second time).
+    // Chapter 2, seed 1, with chapter 1 cleared: the starting hero falls once
+    // and, with that revive, wins.
     // Outside development mode no ad service exists: the free revive is
     // greyed, so the bot pays the diamonds and plays on; in development mode
     // the free revive grants.
@@ -80,7 +80,7 @@ TEST(Autoplay, WithoutAnAdServiceTheBotRevivesForDiamonds) {
                                         " --cleared 1 --data-dir " + dir);
         ASSERT_EQ(made.status, 0) << made.out;
         CommandResult r =
-            RunGame("--headless --autoplay 2 --seed 23 --data-dir " + dir + std::string(dev));
+            RunGame("--headless --autoplay 2 --seed 1 --data-dir " + dir + std::string(dev));
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_NE(r.out.find("autoplay: revives used 1\n"), std::string::npos) << r.out;
         EXPECT_TRUE(std::regex_match(LastLine(r.out), std::regex(R"(autoplay: win sim=.*)")))
