@@ -50,8 +50,9 @@ bool Num(const std::string& s, T& out) {
 int main(int argc, char** argv) {
     CareerOptions o;
     o.out = std::string(QV_SOURCE_DIR) + "/docs";
-    o.work = (std::filesystem::temp_directory_path() / ("quivra-career-" + std::to_string(::getpid())))
-                 .string();
+    o.work =
+        (std::filesystem::temp_directory_path() / ("quivra-career-" + std::to_string(::getpid())))
+            .string();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") return Usage(), 0;

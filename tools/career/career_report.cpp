@@ -162,7 +162,9 @@ void Svg(const std::vector<Career>& cs, double days, const std::string& path) {
     for (int v = 0; v <= top; v += 2) {
         s << "<line x1=\"" << L << "\" x2=\"" << W - R << "\" y1=\"" << Y(v) << "\" y2=\"" << Y(v)
           << "\" stroke=\"#e4e4e4\"/>\n";
-        const std::string label = v == 0 ? "0" : v <= kChapters ? std::to_string(v) : "H" + std::to_string(v - kChapters);
+        const std::string label = v == 0           ? "0"
+                                  : v <= kChapters ? std::to_string(v)
+                                                   : "H" + std::to_string(v - kChapters);
         s << "<text x=\"" << L - 6 << "\" y=\"" << Y(v) + 4 << "\" text-anchor=\"end\">" << label
           << "</text>\n";
     }
@@ -177,8 +179,8 @@ void Svg(const std::vector<Career>& cs, double days, const std::string& path) {
     }
     s << "<text x=\"" << (L + W - R) / 2 << "\" y=\"" << H - 12
       << "\" text-anchor=\"middle\">day</text>\n";
-    s << "<text x=\"16\" y=\"" << (T + H - B) / 2 << "\" transform=\"rotate(-90 16 " << (T + H - B) / 2
-      << ")\" text-anchor=\"middle\">normal chapters, then hard (H)</text>\n";
+    s << "<text x=\"16\" y=\"" << (T + H - B) / 2 << "\" transform=\"rotate(-90 16 "
+      << (T + H - B) / 2 << ")\" text-anchor=\"middle\">normal chapters, then hard (H)</text>\n";
     const int samples = 400;
     std::vector<std::vector<double>> at(cs.size(), std::vector<double>(samples + 1));
     for (size_t i = 0; i < cs.size(); ++i) {
@@ -223,7 +225,8 @@ bool Report(const CareerOptions& o, const std::vector<std::string>& logs, double
        << "![chapters cleared by day](career.svg)\n\n";
 
     // First clears.
-    md << "## First clears\n\n| chapter | mode | careers | runs min / median / p90 / max | days min / "
+    md << "## First clears\n\n| chapter | mode | careers | runs min / median / p90 / max | days "
+          "min / "
           "median / p90 / max | at the median clear: attack, health, account level, gear |\n"
           "|---|---|---|---|---|---|\n";
     std::map<std::pair<int, int>, std::vector<double>> daysTo, runsTo;
@@ -250,8 +253,7 @@ bool Report(const CareerOptions& o, const std::vector<std::string>& logs, double
                << Fmt("%.0f", Quantile(rr, 0.9)) << " / " << Fmt("%.0f", Quantile(rr, 1)) << " | "
                << Fmt("%.1f", Quantile(dd, 0)) << " / " << Fmt("%.1f", Quantile(dd, 0.5)) << " / "
                << Fmt("%.1f", Quantile(dd, 0.9)) << " / " << Fmt("%.1f", Quantile(dd, 1)) << " | ";
-            std::sort(at.begin(), at.end(),
-                      [](auto& a, auto& b) { return a.first < b.first; });
+            std::sort(at.begin(), at.end(), [](auto& a, auto& b) { return a.first < b.first; });
             const Json& s = at[at.size() / 2].second->spend;
             md << s.value("attack", 0) << ", " << s.value("health", 0) << ", "
                << s.value("accountLevel", 0) << ", " << s.value("gear", "") << " |\n";
@@ -300,7 +302,8 @@ bool Report(const CareerOptions& o, const std::vector<std::string>& logs, double
                              outKeys = {"strengthening", "talents", "revive diamonds"};
     md << "\n## Per day (mean of the careers still playing: runs, coins in by source, coins out "
           "by sink, stamina lost at the cap)\n\n| day | runs | "
-       << "runs | idle | sign-in | boxes | bounties | diamonds in | strengthening | talents | revive "
+       << "runs | idle | sign-in | boxes | bounties | diamonds in | strengthening | talents | "
+          "revive "
           "diamonds | stamina lost |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (int d = 0; d < nd; ++d) {
         double dia = 0;
@@ -345,9 +348,10 @@ bool Report(const CareerOptions& o, const std::vector<std::string>& logs, double
                << (key >= 100 ? "hard " : "chapter ") << key % 100 << ": " << falls << " of "
                << window.size() << " fell (" << atFirst << " at level 1); "
                << Num(int64_t(coins / double(window.size()))) << " coins a run; next upgrade "
-               << Num(s.value("nextUpgrade", int64_t(-1))) << " with " << Num(s.value("coins", int64_t(0)))
-               << " coins; attack " << s.value("attack", 0) << ", health " << s.value("health", 0)
-               << ", account level " << s.value("accountLevel", 0) << "\n";
+               << Num(s.value("nextUpgrade", int64_t(-1))) << " with "
+               << Num(s.value("coins", int64_t(0))) << " coins; attack " << s.value("attack", 0)
+               << ", health " << s.value("health", 0) << ", account level "
+               << s.value("accountLevel", 0) << "\n";
             since = 0;
             window.clear();
         }
@@ -358,9 +362,12 @@ bool Report(const CareerOptions& o, const std::vector<std::string>& logs, double
     int crashes = 0;
     for (auto& c : cs) crashes += c.crashes;
     if (crashes) {
-        md << "\n## Broken runs\n\n" << crashes << " runs ended without a result line; the first:\n\n";
+        md << "\n## Broken runs\n\n"
+           << crashes << " runs ended without a result line; the first:\n\n";
         for (auto& c : cs)
-            for (auto& t : c.crashTails) md << "    career " << c.seed << ": " << t.substr(t.rfind('\n', t.size() - 2) + 1) << "\n";
+            for (auto& t : c.crashTails)
+                md << "    career " << c.seed << ": " << t.substr(t.rfind('\n', t.size() - 2) + 1)
+                   << "\n";
     }
 
     // Monsters chapter by chapter.
@@ -413,14 +420,19 @@ bool Report(const CareerOptions& o, const std::vector<std::string>& logs, double
             for (auto& c : cs)
                 for (const Run& r : c.runs) {
                     if (r.chapter != ch || r.mode != mode) continue;
-                    if (r.win) win += r.coins, ++nw;
-                    else if (r.furthest <= 3) fall += r.coins, ++nf;
+                    if (r.win)
+                        win += r.coins, ++nw;
+                    else if (r.furthest <= 3)
+                        fall += r.coins, ++nf;
                 }
             if (!nf || !nw) continue;
             const double ratio = (fall / nf) / std::max(1.0, win / nw);
-            md << "- " << (mode ? "hard " : "normal ") << ch << ": " << Num(int64_t(fall / nf)) << " / "
-               << Num(int64_t(win / nw)) << " (" << Fmt("%.2f", ratio) << ", " << nf << " falls)\n";
-            if (ratio < 0.1) poor += (poor.empty() ? "" : ", ") + std::string(mode ? "hard " : "") + std::to_string(ch);
+            md << "- " << (mode ? "hard " : "normal ") << ch << ": " << Num(int64_t(fall / nf))
+               << " / " << Num(int64_t(win / nw)) << " (" << Fmt("%.2f", ratio) << ", " << nf
+               << " falls)\n";
+            if (ratio < 0.1)
+                poor += (poor.empty() ? "" : ", ") + std::string(mode ? "hard " : "") +
+                        std::to_string(ch);
         }
     if (!poor.empty()) failed.push_back("an early fall pays a tenth of a clear (" + poor + ")");
     if (crashes) failed.push_back("no broken run (" + std::to_string(crashes) + ")");

@@ -79,7 +79,8 @@ RunResult PlayOnce(const std::string& dataDir, const std::string& scratch, int64
         if (std::getline(f, line)) SpendReport::FromJson(line, r.spend);
     }
     std::smatch m;
-    static const std::regex wait(R"(autoplay: not enough stamina \(\d+ of \d+\); enough again in (\d+) s)");
+    static const std::regex wait(
+        R"(autoplay: not enough stamina \(\d+ of \d+\); enough again in (\d+) s)");
     if (std::regex_search(out, m, wait)) {
         r.staminaWait = std::stoll(m[1]);
         return r;

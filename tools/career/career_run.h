@@ -14,11 +14,11 @@
 namespace qv::career {
 
 struct RunResult {
-    bool started = false;   // the chapter began (stamina was enough)
-    bool crashed = false;   // the child died or printed no result line
-    std::string outcome;    // win, fall, breaked
-    double sim = 0;         // simulated seconds of the run
-    int furthest = 0;       // the last level whose outcome was printed
+    bool started = false;  // the chapter began (stamina was enough)
+    bool crashed = false;  // the child died or printed no result line
+    std::string outcome;   // win, fall, breaked
+    double sim = 0;        // simulated seconds of the run
+    int furthest = 0;      // the last level whose outcome was printed
     bool fellAtFirst = false;
     int64_t staminaWait = 0;  // not started: seconds until enough stamina
     int coins = 0, diamonds = 0, exp = 0, pieces = 0, materials = 0;  // earned

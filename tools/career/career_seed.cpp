@@ -118,12 +118,30 @@ int RunCareer(const CareerOptions& o, int seed, const std::string& dir, const st
         j["fellAtFirst"] = r.fellAtFirst;
         j["first"] = first;
         j["sim"] = r.sim;
-        j["earned"] = {{"coins", r.coins},   {"diamonds", r.diamonds},
-                       {"exp", r.exp},       {"pieces", r.pieces},
+        j["earned"] = {{"coins", r.coins},
+                       {"diamonds", r.diamonds},
+                       {"exp", r.exp},
+                       {"pieces", r.pieces},
                        {"materials", r.materials}};
         out << j.dump() << "\n";
         // The run, and a little time on the menu around it.
         t += int64_t(r.sim) + 30;
+        // Too little stamina left for another: the session is over (no boot
+        // to hear the bot say so).
+        const SpendReport& sp = r.spend;
+        if (sp.staminaCost > 0 && sp.staminaInterval > 0) {
+            const int64_t left =
+                sp.stamina - sp.staminaCost + (int64_t(r.sim) + 30) / sp.staminaInterval;
+            if (left < sp.staminaCost) {
+                const int64_t wait = (sp.staminaCost - left) * sp.staminaInterval;
+                out << nlohmann::json{{"kind", "rest"},
+                                      {"t", t},
+                                      {"day", double(t - kCareerStart) / 86400.0}}
+                           .dump()
+                    << "\n";
+                t = NextSession(o.schedule, t, wait);
+            }
+        }
     }
     out << nlohmann::json{{"kind", "end"}, {"t", t}, {"runs", runs}}.dump() << "\n";
     return 0;

@@ -18,12 +18,12 @@
 #include "persist/profile/level_tables.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/random.h"
 #include "progression/bag/hero_power.h"
 #include "progression/bag/strengthen.h"
 #include "progression/compose/compose_rules.h"
 #include "progression/menu/map_sel_view.h"
 #include "progression/talents/talent_roll.h"
-#include "platform/core/random.h"
 
 namespace qv::career {
 namespace {
@@ -63,8 +63,8 @@ void Claim(SpendReport& r) {
         if (!IdleRewards::HasOfflReward()) return;
         const IdleOffer o = IdleRewards::OfferNow();
         if (!o.due) return;
-        IdleRewards::Collect(IdleRewards::Roll("equip", o.pieces), IdleRewards::Roll("items", o.pieces),
-                             o.coins, o.carry);
+        IdleRewards::Collect(IdleRewards::Roll("equip", o.pieces),
+                             IdleRewards::Roll("items", o.pieces), o.coins, o.carry);
     });
     Counted(r, "boxes", [] {
         for (int box : {2, 3})
@@ -73,7 +73,8 @@ void Claim(SpendReport& r) {
     });
     Counted(r, "bounties", [] {
         for (const WantedSD& w : WantedSD::table)
-            if (Bounties::StateOf(w.sid) == Bounties::State::collectable) Bounties::RecvReward(w.sid, 1);
+            if (Bounties::StateOf(w.sid) == Bounties::State::collectable)
+                Bounties::RecvReward(w.sid, 1);
         Bounties::EnsureAssist();
     });
 }
@@ -115,7 +116,7 @@ void Wear() {
             if (!HeroPower::Raises(*p)) continue;
             int slot = -1;
             const double with = p->etype == EquipSD::etype_pet ? now * 1.000001 + p->attriAdd
-                                                                : HeroPower::With(*p, &slot);
+                                                               : HeroPower::With(*p, &slot);
             if (with - now > bestGain) {
                 bestGain = with - now;
                 best = p;
@@ -192,7 +193,8 @@ void SpendAsAFreePlayer(SpendReport& r) {
     if (r.nextUpgrade < 0)
         for (const auto& p : Role::bag->equipSlots.native())
             if (p && p->known())
-                if (auto c = StrengthSD::CostOf(p->level + 1); c && (r.nextUpgrade < 0 || c->coin < r.nextUpgrade))
+                if (auto c = StrengthSD::CostOf(p->level + 1);
+                    c && (r.nextUpgrade < 0 || c->coin < r.nextUpgrade))
                     r.nextUpgrade = c->coin;
     for (const auto& p : Role::bag->equipSlots.native()) {
         if (!p || !p->known()) continue;
