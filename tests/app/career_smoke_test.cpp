@@ -47,8 +47,8 @@ TEST(CareerSmoke, AFirstSessionClearsChapterOneAndWritesTheReport) {
 }
 
 TEST(CareerSmoke, BadArgumentsAreRefused) {
-    for (const char* bad : {"--seeds 0", "--schedule weekly", "--policy spend", "--days -1", "--jobs x",
-                            "--seeds"}) {
+    for (const char* bad :
+         {"--seeds 0", "--schedule weekly", "--policy spend", "--days -1", "--jobs x", "--seeds"}) {
         SCOPED_TRACE(bad);
         CommandResult r = RunCommand(Career(bad));
         EXPECT_EQ(r.status, 2) << r.out;

@@ -25,6 +25,7 @@
 #include "persist/profile/level_tables.h"
 #include "persist/profile/role.h"
 #include "persist/storage/storage.h"
+#include "platform/core/charconv.h"
 #include "platform/core/paths.h"
 #include "profile_build.h"
 #include "shell/static_data_mgr.h"
@@ -54,7 +55,7 @@ bool ReadTable(const fs::path& dir, const std::string& name, SdTable& t) {
 
 template <class T>
 bool Num(const std::string& s, T& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = num::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 

@@ -16,7 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +26,7 @@
 
 #include "career_report.h"
 #include "career_seed.h"
+#include "platform/core/charconv.h"
 
 using namespace qv::career;
 
@@ -41,7 +41,7 @@ int Usage() {
 
 template <class T>
 bool Num(const std::string& s, T& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = qv::num::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 

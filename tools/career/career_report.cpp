@@ -300,7 +300,7 @@ bool Report(const CareerOptions& o, const std::vector<std::string>& logs, double
     }
     std::vector<std::string> inKeys = {"runs", "idle", "sign-in", "boxes", "bounties"},
                              outKeys = {"strengthening", "talents", "revive diamonds"};
-    md << "\n## Per day (mean of the careers still playing: runs, coins in by source, coins out "
+    md << "\n## Per day (mean per career: runs, coins in by source, coins out "
           "by sink, stamina lost at the cap)\n\n| day | runs | "
        << "runs | idle | sign-in | boxes | bounties | diamonds in | strengthening | talents | "
           "revive "
