@@ -302,7 +302,8 @@ bool Report(const CareerOptions& o, const std::vector<std::string>& logs, double
                              outKeys = {"strengthening", "talents", "revive diamonds"};
     md << "\n## Per day (mean per career: runs, coins in by source, coins out "
           "by sink, stamina lost at the cap)\n\n| day | runs | "
-       << "runs | idle | sign-in | boxes | bounties | diamonds in | strengthening | talents | "
+       << "coins from runs | idle | sign-in | boxes | bounties | diamonds in | strengthening | "
+          "talents | "
           "revive "
           "diamonds | stamina lost |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (int d = 0; d < nd; ++d) {
