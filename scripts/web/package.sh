@@ -12,13 +12,9 @@ STAGE=$OUT/stage
 rm -rf "$STAGE"
 mkdir -p "$STAGE/fonts/dejavu" "$STAGE/fonts/wqy" "$STAGE/fonts/materialdesignicons-webfont"
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-if ! installed fonttools; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  echo "web: installing fonttools"
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends fonttools
-fi
+# shellcheck source=scripts/web/need.sh
+source scripts/web/need.sh
+need fonttools
 
 # Every character the game can show: the tables, the data files and the
 # code's own texts, plus printable ASCII and Latin-1.
