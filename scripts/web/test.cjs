@@ -166,15 +166,11 @@ async function main() {
     "--no-first-run",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  launchArgs = args;
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "qv-web-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args,
-    userDataDir,
-    protocolTimeout: 600000,
-  });
+  const browser = await launch(userDataDir);
   try {
+    await killedBrowser();
     await playByTouch(browser);
     await settlement(browser);
     await services(browser);
@@ -189,6 +185,49 @@ async function main() {
     process.exit(1);
   }
   say("PASS");
+}
+
+let launchArgs = [];
+function launch(userDataDir) {
+  return puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: launchArgs,
+    userDataDir,
+    protocolTimeout: 600000,
+  });
+}
+
+// What the game counts as saved survives a browser killed outright: start
+// chapter 1 (stamina spent), wait until the save is in IndexedDB, kill the
+// browser with SIGKILL, start it again on the same profile folder.
+async function killedBrowser() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qv-web-killed-"));
+  try {
+    let browser = await launch(dir);
+    let page = await openPage(browser.defaultBrowserContext(), "");
+    await waitLine(page, /^startup: ready/, 30000);
+    await sleep(1000);
+    const before = await page.evaluate(() => Module.qvPersisted || 0);
+    await beginChapterByTouch(page);
+    const until = Date.now() + 20000;
+    while ((await page.evaluate(() => Module.qvPersisted || 0)) === before && Date.now() < until) await sleep(20);
+    const stored = await page.evaluate(() => Module.qvPersisted || 0);
+    const spent = await readSave(page, "quivra_ssd.bin");
+    browser.process().kill("SIGKILL");
+    await sleep(500);
+    browser = await launch(dir);
+    page = await openPage(browser.defaultBrowserContext(), "");
+    await waitLine(page, /^startup: ready/, 30000);
+    const back = await readSave(page, "quivra_ssd.bin");
+    const a = spent ? findField(spent.json, /^mTili$/) : undefined;
+    const b = back ? findField(back.json, /^mTili$/) : undefined;
+    say("killed browser: stamina " + a + " when killed (" + (stored - before) + " mirrors since the tap), " + b + " after the restart");
+    check(a !== undefined && a < 30 && b === a, "a browser killed after the save was stored keeps it");
+    await browser.close();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 // A new player's visit: the menu, chapter 1 by touch, the settlement, and a
@@ -238,11 +277,24 @@ async function playByTouch(browser) {
   );
   say("audio after the first touch: " + audio);
 
-  // Pause (the back key), give up, and the settlement.
-  await page.keyboard.press("Escape");
+  // The page hidden (another tab in front, as the phone's home button does)
+  // pauses the fight and writes what is pending; back in front, give up.
+  const persisted = await page.evaluate(() => Module.qvPersisted || 0);
+  const other = await context.newPage();
+  await other.bringToFront();
   await sleep(800);
+  const hidden = await page.evaluate(() => document.visibilityState);
+  await other.close();
+  await page.bringToFront();
+  await sleep(800);
+  check(hidden === "hidden", "the page was hidden behind another tab (" + hidden + ")");
+  const mark = page.lines.length;
   await shot(page, "pause");
   await giveUpByTouch(page);
+  await sleep(500);
+  say("after giving up: " + page.lines.slice(mark).map((l) => l.text).filter((t) => !t.startsWith("{")).join(" | "));
+  say("mirrors to IndexedDB during the hidden spell and the give-up: " +
+      ((await page.evaluate(() => Module.qvPersisted || 0)) - persisted));
   await sleep(2500);
   await shot(page, "after-give-up");
 
