@@ -2,6 +2,7 @@
 // The game's command line.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -41,6 +42,16 @@ struct AppOptions {
 
 // Parses argv; false with a message in `err` on a bad option.
 bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err);
+
+// The pieces ParseArgs is made of, for anything else that speaks in the same
+// options (a query string, say). ApplyOption sets one option by its name
+// ("--frames"); `value` is null for a flag, or when the value is missing,
+// which is an error for an option that takes one. CheckOptions checks the
+// options that go together, once all are set. Both: false with a message in
+// `err`, the same messages as ParseArgs.
+bool OptionTakesValue(std::string_view name);
+bool ApplyOption(std::string_view name, const char* value, AppOptions& o, std::string& err);
+bool CheckOptions(const AppOptions& o, std::string& err);
 const char* UsageText();
 
 }  // namespace qv
