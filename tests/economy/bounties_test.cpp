@@ -12,6 +12,7 @@
 #include "support/analytics_recorder.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
+#include "ui/touch/register_touch.h"
 
 namespace qv {
 namespace {
@@ -25,6 +26,7 @@ class BountyTest : public test_support::MenuWorld {
     void SetUp() override {
         MenuWorld::SetUp();
         RegisterWantedComponents();
+        RegisterTouchComponents();
         WantedSD::Read(CSVReader::ExplainString(std::string(kHead) +
                                                 "1,1,10,b1,Stump,c,1000,6001,6101,6201\n"
                                                 "2,2,15,b2,Wyrm,d,50,6002,6102,6202\n"

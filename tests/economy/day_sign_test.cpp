@@ -9,6 +9,7 @@
 #include "support/analytics_recorder.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
+#include "ui/touch/register_touch.h"
 
 namespace qv {
 namespace {
@@ -31,6 +32,7 @@ class DaySign : public test_support::MenuWorld {
     void SetUp() override {
         MenuWorld::SetUp();
         RegisterDaySignComponents();
+        RegisterTouchComponents();
         UIDaySign::Load(Calendar());
         screen = engine.Instantiate("UI/UIDaySign", canvas)->GetComponent<UIDaySign>();
         engine.Frame(kDt);

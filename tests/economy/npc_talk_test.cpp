@@ -22,6 +22,7 @@
 #include "shell/tables/table_error.h"
 #include "skills/skill_tables.h"
 #include "support/analytics_recorder.h"
+#include "support/error_log.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
 #include "support/shipped_tables.h"
@@ -86,7 +87,7 @@ class NpcTalk : public test_support::MenuWorld {
         }));
         UISkillSel::ResetSkillLib();
         test_support::UnitSpec s{"hero", Vec3(0), Actor::team_hero, 100};
-        s.collider = false;
+        s.kinematic = true;  // a body for its size, moved only when told
         hero = test_support::MakeUnit(engine, s);
         Actor::hero = hero;
         ui = engine.Instantiate(UINpcTalk::kTemplate, canvas)->GetComponent<UINpcTalk>();
@@ -142,6 +143,7 @@ class NpcTalk : public test_support::MenuWorld {
 };
 
 TEST_F(NpcTalk, TradesChargeTheirPriceInTheirCurrencyOrRefuse) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     struct Case {
         int type, id, coins, diamonds;
         NpcTrade::Result result;
@@ -180,6 +182,7 @@ TEST_F(NpcTalk, TradesChargeTheirPriceInTheirCurrencyOrRefuse) {
         EXPECT_EQ(got, bought ? (c.type == 1 ? 1 : 5) : 0);
         EXPECT_EQ(analytics.Named("LevelShop").size(), bought ? 1u : 0u);
     }
+    EXPECT_TRUE(logged.Has("row 1021 has no usable price"));
 }
 
 TEST_F(NpcTalk, ATradeSlotShowsTheWholePriceAndAPressPaysIt) {
@@ -242,6 +245,7 @@ TEST_F(NpcTalk, AnOfferNotForSaleShowsNoPriceAndGrantsAndReportsNothing) {
 }
 
 TEST_F(NpcTalk, AFullBagChargesNothing) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     for (int m : {902, 903, 904, 905, 906}) ASSERT_TRUE(Role::AddItem2bag(m, 1));
     ssd().SetCurCoin(1000);
     auto o = NpcTrade::Offer(NpcSD::type_mat, 901, 5);
@@ -249,6 +253,7 @@ TEST_F(NpcTalk, AFullBagChargesNothing) {
     EXPECT_EQ(NpcTrade::Buy(*o), NpcTrade::Result::bagFull);
     EXPECT_EQ(ssd().mCurCoin, 1000);
     EXPECT_TRUE(analytics.Named("LevelShop").empty());
+    EXPECT_TRUE(logged.Has("bag full: material 901 has no place"));
 }
 
 TEST_F(NpcTalk, SkillsNotTakenGoBackToTheLibrary) {

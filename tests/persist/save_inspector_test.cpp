@@ -5,6 +5,7 @@
 #include "persist/storage/local_save.h"
 #include "profile_fixture.h"
 #include "save_dir.h"
+#include "support/error_log.h"
 
 namespace qv {
 namespace {
@@ -31,6 +32,7 @@ TEST_F(SaveInspectorTest, DescribesAFileWithItsRegisteredDecoder) {
 // Verify and start-up agree on every folder state: verify passes exactly when
 // start-up loads, and a failure names what start-up reports.
 TEST_F(ProfileTest, VerifyAgreesWithStartUp) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     ASSERT_EQ(Load(), 0);
     Role::bag->Add2bag(std::make_shared<dbEquip>(3012, 2));
     Role::LvlProgress->OnLevelReached(0, 1, 3);
@@ -126,6 +128,9 @@ TEST_F(ProfileTest, VerifyAgreesWithStartUp) {
         }
         Role::ResetProfile();
     }
+    EXPECT_TRUE(logged.Has("does not verify"));
+    EXPECT_TRUE(logged.Has("equipment 999 is no longer in the table"));
+    EXPECT_TRUE(logged.Has("load ssd exception"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "save_dir.h"
 #include "shell/splash.h"
+#include "support/error_log.h"
 
 namespace qv {
 namespace {
@@ -263,6 +264,7 @@ TEST_F(StorageTest, SerializationErrorIsLoggedAndLeavesTheFileAlone) {
 }
 
 TEST_F(StorageTest, PayloadThatLeavesNoRoomForTheDigestIsNotWritten) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     BlobRecord rec("full.bin");
     rec.payload = {7};
     SaveNow(rec);
@@ -271,6 +273,7 @@ TEST_F(StorageTest, PayloadThatLeavesNoRoomForTheDigestIsNotWritten) {
     SaveNow(rec);
     EXPECT_EQ(FileBytes(rec.fpath), before);
     EXPECT_FALSE(io::FileExists(rec.fpath + ".bk"));
+    EXPECT_TRUE(logged.Has("out of memory"));
 }
 
 TEST_F(StorageTest, ChangeTrackingMarksTheOwnerDirty) {

@@ -19,6 +19,7 @@
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
 #include "progression/bag/equip_wear.h"
+#include "support/error_log.h"
 #include "support/make_table.h"
 
 namespace qv {
@@ -77,6 +78,7 @@ class PetTest : public ::testing::Test {
 };
 
 TEST_F(PetTest, TwoPetsOfOneIdAreTakenOffByTheirOwnPiece) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     dbEquip a(4011, 2), b(4011, 6), c(4011, 0), broken(4099, 0);
     EquipWear::Attach(*hero, a);
     Actor* petA = hero->pet1.get();
@@ -116,6 +118,7 @@ TEST_F(PetTest, TwoPetsOfOneIdAreTakenOffByTheirOwnPiece) {
     // A pet that cannot be made adds nothing.
     EquipWear::Attach(*hero, broken);
     EXPECT_FALSE(hero->pet1);
+    EXPECT_TRUE(logged.Has("pet 9999 cannot be made"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"
 #include "skills/skill_list.h"
+#include "support/error_log.h"
 #include "support/make_table.h"
 
 namespace qv {
@@ -75,6 +76,7 @@ class WearTest : public ::testing::Test {
 };
 
 TEST_F(WearTest, RoundTripReturnsEveryAttributeSkillAndBullet) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     const auto start = Attrs();
     dbEquip r1(3011, 10), r2(3011, 3), gun(1011, 5);
     EXPECT_EQ(r1.attriAdd, 17);  // 10 x 0.7 + 10, in 32-bit floats
@@ -100,6 +102,7 @@ TEST_F(WearTest, RoundTripReturnsEveryAttributeSkillAndBullet) {
     EXPECT_EQ(l->wbm, "");         // the bullet goes with the gun in every case
     EXPECT_EQ(l->wfs, "sound/f");  // the sounds stay until another gun
     EXPECT_EQ(Attrs(), start);
+    EXPECT_TRUE(logged.Has("bullet model x/not_there not found"));
 }
 
 TEST_F(WearTest, StrengtheningATargetOutsideTheSlotsIsSkipped) {

@@ -37,6 +37,8 @@
 #include "shell/register.h"
 #include "shell/text/ctt.h"
 #include "shell/text/install_text.h"
+#include "support/bare_main.h"
+#include "support/shipped_tables.h"
 
 namespace qv::testing {
 namespace {
@@ -44,6 +46,8 @@ namespace {
 class ScreenTest : public ProfileTest {
   protected:
     void SetUp() override {
+        // The code texts the screens and tips look up, as shipped.
+        ctt::Load(test_support::ShippedTable("errcode"));
         ProfileTest::SetUp();
         paths::SetResourceDir(QV_RES_DIR);
         RegisterEngineComponents();
@@ -51,7 +55,7 @@ class ScreenTest : public ProfileTest {
         RegisterShellComponents();
         RegisterProgressionComponents();
         InstallLocalizedText();
-        main = engine.Create("Launcher")->AddComponent<Main>();
+        main = test_support::StartMainWithoutTables(engine);
         EquipSD::Load(MakeTable({
             {1011, {{"etype", "0"}, {"quality", "1"}, {"am1", "atk_e+20"}, {"sfactor", "2"}}},
             {1012, {{"etype", "0"}, {"quality", "2"}, {"am1", "atk_e+35"}, {"sfactor", "3"}}},

@@ -28,6 +28,7 @@
 #include "progression/menu/map_view.h"
 #include "progression/menu/menu_seams.h"
 #include "progression/menu/register_menu.h"
+#include "support/error_log.h"
 #include "support/menu_world.h"
 #include "support/shipped_languages.h"
 #include "support/shipped_tables.h"
@@ -83,7 +84,23 @@ class Menu : public test_support::MenuWorld {
         Role::CurMode = 0;
         Role::CurLevel = 1;
         ChapterSD::table = Chapters("");
-        root = engine.Instantiate("UI/MainView", canvas);
+        {
+            // The menu holds screens of the shop and the daily economy, whose
+            // components live in higher layers that this suite does not link:
+            // the loader names each of them and leaves it out, and nothing else.
+            test_support::ErrorLog higherLayers;
+            root = engine.Instantiate("UI/MainView", canvas);
+            for (const std::string& line : higherLayers.lines) {
+                bool known = false;
+                for (const char* type :
+                     {"UIShop", "UIChargeDiamond", "TBoxDiamond", "TBoxCoin", "TBoxLiBaoYueKa",
+                      "TBoxLiBaoMat", "TBoxLiBaoEquip", "TBoxLiBaoDiamond", "UIFirstPay",
+                      "UIBuyTiLi", "UIActivityPay"})
+                    known |= line.find("unknown component type \"" + std::string(type) + "\"") !=
+                             std::string::npos;
+                EXPECT_TRUE(known) << line;
+            }
+        }
         ASSERT_NE(root, nullptr);
         engine.Frame(kDt);
         map = MapView::inst;
@@ -158,6 +175,7 @@ TEST_F(Menu, AChapterWithoutASceneGivesTip2) {
 }
 
 TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     // Boosted entries earn their boost through the ad controller.
     struct Case {
         int tili;
@@ -202,6 +220,7 @@ TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
     }
     EXPECT_EQ(ads.looks, 3);
     EXPECT_EQ(ads.lastWhere, AdWhere::reLvl);
+    EXPECT_TRUE(logged.Has("battle screens: no interface canvas"));
 }
 
 TEST_F(Menu, AFailedAdLeavesTheEntryNormal) {
