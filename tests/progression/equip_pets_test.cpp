@@ -8,6 +8,7 @@
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
 #include "combat/attri/amodifier.h"
+#include "combat/attri/combat_modifier_cells.h"
 #include "combat/game_layers.h"
 #include "combat/register_combat.h"
 #include "persist/equip/db_equip.h"
@@ -27,14 +28,6 @@ namespace {
 
 using test_support::MakeTable;
 
-struct Reader : ModifierCellReader {
-    std::optional<EquipSD::MainModifier> Read(std::string_view cell) override {
-        amodifier m(-1);
-        if (amodifier::parser(cell, m) != 0) return std::nullopt;
-        return EquipSD::MainModifier{m.attri, m.v.f};
-    }
-};
-
 class PetTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -44,7 +37,6 @@ class PetTest : public ::testing::Test {
         RegisterPhysicsComponents();
         RegisterNavComponents();
         RegisterCombatComponents();
-        Seam<ModifierCellReader>::provide(&reader);
         for (auto& t : Actor::teams) t.clear();
         MonsterSD::table = MakeTable(
             {{5001,
@@ -66,11 +58,9 @@ class PetTest : public ::testing::Test {
         hero->setTeam(Actor::team_hero);
         Actor::hero = hero;
     }
-    void TearDown() override {
-        Actor::hero.reset();
-        Seam<ModifierCellReader>::provide(nullptr);
-    }
-    Reader reader;
+    void TearDown() override { Actor::hero.reset(); }
+    CombatModifierCells reader;
+    ScopedSeam<ModifierCellReader> readerSeam{&reader};
     Engine engine;
     PhysicsSystem physics{engine, GameLayerMatrix()};
     NavSystem nav{engine};

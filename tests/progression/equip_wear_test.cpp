@@ -6,6 +6,7 @@
 
 #include "combat/actor/actor.h"
 #include "combat/attri/attri.h"
+#include "combat/attri/combat_modifier_cells.h"
 #include "persist/equip/db_equip.h"
 #include "persist/equip/equip_sd.h"
 #include "platform/core/engine.h"
@@ -19,19 +20,9 @@ namespace {
 
 using test_support::MakeTable;
 
-struct Reader : ModifierCellReader {
-    std::optional<EquipSD::MainModifier> Read(std::string_view cell) override {
-        amodifier m(-1);
-        if (amodifier::parser(cell, m) != 0) return std::nullopt;
-        return EquipSD::MainModifier{m.attri, m.v.f};
-    }
-};
-
 class WearTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Seam<ModifierCellReader>::provide(&reader);
-        Seam<SkillListMaker>::provide(&lists);
         EquipSD::Load(MakeTable({
             {3090, {{"etype", "2"}, {"quality", "1"}, {"am1", "dmaster+1"}, {"sfactor", "4"}}},
             {3011,
@@ -60,17 +51,15 @@ class WearTest : public ::testing::Test {
         }
         AAttri::Init(*hero);
     }
-    void TearDown() override {
-        Seam<ModifierCellReader>::provide(nullptr);
-        Seam<SkillListMaker>::provide(nullptr);
-    }
     std::vector<float> Attrs() const {
         std::vector<float> v;
         for (int i = 0; i < AAttri::num; ++i) v.push_back(hero->mCurAttri.getv(i));
         return v;
     }
-    Reader reader;
+    CombatModifierCells reader;
     SkillListFactory lists;
+    ScopedSeam<ModifierCellReader> readerSeam{&reader};
+    ScopedSeam<SkillListMaker> listsSeam{&lists};
     Engine engine;
     Actor* hero = nullptr;
 };

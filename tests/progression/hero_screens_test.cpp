@@ -7,6 +7,7 @@
 
 #include "combat/actor/actor.h"
 #include "combat/attri/amodifier.h"
+#include "combat/attri/combat_modifier_cells.h"
 #include "combat/register_combat.h"
 #include "persist/bag/strength_sd.h"
 #include "persist/equip/compose_sd.h"
@@ -141,16 +142,8 @@ TEST_F(ScreenTest, ClosingThePopupOfANewPieceClearsItsMark) {
     EXPECT_EQ(piece->level, 1);
 }
 
-struct CellReader : ModifierCellReader {
-    std::optional<EquipSD::MainModifier> Read(std::string_view cell) override {
-        amodifier m(-1);
-        if (amodifier::parser(cell, m) != 0) return std::nullopt;
-        return EquipSD::MainModifier{m.attri, m.v.f};
-    }
-};
-
 TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
-    CellReader reader;
+    CombatModifierCells reader;
     HeroWearer wearer;
     ScopedSeam<ModifierCellReader> r(&reader);
     ScopedSeam<IEquipWearer> w(&wearer);

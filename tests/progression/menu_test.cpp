@@ -77,9 +77,6 @@ class Menu : public test_support::MenuWorld {
         RegisterMenuComponents();
         RegisterTouchComponents();
         BattleRun::Reset();
-        Seam<IMenuOffers>::provide(&offers);
-        Seam<StaminaCap>::provide(&cap);
-        Seam<RewardedAds>::provide(&ads);
         Role::LvlProgress->e[1] = 1;
         Role::CurMode = 0;
         Role::CurLevel = 1;
@@ -108,9 +105,6 @@ class Menu : public test_support::MenuWorld {
         ASSERT_TRUE(map && sel);
     }
     void TearDown() override {
-        Seam<IMenuOffers>::provide(nullptr);
-        Seam<StaminaCap>::provide(nullptr);
-        Seam<RewardedAds>::provide(nullptr);
         BattleRun::Reset();
         ChapterSD::table = {};
         MenuWorld::TearDown();
@@ -144,6 +138,9 @@ class Menu : public test_support::MenuWorld {
         bool HasAdService() override { return service; }
         bool service = true;
     } ads;
+    ScopedSeam<IMenuOffers> offersSeam{&offers};
+    ScopedSeam<StaminaCap> capSeam{&cap};
+    ScopedSeam<RewardedAds> adsSeam{&ads};
     GameObject* root = nullptr;
     MapView* map = nullptr;
     MapSelView* sel = nullptr;
