@@ -109,7 +109,9 @@ TEST_F(ProfileTest, VerifyAgreesWithStartUp) {
                 SCOPED_TRACE(k.name + ": " + k.note);
                 const bool shouldFail = c.failing && k.name == c.failing;
                 EXPECT_EQ(k.ok, !shouldFail);
-                if (shouldFail) EXPECT_NE(k.note.find(c.note), std::string::npos);
+                if (shouldFail) {
+                    EXPECT_NE(k.note.find(c.note), std::string::npos);
+                }
                 EXPECT_EQ(k.skipped, k.name == "prefs.json");
             }
             EXPECT_EQ(checks.size(), c.name == cases[0].name ? 5u : 4u);
