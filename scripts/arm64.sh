@@ -24,7 +24,8 @@ ARM_PACKAGES=(libbox2d-dev librecast-dev libzip-dev zlib1g-dev libssl-dev libcur
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-APT=($SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+APT=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+if [ -n "$SUDO" ]; then APT=("$SUDO" "${APT[@]}"); fi
 
 # --- what is missing -------------------------------------------------------
 bash scripts/setup.sh

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Set-up, build, then every test. Fuzzers get a short bounded run here
-# (QV_FUZZ_SECONDS each); run scripts/fuzz.sh by hand for a long one.
+# Set-up, the lint gates, a build with warnings as errors, then every test,
+# and every suite once more, twice over in a shuffled order. Fuzzers get a
+# short bounded run here (QV_FUZZ_SECONDS each); run scripts/fuzz.sh by hand
+# for a long one.
 # Then the persistence and combat suites under AddressSanitizer with
 # UndefinedBehaviorSanitizer, and the saves under ThreadSanitizer: the whole
 # suite under the sanitizers (scripts/sanitize.sh) does not fit CI's time on
@@ -8,9 +10,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# Formatting first: a file that is not formatted fails the run at once.
+# Formatting first: a file that is not formatted fails the run at once; then
+# the includes' layer rule. The other lint gates (shellcheck, clang-tidy)
+# once the build has written its compile commands.
 bash scripts/format.sh --check
-bash scripts/build.sh
+bash scripts/check_includes.sh
+QV_PRESET=werror bash scripts/build.sh
+bash scripts/lint.sh
 # Fuzz targets: a separate clang build with only the fuzz targets.
 # The fuzz preset: clang, light optimisation with line tables.
 cmake --preset fuzz >/dev/null
@@ -18,5 +24,6 @@ cmake --build --preset fuzz -j "$(nproc)"
 ctest --test-dir build-fuzz -L fuzz -j "$(nproc)" --output-on-failure
 # Every test of the game.
 ctest --preset default -j "$(nproc)"
+bash scripts/test_repeat.sh
 # The sanitizer suites (their own build folders).
 bash scripts/sanitize.sh quick
