@@ -51,7 +51,39 @@ std::string ExeResDir() {
 }
 }  // namespace
 
-int RunGame(const AppOptions& opt, Backend& backend) {
+struct GameSession::Impl {
+    Impl(const AppOptions& o, Backend& b) : opt(o), backend(b) {}
+    const AppOptions opt;
+    Backend& backend;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<PhysicsSystem> physics;
+    std::unique_ptr<NavSystem> nav;
+    // The autoplay bot plays through the same input paths as a player: it
+    // pushes its input after the backend's events, before the frame.
+    std::unique_ptr<Autoplay> bot;
+    std::unique_ptr<TapScript> taps;
+    int exitCode = 0;
+    int frame = 0;
+    double realElapsed = 0;
+    bool chapterPending = false;
+    bool openPending = false;
+    bool audioOpen = false;
+    bool started = false;
+    bool finished = false;
+};
+
+GameSession::GameSession(const AppOptions& opt, Backend& backend)
+    : m_(std::make_unique<Impl>(opt, backend)) {}
+
+GameSession::~GameSession() = default;
+
+double GameSession::realElapsed() const {
+    return m_->realElapsed;
+}
+
+bool GameSession::Start() {
+    const AppOptions& opt = m_->opt;
+    Backend& backend = m_->backend;
     paths::SetDevMode(opt.dev);
     if (!opt.dataDir.empty()) paths::SetDataDir(opt.dataDir);
     if (paths::ResourceDir().empty()) paths::SetResourceDir(ExeResDir());
@@ -73,77 +105,101 @@ int RunGame(const AppOptions& opt, Backend& backend) {
     }
     if (!backend.Init(cfg)) {
         log::Error("cannot start the display");
-        return 1;
+        m_->exitCode = 1;
+        return false;
     }
 
     OpenAudioOutput(backend.headless());
+    m_->audioOpen = true;
     DrawEffects(!backend.headless());
-    Engine engine;
-    PhysicsSystem physics(engine, GameLayerMatrix());
-    NavSystem nav(engine);
-    ui::InstallEventSystem(engine);
+    m_->engine = std::make_unique<Engine>();
+    m_->physics = std::make_unique<PhysicsSystem>(*m_->engine, GameLayerMatrix());
+    m_->nav = std::make_unique<NavSystem>(*m_->engine);
+    ui::InstallEventSystem(*m_->engine);
     const std::string first = opt.scene.empty() ? "splash" : opt.scene;
-    if (!engine.scenes().LoadNow(first)) {
+    if (!m_->engine->scenes().LoadNow(first)) {
         log::Error("cannot load the first scene " + first);
-        return 1;
+        m_->exitCode = 1;
+        return false;
     }
-    int exitCode = 0;
-    double realElapsed = 0;
-    // The autoplay bot plays through the same input paths as a player: it
-    // pushes its input after the backend's events, before the frame.
-    std::unique_ptr<Autoplay> bot;
     if (opt.autoplay > 0)
-        bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode, opt.autoplayStop);
-    std::unique_ptr<TapScript> taps;
-    if (!opt.taps.empty()) taps = std::make_unique<TapScript>(opt.taps);
-    bool chapterPending = opt.chapter > 0;
-    bool openPending = !opt.open.empty();
-    for (int frame = 0;; ++frame) {
-        if (opt.frames >= 0 && frame >= opt.frames) break;
-        if (opt.seconds >= 0 && realElapsed >= opt.seconds - 1e-6) break;
-        if (!backend.PumpEvents() || engine.quitRequested()) break;
-        if (taps && !taps->Step()) exitCode = 1;
-        if (bot && !bot->Step()) {
-            exitCode = bot->exitCode();
-            break;
-        }
-        if (chapterPending && Main::startupState == 0) {
-            chapterPending = false;
-            if (!BeginChapterFromCommandLine(opt.chapter, opt.chapterMode)) {
-                log::Error("chapter " + std::to_string(opt.chapter) + " cannot start");
-                exitCode = 1;
-                break;
-            }
-        }
-        if (openPending && Main::startupState == 0) {
-            openPending = false;
-            if (opt.open == "settings") UISettingScreen::Open();
-        }
-        float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
-        engine.Frame(dt);
-        realElapsed += dt;
-        backend.Present();
-        if (Main::startupState == 1) {
-            // The failure notice stays up in a window; a headless run ends.
-            if (backend.headless()) {
-                std::cout << Main::startupError << std::endl;
-                exitCode = 1;
-                break;
-            }
+        m_->bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode, opt.autoplayStop);
+    if (!opt.taps.empty()) m_->taps = std::make_unique<TapScript>(opt.taps);
+    m_->chapterPending = opt.chapter > 0;
+    m_->openPending = !opt.open.empty();
+    m_->started = true;
+    return true;
+}
+
+bool GameSession::Step() {
+    Impl& m = *m_;
+    const AppOptions& opt = m.opt;
+    Backend& backend = m.backend;
+    Engine& engine = *m.engine;
+    if (opt.frames >= 0 && m.frame >= opt.frames) return false;
+    if (opt.seconds >= 0 && m.realElapsed >= opt.seconds - 1e-6) return false;
+    if (!backend.PumpEvents() || engine.quitRequested()) return false;
+    ++m.frame;
+    if (m.taps && !m.taps->Step()) m.exitCode = 1;
+    if (m.bot && !m.bot->Step()) {
+        m.exitCode = m.bot->exitCode();
+        return false;
+    }
+    if (m.chapterPending && Main::startupState == 0) {
+        m.chapterPending = false;
+        if (!BeginChapterFromCommandLine(opt.chapter, opt.chapterMode)) {
+            log::Error("chapter " + std::to_string(opt.chapter) + " cannot start");
+            m.exitCode = 1;
+            return false;
         }
     }
-    if (!opt.screenshot.empty() && !backend.SaveScreenshot(opt.screenshot)) {
-        log::Error("no frame to save as " + opt.screenshot);
-        if (exitCode == 0) exitCode = 1;
+    if (m.openPending && Main::startupState == 0) {
+        m.openPending = false;
+        if (opt.open == "settings") UISettingScreen::Open();
     }
-    engine.Quit();
+    float dt = backend.NextFrameDt(engine.clock().targetFrameRate());
+    engine.Frame(dt);
+    m.realElapsed += dt;
+    backend.Present();
+    if (Main::startupState == 1) {
+        // The failure notice stays up in a window; a headless run ends.
+        if (backend.headless()) {
+            std::cout << Main::startupError << std::endl;
+            m.exitCode = 1;
+            return false;
+        }
+    }
+    return true;
+}
+
+int GameSession::Finish() {
+    Impl& m = *m_;
+    if (m.finished) return m.exitCode;
+    m.finished = true;
+    if (!m.started) {
+        if (m.audioOpen) CloseAudioOutput();
+        return m.exitCode;
+    }
+    if (!m.opt.screenshot.empty() && !m.backend.SaveScreenshot(m.opt.screenshot)) {
+        log::Error("no frame to save as " + m.opt.screenshot);
+        if (m.exitCode == 0) m.exitCode = 1;
+    }
+    m.engine->Quit();
     Prefs::Get().Save();
     CloseAudioOutput();
-    if (exitCode == 0 && Main::startupState != 0 && backend.headless()) {
+    if (m.exitCode == 0 && Main::startupState != 0 && m.backend.headless()) {
         log::Error("the run ended before start-up completed");
-        exitCode = 1;
+        m.exitCode = 1;
     }
-    return exitCode;
+    return m.exitCode;
+}
+
+int RunGame(const AppOptions& opt, Backend& backend) {
+    GameSession session(opt, backend);
+    if (session.Start())
+        while (session.Step()) {
+        }
+    return session.Finish();
 }
 
 }  // namespace qv

@@ -1,11 +1,11 @@
 #include "app/options.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "app/autoplay.h"
+#include "platform/core/charconv.h"
 
 namespace qv {
 
@@ -30,7 +30,8 @@ const char* UsageText() {
            "                    shot, crit, pickup, levelup, revived: on that effect\n"
            "                    (drawn runs only)\n"
            "  --config-url URL  (with --dev) fetch the configuration from URL\n"
-           "  --analytics FILE  write analytics events to FILE, one JSON object a line;\n"
+           "  --analytics FILE  write analytics events to FILE, one JSON object a line\n"
+           "                    (- is standard output);\n"
            "                    events are sent only with a developer key in the\n"
            "                    environment variable QUIVRA_ANALYTICS_KEY\n"
            "  --open settings   open the settings screen once start-up is ready\n";
@@ -40,7 +41,7 @@ namespace {
 template <class T>
 bool Num(const char* s, T& out) {
     const char* e = s + std::strlen(s);
-    auto r = std::from_chars(s, e, out);
+    auto r = num::from_chars(s, e, out);
     return r.ec == std::errc() && r.ptr == e;
 }
 // CHAPTER or CHAPTER:MODE, MODE normal|hard|0|1.

@@ -1,8 +1,8 @@
 #include "app/tap_script.h"
 
-#include <charconv>
 #include <iostream>
 
+#include "platform/core/charconv.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/ui/canvas.h"
@@ -87,7 +87,7 @@ bool TapScript::IsSwipe(const std::string& step) {
     const auto at = step.rfind('@');
     if (at == std::string::npos || at == 0 || at + 1 == step.size()) return false;
     float dx = 0;
-    auto r = std::from_chars(step.data() + at + 1, step.data() + step.size(), dx);
+    auto r = num::from_chars(step.data() + at + 1, step.data() + step.size(), dx);
     return r.ec == std::errc() && r.ptr == step.data() + step.size();
 }
 
@@ -95,7 +95,7 @@ bool TapScript::PlanSwipe(const std::string& step) {
     const auto at = step.rfind('@');
     const std::string name = step.substr(0, at);
     float dx = 0;
-    std::from_chars(step.data() + at + 1, step.data() + step.size(), dx);
+    num::from_chars(step.data() + at + 1, step.data() + step.size(), dx);
     GameObject* a = nullptr;
     for (GameObject* r : Engine::Get().Roots())
         if ((a = FindWidget(r, name))) break;

@@ -276,5 +276,19 @@ TEST(AnalyticsService, FileSinkWritesOneJsonObjectALine) {
     std::filesystem::remove_all(dir);
 }
 
+// "-" is standard output (the browser's console), one line an event; no
+// file of that name appears.
+TEST(AnalyticsService, DashSinkWritesToStandardOutput) {
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(DataReport::StartService(std::make_unique<FileAnalyticsSink>("-"), kKey));
+    DataReport::RpLvlEnter(3, 4);
+    DataReport::StopService();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out,
+              R"({"event":"LevelLoad","params":{"type":"1","levelkey":"3","minilevelkey":"4"}})"
+              "\n");
+    EXPECT_FALSE(std::filesystem::exists("-"));
+}
+
 }  // namespace
 }  // namespace qv

@@ -1,11 +1,11 @@
 #include "battle/hud/summon.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
+#include "platform/core/charconv.h"
 #include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -26,7 +26,7 @@ constexpr float kEffectLife = 6.f, kDelay = 0.1f;
 bool ParseInt(const std::string& s, int& out) {
     const char* b = s.data();
     const char* end = b + s.size();
-    auto [p, ec] = std::from_chars(b, end, out);
+    auto [p, ec] = num::from_chars(b, end, out);
     return ec == std::errc() && p == end && !s.empty();
 }
 

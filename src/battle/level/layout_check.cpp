@@ -1,8 +1,9 @@
 #include "battle/level/layout_check.h"
 
-#include <charconv>
 #include <map>
 #include <set>
+
+#include "platform/core/charconv.h"
 
 namespace qv {
 
@@ -70,7 +71,7 @@ bool ParsePlaceholderId(const std::string& name, int& id) {
     const auto e = name.find_last_not_of(" \t\r\n");
     const char* first = name.data() + b;
     const char* last = name.data() + e + 1;
-    auto r = std::from_chars(first, last, id);
+    auto r = num::from_chars(first, last, id);
     return r.ec == std::errc() && r.ptr == last;
 }
 
@@ -90,7 +91,7 @@ LayoutReport CheckLayout(const Json& root, const LayoutIds& ids) {
         for (const Json& c : *ch) {
             const std::string name = NameOf(c);
             int n = 0;
-            auto r = std::from_chars(name.data(), name.data() + name.size(), n);
+            auto r = num::from_chars(name.data(), name.data() + name.size(), n);
             if (name.empty() || r.ec != std::errc() || r.ptr != name.data() + name.size()) continue;
             if (n < 1 || std::to_string(n) != name) {
                 err("level \"" + name + "\"", "level names are 1, 2, 3, ...");

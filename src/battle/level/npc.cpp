@@ -1,12 +1,12 @@
 #include "battle/level/npc.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "battle/level/npc_talks.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "battle/run/battle_time.h"
 #include "combat/actor/actor.h"
+#include "platform/core/charconv.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -19,7 +19,7 @@ bool Npc::Init(int npcId, const SdRecord& row) {
     id = npcId;
     mSd = row;
     const std::string d = row.Get("talkdist");
-    auto r = std::from_chars(d.data(), d.data() + d.size(), talkdist);
+    auto r = num::from_chars(d.data(), d.data() + d.size(), talkdist);
     if (r.ec != std::errc() || r.ptr != d.data() + d.size() || !(talkdist >= 0)) {
         log::Error("npc " + std::to_string(npcId) + ": bad talkdist \"" + d + "\"");
         talkdist = 0;

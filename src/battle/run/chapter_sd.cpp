@@ -1,7 +1,6 @@
 #include "battle/run/chapter_sd.h"
 
-#include <charconv>
-
+#include "platform/core/charconv.h"
 #include "platform/core/log.h"
 #include "shell/static_data_mgr.h"
 #include "shell/tables/csv_reader.h"
@@ -12,7 +11,7 @@ SdTable ChapterSD::table;
 
 namespace {
 bool ParseInt(const std::string& s, int& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = num::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 std::string Cell(int chapter, const char* column) {

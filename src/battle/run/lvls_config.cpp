@@ -1,7 +1,6 @@
 #include "battle/run/lvls_config.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 #include "battle/drops/drop_mgr.h"
@@ -17,6 +16,7 @@
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
 #include "persist/storage/local_save.h"
+#include "platform/core/charconv.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/render_components.h"
@@ -205,7 +205,7 @@ void LvlsConfig::PlaceLvlNpcs() {
         if (!p) continue;
         const std::string name = Trim(p->name());
         int id = 0;
-        auto r = std::from_chars(name.data(), name.data() + name.size(), id);
+        auto r = num::from_chars(name.data(), name.data() + name.size(), id);
         const SdRecord* row = (r.ec == std::errc() && r.ptr == name.data() + name.size())
                                   ? Npc::table.Find(id)
                                   : nullptr;

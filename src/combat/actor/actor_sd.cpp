@@ -1,9 +1,8 @@
 #include "combat/actor/actor_sd.h"
 
-#include <charconv>
-
 #include "combat/actor/actor.h"
 #include "combat/attri/cell_number.h"
+#include "platform/core/charconv.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_components.h"
@@ -23,7 +22,7 @@ bool WholeNumber(std::string_view s, int& out) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     int v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [p, ec] = num::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return false;
     out = v;
     return true;

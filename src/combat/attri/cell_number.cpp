@@ -1,8 +1,9 @@
 #include "combat/attri/cell_number.h"
 
-#include <charconv>
 #include <cmath>
 #include <system_error>
+
+#include "platform/core/charconv.h"
 
 namespace qv {
 
@@ -10,7 +11,7 @@ bool ReadCellFloat(std::string_view text, float& out) {
     if (text.empty()) return false;
     float f = 0.f;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, f, std::chars_format::fixed);
+    const auto [ptr, ec] = num::from_chars(text.data(), end, f, std::chars_format::fixed);
     if (ec != std::errc{} || ptr != end || !std::isfinite(f)) return false;
     out = f;
     return true;

@@ -126,7 +126,7 @@ void UIEvents::UpdateList() {
                 if (auto* own = tpl->GetComponent<Image>()) {
                     const Color c0 = own->color;
                     const float k = open ? 1.f : 0.5f;
-                    img->color = Color(c0.r * k, c0.g * k, c0.b * k, c0.a);
+                    img->color = Color{c0.r * k, c0.g * k, c0.b * k, c0.a};
                 }
             ShowObj(go->Find("lock"), !open);
             const int chapterNo = c, at = int(i);

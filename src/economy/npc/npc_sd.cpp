@@ -10,7 +10,11 @@ std::map<int, NpcSD> NpcSD::alls;
 
 void NpcSD::Read(const SdTable& t) {
     std::map<int, NpcSD> out;
-    for (const auto& [key, row] : t) {
+    for (const SdTable::Row& entry : t) {
+        // Named references, not a structured binding: the lambdas below
+        // capture them (the browser build's compiler cannot capture bindings).
+        const int32_t key = entry.first;
+        const SdRecord& row = entry.second;
         auto bad = [&](const std::string& why) {
             return TableError("npc", "row " + std::to_string(key) + ": " + why);
         };

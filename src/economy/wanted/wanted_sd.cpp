@@ -9,7 +9,11 @@ std::vector<WantedSD> WantedSD::table;
 
 void WantedSD::Read(const SdTable& t) {
     std::vector<WantedSD> rows;
-    for (const auto& [key, row] : t) {
+    for (const SdTable::Row& entry : t) {
+        // Named references, not a structured binding: the lambdas below
+        // capture them (the browser build's compiler cannot capture bindings).
+        const int32_t key = entry.first;
+        const SdRecord& row = entry.second;
         WantedSD w;
         w.sid = key;
         auto need = [&](const char* col, int32_t& out) {

@@ -6,7 +6,9 @@
 
 #include "persist/storage/auto_reset_event.h"
 #include "persist/storage/save_folder.h"
+#include "platform/core/host.h"
 #include "platform/core/log.h"
+#include "platform/io/file_sync.h"
 #include "platform/io/files.h"
 
 namespace qv {
@@ -21,6 +23,10 @@ struct State {
     std::atomic<bool> threadRunning{false};
     std::vector<Storage::fobj*> objs;
     std::function<void()> digestNotice;
+    // Without a save thread the main thread writes each record itself, and a
+    // save counts as done once lasting storage has taken it (io::Persist).
+    bool inlineSaves = false;
+    int persisting = 0;  // Persist calls not yet answered (inline saves)
 };
 
 // Lives until the process ends: the save thread may still be using it while
@@ -88,6 +94,16 @@ void SaveOne(const std::string& path, ByteStream& bs) {
     io::SyncFolder(folder);
 }
 
+// Writes the payload handed over for `path` (save thread, or the main thread
+// when saves are inline).
+void WriteHandedOver(const std::string& path, ByteStream& bs) {
+    try {
+        SaveOne(path, bs);
+    } catch (const std::exception& e) {
+        log::Error("save of " + path + " failed: " + e.what());
+    }
+}
+
 void SaveThreadMain() {
     State& s = S();
     s.threadRunning.store(true);
@@ -95,13 +111,39 @@ void SaveThreadMain() {
         s.sign.Wait();
         Storage::fobj* rec = s.waitForSave.load();
         if (!rec) continue;
-        try {
-            SaveOne(rec->fpath, s.bsForSave);
-        } catch (const std::exception& e) {
-            log::Error("save of " + rec->fpath + " failed: " + e.what());
-        }
+        WriteHandedOver(rec->fpath, s.bsForSave);
         s.waitForSave.store(nullptr);
     }
+}
+
+// Inline saves: the files just written reach lasting storage; until then
+// the save is still in progress.
+void PersistWritten() {
+    State& s = S();
+    ++s.persisting;
+    io::Persist([](bool ok) {
+        if (!ok) log::Error("saves: lasting storage refused the save folder; it is tried again");
+        --S().persisting;
+    });
+}
+
+// Inline saves: serializes and writes one dirty record now. False when none.
+bool WriteOneDirtyInline() {
+    State& s = S();
+    for (Storage::fobj* rec : s.objs) {
+        if (!rec->isdirty.load()) continue;
+        s.bsForSave.clearData();
+        rec->isdirty.store(false);
+        try {
+            rec->writeto(s.bsForSave);
+        } catch (const std::exception& e) {
+            log::Error("serializing " + rec->fpath + " failed: " + e.what());
+            return true;
+        }
+        WriteHandedOver(rec->fpath, s.bsForSave);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -162,6 +204,10 @@ std::optional<ByteStream> Storage::Read(const std::string& fpath) {
 }
 
 void Storage::OpenSaveThread() {
+    if (!host::HasThreads() || io::PersistIsAsynchronous()) {
+        OpenInlineSaves();
+        return;
+    }
     State& s = S();
     bool expected = false;
     if (!s.threadOpen.compare_exchange_strong(expected, true)) return;
@@ -170,6 +216,33 @@ void Storage::OpenSaveThread() {
     // the runtime's locks, and a process forked then (the crash tests do)
     // would inherit them held.
     while (!s.threadRunning.load()) std::this_thread::yield();
+}
+
+void Storage::OpenInlineSaves() {
+    State& s = S();
+    bool expected = false;
+    if (!s.threadOpen.compare_exchange_strong(expected, true)) return;
+    s.inlineSaves = true;
+    s.threadRunning.store(true);
+}
+
+void Storage::SaveAllNow() {
+    State& s = S();
+    if (!SaveThreadOpen()) return;
+    if (s.inlineSaves) {
+        bool wrote = false;
+        while (WriteOneDirtyInline()) wrote = true;
+        if (wrote) PersistWritten();
+        return;
+    }
+    for (;;) {
+        WaitUntilIdle();
+        bool dirty = false;
+        for (fobj* rec : s.objs) dirty = dirty || (rec->isdirty.load() && !rec->ignoredirty);
+        if (!dirty) return;
+        Step();
+        if (!Saving()) return;  // nothing could be handed over (a serializing error)
+    }
 }
 
 bool Storage::SaveThreadOpen() {
@@ -186,6 +259,12 @@ void Storage::ForgetSaveThreadAfterFork() {
 
 void Storage::Step() {
     State& s = S();
+    if (s.inlineSaves) {
+        // One record a frame, each stored before the next is written.
+        if (s.persisting > 0) return;
+        if (WriteOneDirtyInline()) PersistWritten();
+        return;
+    }
     if (s.waitForSave.load()) return;
     for (fobj* rec : s.objs) {
         if (!rec->isdirty.load()) continue;
@@ -205,10 +284,13 @@ void Storage::Step() {
 }
 
 bool Storage::Saving() {
-    return S().waitForSave.load() != nullptr;
+    return S().waitForSave.load() != nullptr || S().persisting > 0;
 }
 
 void Storage::WaitUntilIdle() {
+    // Inline saves are written before Step returns; what lasting storage has
+    // not taken yet arrives between frames, which cannot be waited for here.
+    if (S().inlineSaves) return;
     // Without a save thread nobody would ever clear a hand-over.
     if (!SaveThreadOpen()) {
         S().waitForSave.store(nullptr);
@@ -229,6 +311,7 @@ void Storage::DeleteLocalArchives() {
     // interrupted save would bring the deleted profile back at the next start.
     for (const char* name : kProfileFiles)
         for (const char* suffix : {"", ".bk", ".tmp"}) FileSafeDel(SaveFolder() + name + suffix);
+    if (S().inlineSaves) PersistWritten();
 }
 
 const std::vector<Storage::fobj*>& Storage::objs() {

@@ -67,14 +67,24 @@ class Storage {
     // Starts the save thread (once per process; later calls do nothing).
     // The caller also adds a StorageStep component to the root object so
     // that Step() runs each frame.
+    // Where the host has no threads, or its files reach lasting storage only
+    // asynchronously (the browser), it opens inline saves instead.
     static void OpenSaveThread();
+    // Inline saves: Step() writes the record on the main thread, and the save
+    // stays in progress (Saving()) until io::Persist reports it stored.
+    static void OpenInlineSaves();
     static bool SaveThreadOpen();
+    // Writes every pending change now (the app is paused or its page hidden,
+    // and may be killed next): with a save thread it waits for each; inline,
+    // all are written and stored together.
+    static void SaveAllNow();
 
     // The per-frame step (main thread): if no save is in progress, serializes
     // the first dirty record into the shared buffer and hands it over.
     static void Step();
 
-    // True while a record is handed to the save thread.
+    // True while a record is handed to the save thread (inline: until
+    // lasting storage has taken it).
     static bool Saving();
     // Waits (polling every millisecond) until no save is in progress.
     static void WaitUntilIdle();

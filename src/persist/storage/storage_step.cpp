@@ -8,4 +8,8 @@ void StorageStep::Update() {
     Storage::Step();
 }
 
+void StorageStep::OnApplicationPause(bool paused) {
+    if (paused) Storage::SaveAllNow();
+}
+
 }  // namespace qv

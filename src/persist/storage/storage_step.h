@@ -11,6 +11,9 @@ class StorageStep : public Component {
   public:
     const char* TypeName() const override { return "StorageStep"; }
     void Update() override;
+    // Paused (focus lost, page hidden): the app may be killed next, so every
+    // pending change is written now.
+    void OnApplicationPause(bool paused) override;
 };
 
 }  // namespace qv

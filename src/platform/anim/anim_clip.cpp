@@ -1,8 +1,9 @@
 #include "platform/anim/anim_clip.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "platform/core/charconv.h"
 
 namespace qv {
 
@@ -22,7 +23,7 @@ std::vector<std::string_view> Words(std::string_view s) {
 
 bool Number(std::string_view w, float& out) {
     float f = 0;
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), f, std::chars_format::fixed);
+    auto [p, ec] = num::from_chars(w.data(), w.data() + w.size(), f, std::chars_format::fixed);
     if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(f)) return false;
     out = f;
     return true;

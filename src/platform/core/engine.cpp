@@ -26,7 +26,7 @@ struct Engine::Task {
     Ref<Component> owner;
     bool hasOwner = false;
     Routine root;
-    std::coroutine_handle<> resume;
+    coro::coroutine_handle<> resume;
     RoutineWait wait;
     int waitFrame = 0;
     bool running = false, cancelled = false;
@@ -53,7 +53,7 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace detail {
-void SuspendCurrent(std::coroutine_handle<> h, RoutineWait w) {
+void SuspendCurrent(coro::coroutine_handle<> h, RoutineWait w) {
     if (!g_currentTask) return;
     g_currentTask->resume = h;
     g_currentTask->wait = std::move(w);

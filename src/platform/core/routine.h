@@ -12,9 +12,10 @@
 // component that started it and ends when that component is destroyed or its
 // object becomes inactive.
 // Lifetime: frames are owned by the engine's scheduler. Threading: main thread.
-#include <coroutine>
 #include <functional>
 #include <utility>
+
+#include "platform/core/coroutine.h"
 
 namespace qv {
 
@@ -23,16 +24,17 @@ struct RoutineTask;
 class Routine {
   public:
     struct promise_type {
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            coro::coroutine_handle<> await_suspend(
+                coro::coroutine_handle<promise_type> h) noexcept {
                 auto c = h.promise().continuation;
-                return c ? c : std::noop_coroutine();
+                return c ? c : coro::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -40,7 +42,7 @@ class Routine {
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}
@@ -60,7 +62,7 @@ class Routine {
 
     // Awaiting a routine runs it as a child; the parent resumes when it ends.
     bool await_ready() const noexcept { return done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept {
         h_.promise().continuation = parent;
         return h_;
     }
@@ -79,13 +81,13 @@ struct RoutineWait {
 
 namespace detail {
 // Records the wait of the routine being resumed and the handle to resume.
-void SuspendCurrent(std::coroutine_handle<> h, RoutineWait w);
+void SuspendCurrent(coro::coroutine_handle<> h, RoutineWait w);
 }  // namespace detail
 
 struct WaitAwaiter {
     RoutineWait w;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) { detail::SuspendCurrent(h, std::move(w)); }
+    void await_suspend(coro::coroutine_handle<> h) { detail::SuspendCurrent(h, std::move(w)); }
     void await_resume() const noexcept {}
 };
 

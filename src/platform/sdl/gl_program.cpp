@@ -7,8 +7,23 @@
 
 namespace qv::gfx {
 namespace {
-unsigned Compile(const char* name, GLenum type, const std::string& src) {
+// The sources are GLSL 3.30 core that is also valid GLSL ES 3.00 apart from
+// the version line; ES also wants default precisions, the shadow sampler's
+// included (it has none by default).
+std::string ForThisGl(const std::string& src) {
+#ifdef __EMSCRIPTEN__
+    const std::string core = "#version 330 core";
+    if (src.rfind(core, 0) == 0)
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+               "precision highp sampler2DShadow;" +
+               src.substr(core.size());
+#endif
+    return src;
+}
+
+unsigned Compile(const char* name, GLenum type, const std::string& source) {
     GLuint s = glCreateShader(type);
+    const std::string src = ForThisGl(source);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
     glCompileShader(s);

@@ -1031,7 +1031,10 @@ bool Renderer::Init() {
     glGenFramebuffers(1, &m.shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTex, 0);
-    glDrawBuffer(GL_NONE);
+    {
+        const GLenum none = GL_NONE;  // GLES 3 has only the plural form
+        glDrawBuffers(1, &none);
+    }
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         log::Error("renderer: no shadow map framebuffer; drawing without shadows");

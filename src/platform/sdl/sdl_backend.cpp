@@ -22,6 +22,22 @@ struct SdlBackend::Impl {
     bool haveFrame = false;
     int w = 0, h = 0;
     std::unique_ptr<Renderer> renderer;
+    // Why the app is paused: the window lost focus, the page is hidden.
+    // Components hear one pause and one resume however many reasons overlap.
+    bool unfocused = false, hidden = false, paused = false;
+
+    void UpdatePause() {
+        const bool now = unfocused || hidden;
+        if (now == paused) return;
+        paused = now;
+        if (now) input::ReleaseAll();
+        if (!Engine::Exists()) return;
+        for (auto* r : Engine::Get().Roots()) {
+            std::vector<Component*> cs;
+            r->GetComponentsInChildren(cs);
+            for (auto* c : cs) c->OnApplicationPause(now);
+        }
+    }
 };
 
 SdlBackend::SdlBackend() : m_(std::make_unique<Impl>()) {}
@@ -39,14 +55,24 @@ bool SdlBackend::Init(const BackendConfig& cfg) {
         log::Error(std::string("SDL: ") + SDL_GetError());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL2 is OpenGL ES 3.0; the renderer keeps to what both offer.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    // The canvas is as sharp as the phone's screen: device pixels.
+    const Uint32 dpi = SDL_WINDOW_ALLOW_HIGHDPI;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const Uint32 dpi = 0;
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     m_->win = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                cfg.width, cfg.height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | dpi);
     if (!m_->win) {
         log::Error(std::string("SDL window: ") + SDL_GetError());
         return false;
@@ -56,8 +82,11 @@ bool SdlBackend::Init(const BackendConfig& cfg) {
         log::Error(std::string("OpenGL 3.3 context: ") + SDL_GetError());
         return false;
     }
+#ifndef __EMSCRIPTEN__
     // Vsync where the driver offers it; the frame pacing below covers the rest.
+    // (In the browser the page's animation frames pace the loop.)
     if (SDL_GL_SetSwapInterval(1) != 0) log::Info("no vsync: pacing by the clock");
+#endif
     m_->renderer = std::make_unique<Renderer>();
     if (!m_->renderer->Init()) {
         log::Error("the renderer cannot start on this OpenGL");
@@ -125,21 +154,23 @@ bool SdlBackend::PumpEvents() {
                     screen::Set(m_->w, m_->h);
                     H = float(m_->h);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    input::ReleaseAll();
-                    if (Engine::Exists())
-                        for (auto* r : Engine::Get().Roots()) {
-                            std::vector<Component*> cs;
-                            r->GetComponentsInChildren(cs);
-                            for (auto* c : cs) c->OnApplicationPause(true);
-                        }
+                    m_->unfocused = true;
+                    m_->UpdatePause();
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    if (Engine::Exists())
-                        for (auto* r : Engine::Get().Roots()) {
-                            std::vector<Component*> cs;
-                            r->GetComponentsInChildren(cs);
-                            for (auto* c : cs) c->OnApplicationPause(false);
-                        }
+                    m_->unfocused = false;
+                    m_->UpdatePause();
                 }
+#ifdef __EMSCRIPTEN__
+                // The page hidden (another tab, the phone's home screen): the
+                // browser may kill it next without another word.
+                else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    m_->hidden = true;
+                    m_->UpdatePause();
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    m_->hidden = false;
+                    m_->UpdatePause();
+                }
+#endif
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

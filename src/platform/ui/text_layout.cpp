@@ -1,6 +1,6 @@
 #include "platform/ui/text_layout.h"
 
-#include <charconv>
+#include "platform/core/charconv.h"
 
 namespace qv::ui {
 namespace {
@@ -9,7 +9,7 @@ AdvanceFn g_measure = nullptr;
 bool ParseHexColor(std::string_view s, Color& out) {
     if (s.empty() || s[0] != '#' || (s.size() != 7 && s.size() != 9)) return false;
     unsigned v = 0;
-    auto r = std::from_chars(s.data() + 1, s.data() + s.size(), v, 16);
+    auto r = num::from_chars(s.data() + 1, s.data() + s.size(), v, 16);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
     if (s.size() == 7) v = (v << 8) | 0xff;
     out = {float((v >> 24) & 255) / 255.f, float((v >> 16) & 255) / 255.f,

@@ -125,7 +125,7 @@ void MapSelView::Open(int key, const std::string& name, const std::string& sprit
             // The picture carries its own colours: no placeholder tint.
             img->SetSprite(sprite);
             img->SetNativeSize();
-            img->color = Color(1, 1, 1, img->color.a);
+            img->color = Color{1, 1, 1, img->color.a};
         }
     }
     SetText(Lvls.get(),

@@ -99,7 +99,7 @@ void MapView::OnDisable() {
 }
 
 void MapView::Tint(int mode) {
-    Colour(mode == 0 ? EasyMode : HardMode, Color(1, 1, 1, 1));
+    Colour(mode == 0 ? EasyMode : HardMode, Color{1, 1, 1, 1});
     Colour(mode == 0 ? HardMode : EasyMode, ModeNotSelectedColor);
 }
 

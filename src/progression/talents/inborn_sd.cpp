@@ -10,7 +10,11 @@ std::array<std::array<InbornSD::Ptr, InbornSD::lvl_c>, InbornSD::type_c> InbornS
 
 void InbornSD::read(const SdTable& t) {
     std::array<std::array<Ptr, lvl_c>, type_c> out;
-    for (const auto& [key, row] : t) {
+    for (const SdTable::Row& entry : t) {
+        // Named references, not a structured binding: the lambdas below
+        // capture them (the browser build's compiler cannot capture bindings).
+        const int32_t key = entry.first;
+        const SdRecord& row = entry.second;
         auto bad = [key = key](const std::string& why) {
             return TableError("inborn", "row " + std::to_string(key) + ": " + why);
         };

@@ -10,11 +10,15 @@ namespace qv {
 FileAnalyticsSink::FileAnalyticsSink(std::string path) : path_(std::move(path)) {}
 
 FileAnalyticsSink::~FileAnalyticsSink() {
-    if (file_) std::fclose(file_);
+    if (file_ && file_ != stdout) std::fclose(file_);
 }
 
 void FileAnalyticsSink::Start(const std::string&) {
     if (file_) return;
+    if (path_ == kStandardOutput) {
+        file_ = stdout;
+        return;
+    }
     try {
         io::MakeFolders(io::FolderOf(path_));
     } catch (const std::exception& ex) {

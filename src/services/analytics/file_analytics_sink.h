@@ -1,7 +1,8 @@
 #pragma once
 // FileAnalyticsSink: the local analytics service: appends every event to a
 // file as one JSON object a line, {"event": NAME, "params": {...}}, with the
-// parameters in their order. The developer key is not written.
+// parameters in their order. The developer key is not written. The path "-"
+// is standard output (the browser's console).
 // Lifetime: the file is opened by Start() and closed with the sink.
 // Threading: main thread only.
 #include <cstdio>
@@ -13,6 +14,7 @@ namespace qv {
 
 class FileAnalyticsSink : public IAnalyticsSink {
   public:
+    static constexpr const char* kStandardOutput = "-";
     explicit FileAnalyticsSink(std::string path);
     ~FileAnalyticsSink() override;
     void Start(const std::string& developerKey) override;

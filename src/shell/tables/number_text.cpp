@@ -1,7 +1,8 @@
 #include "shell/tables/number_text.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/core/charconv.h"
 
 namespace qv::Util {
 
@@ -26,7 +27,7 @@ std::optional<T> ParseWhole(std::string_view s) {
     if (!DropPlus(s)) return std::nullopt;
     T v{};
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
+    auto [p, ec] = num::from_chars(s.data(), end, v);
     if (ec != std::errc() || p != end) return std::nullopt;
     return v;
 }
@@ -59,7 +60,7 @@ std::optional<float> ParseFloat(std::string_view s) {
     }
     float v = 0;
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v, std::chars_format::general);
+    auto [p, ec] = num::from_chars(s.data(), end, v, std::chars_format::general);
     if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
     return v;
 }

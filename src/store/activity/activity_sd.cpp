@@ -1,9 +1,9 @@
 #include "store/activity/activity_sd.h"
 
-#include <charconv>
 #include <ctime>
 #include <set>
 
+#include "platform/core/charconv.h"
 #include "platform/core/log.h"
 #include "shell/tables/game_time.h"
 
@@ -12,7 +12,7 @@ namespace qv {
 namespace {
 bool Whole(std::string_view s, uint32_t& out) {
     if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = num::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
