@@ -48,6 +48,15 @@ else
   mapfile -t files < <(git diff --name-only --diff-filter=d "$from" -- 'src/*.cpp' |
     head -n "${QV_TIDY_MAX:-40}")
 fi
+# Only files this build compiles (a backend it leaves out has no commands).
+mapfile -t files < <(python3 - "$db/compile_commands.json" "${files[@]}" <<'PY'
+import json, os, sys
+built = {os.path.realpath(c["file"]) for c in json.load(open(sys.argv[1]))}
+for f in sys.argv[2:]:
+    if os.path.realpath(f) in built:
+        print(f)
+PY
+)
 if ((${#files[@]} == 0)); then
   echo "tidy: no changed source files"
   exit 0
