@@ -126,4 +126,57 @@ BENCHMARK(BM_RenderHeavyBattleFrame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+// A frame of chapter 14's first level in the window: the whole chapter
+// layout (every room, 3,000 and more objects) under the render test scene's
+// camera and light, at 720 x 1280. "submit_ms" is the renderer's own CPU time
+// per frame (walking what it draws and handing it to GL), "frame_pct" the
+// whole frame with the swap.
+void BM_RenderChapterFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run to measure the renderer");
+        return;
+    }
+    BuildCompositionRoot();
+    SdlBackend backend;
+    BackendConfig cfg;
+    cfg.width = 720;
+    cfg.height = 1280;
+    if (!backend.Init(cfg)) {
+        state.SkipWithError("cannot open a GL 3.3 window");
+        return;
+    }
+    Engine engine;
+    if (!engine.scenes().LoadNow("rendertest") || !engine.Instantiate("chapter/config/c14")) {
+        state.SkipWithError("the rendertest scene or chapter 14's layout is missing");
+        return;
+    }
+    int objects = 0;
+    std::vector<GameObject*> stack = engine.Roots();
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        ++objects;
+        for (GameObject* c : g->children()) stack.push_back(c);
+    }
+    engine.Frame(0.02f);
+    backend.Present();
+    double submit = 0;
+    int frames = 0;
+    {
+        FrameShare share(state);
+        for (auto _ : state) {
+            backend.PumpEvents();
+            engine.Frame(0.02f);
+            backend.Present();
+            submit += backend.stats()->submitMs;
+            ++frames;
+        }
+    }
+    state.counters["submit_ms"] = frames ? submit / frames : 0;
+    state.counters["objects"] = objects;
+    state.counters["meshes"] = backend.stats()->meshes;
+    state.counters["draw_calls"] = backend.stats()->drawCalls;
+}
+BENCHMARK(BM_RenderChapterFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace

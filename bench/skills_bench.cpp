@@ -1,4 +1,7 @@
-// HeavyRoom: one frame of a heavy fight, logic and physics. 40 monsters of
+// HeavyRoom/N: one frame of a heavy fight, logic and physics, with N
+// monsters (10, 40, 100, 200: the scaling curve; 40 is the room described
+// here, the others scale every ring's count by N / 40 and its radius by the
+// square root of that, so that the crowd is as dense). 40 monsters of
 // the first chapter's kinds (6 claw thornlings, 4 charging beetles, 14 spore
 // spitters, 14 fanshrooms and two summoning stump bosses) stand around the
 // hero beyond their attack range and chase him across the room, so that they
@@ -14,7 +17,7 @@
 // "frame_pct" (share of the 20 ms frame), "monsters" (alive), "acted"
 // (monsters that moved or were casting in the frame), "projectiles" (in the
 // air), "buffs" (on the monsters) and "hits" (hit-point losses of any unit);
-// "moved_once", "cast_once" and "hit_once" count the 40 placed monsters that
+// "moved_once", "cast_once" and "hit_once" count the placed monsters that
 // moved, cast and were hit in at least one frame of the run (warm-up included) (the room tops
 // everyone up every 50 frames, so "hit" means below full life since then).
 #include <benchmark/benchmark.h>
@@ -72,8 +75,9 @@ struct HeavyRoom {
     qv::Actor* hero = nullptr;
     std::vector<qv::Ref<qv::Actor>> monsters;  // placed ones and those summoned since
     int hits = 0;                              // hit-point losses in the frame
+    int placedCount = 0;                       // monsters placed (before summons)
 
-    HeavyRoom() {
+    explicit HeavyRoom(int count = 40) {
         using namespace qv;
         Resources::Get().SetRoots({std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/"});
         for (auto& t : Actor::teams) t.clear();
@@ -112,14 +116,22 @@ struct HeavyRoom {
         };
         const Ring rings[] = {
             {1101, 6, 6.f}, {1104, 4, 8.f}, {1102, 14, 11.f}, {1103, 14, 12.f}, {1110, 2, 13.f}};
-        int ring = 0;
-        for (const Ring& r : rings) {
+        const float scale = float(count) / 40.f, spread = std::sqrt(std::max(scale, 1.f));
+        int ring = 0, placed = 0;
+        for (size_t k = 0; k < std::size(rings); ++k) {
+            const Ring& r = rings[k];
+            // Each ring's share of the count, the last one takes the rest.
+            const int n = k + 1 == std::size(rings) ? std::max(count - placed, 1)
+                                                    : std::max(int(float(r.count) * scale), 1);
+            placed += n;
+            placedCount = placed;
+            const float radius = r.radius * spread;
             // Every other ring turned half a step: nobody stands right behind
             // another of the ring inside.
             const float turn = 0.5f * float(ring++ % 2);
-            for (int i = 0; i < r.count; ++i) {
-                const float a = 6.2831853f * (float(i) + turn) / float(r.count);
-                const Vec3 at(std::sin(a) * r.radius, 0, std::cos(a) * r.radius);
+            for (int i = 0; i < n; ++i) {
+                const float a = 6.2831853f * (float(i) + turn) / float(n);
+                const Vec3 at(std::sin(a) * radius, 0, std::cos(a) * radius);
                 spot->transform().setPosition(at);
                 spot->transform().setRotation(QuatFromEuler(Vec3(0, a / kDeg2Rad + 180.f, 0)));
                 Actor* m = MonsterSD::createActor(r.id, &spot->transform(), Actor::team_monster);
@@ -167,8 +179,9 @@ struct HeavyRoom {
         qv::SkillCastObj::ClearPool();
         qv::Actor::hero.reset();
     }
-    // Keeps 60 buffs on the first 40 monsters: a permanent one on each, a
-    // refreshed poison on half of them; tops every unit up again.
+    // Keeps buffs on the placed monsters (60 on the 40 of the room): a
+    // permanent one on each, a refreshed poison on half of them; tops every
+    // unit up again.
     void Buffs() {
         using namespace qv;
         const HitSource src{hero, 0};
@@ -177,7 +190,7 @@ struct HeavyRoom {
             Actor* m = monsters[i].get();
             if (!m) continue;
             Endless(m);
-            if (i >= 40) continue;
+            if (i >= size_t(placedCount)) continue;
             BuffList::Of(*m).Add(src, 110);
             if (i % 2 == 0) BuffList::Of(*m).Add(src, 101);
         }
@@ -238,7 +251,7 @@ struct HeavyRoom {
 constexpr int kWarmUp = 150;
 
 void BM_HeavyRoomFrame(benchmark::State& state) {
-    HeavyRoom room;
+    HeavyRoom room(int(state.range(0)));
     const float dt = 0.02f;
     HeavyRoom::Tally warm;
     for (int i = 0; i < kWarmUp; ++i) {
@@ -280,7 +293,7 @@ void BM_HeavyRoomFrame(benchmark::State& state) {
     state.counters["buffs"] = sum.buffs / n;
     state.counters["hits"] = sum.hits / n;
     int moved = 0, cast = 0, hit = 0;
-    for (size_t i = 0; i < room.seen.size() && i < 40; ++i) {
+    for (size_t i = 0; i < room.seen.size() && i < size_t(room.placedCount); ++i) {
         const auto& v = room.seen[i];
         moved += v.moved ? 1 : 0;
         cast += v.cast ? 1 : 0;
@@ -291,6 +304,13 @@ void BM_HeavyRoomFrame(benchmark::State& state) {
     state.counters["hit_once"] = hit;
     state.counters["hero_alive"] = room.hero->isDead() ? 0 : 1;
 }
-BENCHMARK(BM_HeavyRoomFrame)->Name("HeavyRoom")->Unit(benchmark::kMillisecond)->Iterations(3000);
+BENCHMARK(BM_HeavyRoomFrame)
+    ->Name("HeavyRoom")
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3000);
 
 }  // namespace

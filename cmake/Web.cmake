@@ -27,6 +27,7 @@ endfunction()
 
 qv_web_lib(box2d::box2d box2d)
 qv_web_lib(libzip::zip zip z)
+qv_web_lib(ZLIB::ZLIB z)
 qv_web_lib(OpenSSL::Crypto crypto)
 qv_web_lib(qv_web_sleef sleef)
 qv_web_lib(qv_web_recast Recast)

@@ -8,7 +8,10 @@ target_link_options(quivra PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
-  -sSTACK_SIZE=1MB
+  -sTOTAL_STACK=1MB
+  # SDL's audio resumes the page's audio context on the first touch or key
+  # with a runtime helper that the linker must be told to keep.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_page}/library_funcs.json
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS

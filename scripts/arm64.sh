@@ -3,7 +3,8 @@
 # ARM64 into build-arm64/, runs its tests under qemu-aarch64-static, then
 # plays the same chapters with the same seeds there and on the x86 build and
 # checks that both tell the same outcome and simulated time. A save written
-# by each build is read back by the other. Exits 1 on any difference.
+# by each build is read back by the other, and a replay recorded on x86-64
+# plays under ARM64 to the same end. Exits 1 on any difference.
 #
 # Installs what is missing first: the cross toolchain, qemu-user-static and
 # the arm64 development packages of the libraries the headless game links
@@ -198,11 +199,40 @@ for cs in "${plays[@]}"; do
   done
 done
 echo "arm64: $nsaves save files read back alike on both builds"
+t_saves=$(date +%s)
+
+# --- replays cross over ------------------------------------------------------
+# A run recorded on x86-64 (the bot's chapter 1, and the window run the window
+# test recorded with real pointer input, when there is one) replays under the
+# ARM64 build to the same closing lines: outcome, level, simulated time and the
+# save records' digest. Recorded again there, quivra-replay diff tells whether
+# the per-frame state digests agree too, or names the first frame they part at
+# (shown, not failed: see the note it prints).
+closing() { grep -E '^run: ' | tail -n 2; }
+rm -rf "$work/rec-x86" && cp -r "$work/install" "$work/rec-x86"
+"$X86/bin/quivra" --headless --autoplay 1 --seed 1 --data-dir "$work/rec-x86" \
+  --record "$work/bot.qvr" >"$work/bot-x86.out" 2>&1 || true
+replays=("$work/bot.qvr")
+[ -f "$X86/screenshots/window_replay/window.qvr" ] &&
+  cp "$X86/screenshots/window_replay/window.qvr" "$work/window.qvr" && replays+=("$work/window.qvr")
+for rp in "${replays[@]}"; do
+  name=$(basename "$rp" .qvr)
+  x=$("$X86/bin/quivra" --headless --replay "$rp" 2>&1 | closing || true)
+  a=$("$QEMU" "$ARM/bin/quivra" --headless --replay "$rp" --record "$work/$name-arm.qvr" 2>&1 |
+    closing || true)
+  if [ -n "$x" ] && [ "$x" = "$a" ]; then
+    echo "arm64: the x86 replay $name.qvr ends alike under ARM64: $(echo "$x" | tr '\n' ' ')"
+  else
+    echo "arm64: the x86 replay $name.qvr ends OTHERWISE under ARM64: x86 [$x] arm64 [$a]"
+    fail=1
+  fi
+  echo "arm64:   per frame: $("$X86/bin/quivra-replay" diff "$rp" "$work/$name-arm.qvr" | tail -n 1)"
+done
 end=$(date +%s)
 
 echo "arm64: install $((t_install - start)) s, builds $((t_build - t_install)) s," \
   "tests under qemu $((t_tests - t_build)) s, plays $((t_play - t_tests)) s," \
-  "saves $((end - t_play)) s, total $((end - start)) s"
+  "saves $((t_saves - t_play)) s, replays $((end - t_saves)) s, total $((end - start)) s"
 if ((fail)); then
   echo "arm64: the ARM64 build differs from the x86 one"
   exit 1

@@ -20,7 +20,7 @@ PACKAGES=(
   # icons for currencies, item types, tabs and settings
   fonts-materialdesignicons-webfont
   # real-window checks: a virtual display with software GL
-  xvfb xauth libgl1-mesa-dri libegl-mesa0 imagemagick
+  xvfb xauth libgl1-mesa-dri libegl-mesa0 imagemagick xdotool
   # the balance chart (tools/balance)
   python3-matplotlib
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Set-up, the lint gates, a build with warnings as errors, then every test,
-# and every suite once more, twice over in a shuffled order. Fuzzers get a
-# short bounded run here (QV_FUZZ_SECONDS each); run scripts/fuzz.sh by hand
-# for a long one.
+# Set-up, the lint gates, a build with warnings as errors (and the game once
+# more in Release), then every test, and every suite once more, twice over in
+# a shuffled order. Fuzzers get a short bounded run here (QV_FUZZ_SECONDS
+# each); run scripts/fuzz.sh by hand for a long one.
 # Then the persistence and combat suites under AddressSanitizer with
 # UndefinedBehaviorSanitizer, and the saves under ThreadSanitizer: the whole
 # suite under the sanitizers (scripts/sanitize.sh) does not fit CI's time on
@@ -22,6 +22,12 @@ bash scripts/lint.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 ctest --test-dir build-fuzz -L fuzz -j "$(nproc)" --output-on-failure
+# The game binary in Release too (no tests): -O3 inlines across headers
+# where -O2 does not, so a member template defined only in a .cpp file but
+# called from an inline function of its header links in one build type and
+# not in the other. About 340 objects: a few minutes on two cores.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release -j "$(nproc)" --target quivra
 # Every test of the game.
 ctest --preset default -j "$(nproc)"
 bash scripts/test_repeat.sh

@@ -173,6 +173,7 @@ async function main() {
   });
   try {
     await playByTouch(browser);
+    await services(browser);
     await botRuns(browser);
   } finally {
     await browser.close();
@@ -204,7 +205,7 @@ async function playByTouch(browser) {
   await shot(page, "menu");
 
   const before = await readSave(page, "quivra_ssd.bin");
-  const staminaBefore = before ? findField(before.json, /^(tili|TiLi|stamina|curTili)$/i) : undefined;
+  const staminaBefore = before ? findField(before.json, /^mTili$/) : undefined;
 
   // The chapter panel's begin button, then the hero walks by a touch drag.
   await beginChapterByTouch(page);
@@ -242,7 +243,7 @@ async function playByTouch(browser) {
   await shot(page, "settlement");
 
   const after = await readSave(page, "quivra_ssd.bin");
-  const staminaAfter = after ? findField(after.json, /^(tili|TiLi|stamina|curTili)$/i) : undefined;
+  const staminaAfter = after ? findField(after.json, /^mTili$/) : undefined;
   say("stamina before the run " + staminaBefore + ", after " + staminaAfter);
   check(after !== null, "the profile is saved in the page's data folder");
 
@@ -252,7 +253,7 @@ async function playByTouch(browser) {
   page.lines = [];
   await waitLine(page, /^startup: ready/, 30000);
   const reloaded = await readSave(page, "quivra_ssd.bin");
-  const staminaReloaded = reloaded ? findField(reloaded.json, /^(tili|TiLi|stamina|curTili)$/i) : undefined;
+  const staminaReloaded = reloaded ? findField(reloaded.json, /^mTili$/) : undefined;
   say("stamina after the reload " + staminaReloaded);
   check(reloaded !== null && after !== null && reloaded.bytes.equals(after.bytes),
         "after a reload the profile is the one the run left");
@@ -270,8 +271,31 @@ async function giveUpByTouch(page) {
   for (const [x, y] of GIVE_UP_TAPS) await tap(page, x, y);
 }
 // CSS pixels on the 390x844 viewport, read off the menu and pause screens.
-const BEGIN_TAPS = [[195, 700]];
-const GIVE_UP_TAPS = [[195, 500]];
+// Chapter 1's tile on the map, then the panel's Start.
+const BEGIN_TAPS = [[104, 290], [195, 528]];
+// The pause panel's Give Up, then the notice's OK.
+const GIVE_UP_TAPS = [[195, 595], [122, 490]];
+
+// The configuration over the browser's fetch (a served file, a missing one),
+// and the network session without sockets.
+async function services(browser) {
+  fs.copyFileSync(path.join(bin, "..", "res", "RemoteConfigs.json"), path.join(out, "RemoteConfigs.json"));
+  try {
+    const context = await browser.createBrowserContext();
+    let page = await openPage(context, "?dev&frames=400&config-url=" + encodeURIComponent(url));
+    const loaded = await waitLine(page, /^remote configs: (loaded|.*error)/i, 30000);
+    check(/loaded/.test(loaded.text), "the configuration comes over fetch (" + loaded.text + ")");
+    await page.close();
+    page = await openPage(context, "?dev&frames=400&config-url=" + encodeURIComponent(url + "missing/"));
+    const missing = await waitLine(page, /remote configs|net error|404/i, 30000).catch(() => null);
+    await sleep(1500);
+    const said = page.lines.filter((l) => /404/.test(l.text)).map((l) => l.text);
+    check(said.length > 0, "a missing configuration is a clear error (" + (said[0] || (missing && missing.text)) + ")");
+    await context.close();
+  } finally {
+    fs.rmSync(path.join(out, "RemoteConfigs.json"), { force: true });
+  }
+}
 
 // The bot in the page beside the native game, seeds 1-3 of chapter 1.
 async function botRuns(browser) {

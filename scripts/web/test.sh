@@ -19,9 +19,9 @@ if ! installed chromium; then
   echo "web test: installing chromium"
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium
 fi
-if [ ! -d "$OUT/node/node_modules/puppeteer-core" ]; then
+if [ ! -d "$OUT/test-node/node_modules/puppeteer-core" ]; then
   echo "web test: installing puppeteer-core"
-  (cd "$OUT/node" && npm install --no-audit --no-fund --silent puppeteer-core@26 >/dev/null)
+  (mkdir -p "$OUT/test-node" && cd "$OUT/test-node" && npm install --no-audit --no-fund --silent puppeteer-core@26 >/dev/null)
 fi
 
 # A plain static file server, as a player's host would be.
@@ -35,4 +35,4 @@ for _ in $(seq 50); do
 done
 
 mkdir -p "$OUT/screenshots"
-NODE_PATH="$OUT/node/node_modules" node scripts/web/test.cjs "http://127.0.0.1:$port/" "$OUT" "$ROOT/build/bin"
+NODE_PATH="$OUT/test-node/node_modules" node scripts/web/test.cjs "http://127.0.0.1:$port/" "$OUT" "$ROOT/build/bin"

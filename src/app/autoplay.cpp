@@ -206,7 +206,10 @@ void Autoplay::Finish(const char* outcome, int code) {
                           (Sim() - playSim_) / play);
     }
     std::cout << line << std::endl;
-    if (code == 0) Role::FlushSaves();
+    if (code == 0 && !Role::FlushSaves()) {
+        std::cout << "autoplay: the progress could not be saved" << std::endl;
+        code = 1;
+    }
     exit_ = code;
     phase_ = Phase::Done;
 }

@@ -30,7 +30,7 @@ void DevScreenOpener::GiveOutfit() {
     for (int32_t id : {1011, 1011, 1011, 2012, 3031, 3031, 3031, 4012, 1021, 2021})
         Role::Add2bag(id);
     for (int32_t m : {901, 902, 903, 904}) Role::AddItem2bag(m, 20);
-    Role::ssd->SetCurCoin(Role::ssd->mCurCoin + 50000);
+    Role::ssd->AddCoin(50000);
     Actor* hero = Actor::Hero();
     auto& lvls = Role::ssd->mInbornLvls;
     if (hero) InbornSD::detach(*hero, lvls.native());

@@ -15,13 +15,16 @@ const char* UsageText() {
            "              [--size WxH] [--autoplay CHAPTER[:MODE]] [--scene NAME]\n"
            "              [--chapter CHAPTER[:MODE]] [--config-url URL] [--analytics FILE]\n"
            "              [--open settings]\n"
-           "              [--tap BUTTON,BUTTON,...]\n"
+           "              [--tap BUTTON,BUTTON,...] [--record FILE]\n"
+           "       quivra --replay FILE [--headless] [--until FRAME] [--screenshot FILE]\n"
+           "              [--force] [--record FILE] [--data-dir EMPTY-DIR]\n"
            "              [--autoplay-stop walk|kill|perk|revive|settlement|menu|giveup|again|\n"
            "                               npc|shot|crit|pickup|levelup|revived]\n"
            "  --tap NAMES       after start-up, tap these buttons in order, 0.5 s apart;\n"
            "                    drag:FROM>TO drags a widget onto another, hold:FROM>TO\n"
            "                    too but keeps the finger down, NAME@DX swipes DX pixels\n"
-           "                    sideways across NAME\n"
+           "                    sideways across NAME, key:back or key:escape presses\n"
+           "                    the phone's back key or Escape\n"
            "  --autoplay-stop M  the bot stops at moment M (the last frame shows it);\n"
            "                    menu: a second after it closed the settlement;\n"
            "                    giveup: it abandons level 1 through the pause panel;\n"
@@ -34,7 +37,15 @@ const char* UsageText() {
            "                    (- is standard output);\n"
            "                    events are sent only with a developer key in the\n"
            "                    environment variable QUIVRA_ANALYTICS_KEY\n"
-           "  --open settings   open the settings screen once start-up is ready\n";
+           "  --open settings   open the settings screen once start-up is ready\n"
+           "  --record FILE     write a replay of the run to FILE as it goes: the\n"
+           "                    starting profile, the seed and every input\n"
+           "  --replay FILE     play FILE's run again from its starting profile, in a\n"
+           "                    scratch data folder; the last lines tell the outcome\n"
+           "                    and the saves' digest, as the recorded run's did\n"
+           "  --until FRAME     (with --replay) stop after that frame\n"
+           "  --force           (with --replay) play a replay of another version or\n"
+           "                    other tables, with a warning\n";
 }
 
 namespace {
@@ -177,6 +188,24 @@ constexpr Option kOptions[] = {
          return true;
      }},
     {"--tap", true, SetTaps},
+    {"--record", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         o.record = v;
+         if (o.record.empty()) return err = "bad --record (empty)", false;
+         return true;
+     }},
+    {"--replay", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         o.replay = v;
+         if (o.replay.empty()) return err = "bad --replay (empty)", false;
+         return true;
+     }},
+    {"--until", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         return (Num(v, o.until) && o.until >= 1) ||
+                Bad(err, "--until", v, " (want a frame, 1 or more)");
+     }},
+    {"--force", false, [](AppOptions& o, const char*, std::string&) { return o.force = true; }},
     {"--size", true, SetSize},
 };
 
@@ -199,7 +228,10 @@ bool ApplyOption(std::string_view name, const char* value, AppOptions& o, std::s
     return opt->set(o, value, err);
 }
 
-bool CheckOptions(const AppOptions& o, std::string& err) {
+bool CheckOptions(const AppOptions& o, const std::vector<std::string>& given, std::string& err) {
+    auto has = [&given](const char* opt) {
+        return std::find(given.begin(), given.end(), opt) != given.end();
+    };
     if (o.autoplay > 0 && o.chapter > 0)
         return err = "give --autoplay or --chapter, not both", false;
     if (!o.autoplayStop.empty() && o.autoplay == 0)
@@ -207,17 +239,38 @@ bool CheckOptions(const AppOptions& o, std::string& err) {
     if (!o.configUrl.empty() && !o.dev)
         return err = "--config-url is a development option: give --dev too", false;
     if (o.frames >= 0 && o.seconds >= 0) return err = "give --frames or --seconds, not both", false;
+    if (o.replay.empty()) {
+        for (const char* opt : {"--until", "--force"})
+            if (has(opt)) return err = std::string(opt) + " needs --replay", false;
+    } else {
+        // The replay file holds the run: everything that changes play.
+        for (const char* opt :
+             {"--autoplay", "--autoplay-stop", "--chapter", "--tap", "--open", "--scene", "--seed",
+              "--dev", "--config-url", "--size", "--fixed-dt", "--frames", "--seconds"})
+            if (has(opt))
+                return err = std::string(opt) +
+                             " cannot go with --replay: the replay file gives the run",
+                       false;
+    }
+    if (!o.record.empty() && !o.configUrl.empty())
+        return err =
+                   "--record cannot go with --config-url: a fetched configuration is not recorded",
+               false;
+    if (!o.record.empty() && o.record == o.replay)
+        return err = "--record and --replay name the same file", false;
     return true;
 }
 
 bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
+    std::vector<std::string> given;
     for (int i = 1; i < argc; ++i) {
         std::string_view name = argv[i];
+        given.emplace_back(name);
         const char* value = nullptr;
         if (OptionTakesValue(name) && i + 1 < argc) value = argv[++i];
         if (!ApplyOption(name, value, o, err)) return false;
     }
-    return CheckOptions(o, err);
+    return CheckOptions(o, given, err);
 }
 
 }  // namespace qv

@@ -37,6 +37,13 @@ struct AppOptions {
     std::vector<std::string> taps;
     // A screen opened once start-up is ready ("settings"), empty = none.
     std::string open;
+    // Writes the run's replay here as it goes (--record FILE).
+    std::string record;
+    // Plays a replay file instead of taking input (--replay FILE), up to
+    // frame `until` (0: all of it); `force` plays one made by another build.
+    std::string replay;
+    uint32_t until = 0;
+    bool force = false;
     bool help = false;
 };
 
@@ -47,11 +54,12 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err);
 // options (a query string, say). ApplyOption sets one option by its name
 // ("--frames"); `value` is null for a flag, or when the value is missing,
 // which is an error for an option that takes one. CheckOptions checks the
-// options that go together, once all are set. Both: false with a message in
-// `err`, the same messages as ParseArgs.
+// options that go together, once all are set; `given` names every option
+// given, in order ("--seed", ...). Both: false with a message in `err`, the
+// same messages as ParseArgs.
 bool OptionTakesValue(std::string_view name);
 bool ApplyOption(std::string_view name, const char* value, AppOptions& o, std::string& err);
-bool CheckOptions(const AppOptions& o, std::string& err);
+bool CheckOptions(const AppOptions& o, const std::vector<std::string>& given, std::string& err);
 const char* UsageText();
 
 }  // namespace qv

@@ -114,6 +114,11 @@ bool TapScript::PlanSwipe(const std::string& step) {
 }
 
 bool TapScript::Step() {
+    if (heldKey_ >= 0) {
+        // A key pressed by the script is let go the frame after.
+        input::SetKey(Key(heldKey_), false);
+        heldKey_ = -1;
+    }
     if (done() || Main::startupState != 0) return true;
     if (!plan_.empty()) {
         if (--plan_.front().frames > 0) return true;
@@ -127,6 +132,14 @@ bool TapScript::Step() {
     if (--wait_ > 0) return true;
     wait_ = kFramesApart;
     const std::string& name = names_[next_];
+    if (name == "key:back" || name == "key:escape") {
+        const Key k = name == "key:back" ? Key::Back : Key::Escape;
+        std::cout << "tap: " << name << std::endl;
+        input::SetKey(k, true);
+        heldKey_ = int(k);
+        ++next_;
+        return true;
+    }
     if (name.rfind("drag:", 0) == 0 || name.rfind("hold:", 0) == 0 || IsSwipe(name)) {
         if (!(IsSwipe(name) ? PlanSwipe(name) : PlanDrag(name))) {
             next_ = names_.size();

@@ -12,6 +12,8 @@
 // screenshot then shows the drag under way). "NAME@DX" swipes: it presses
 // the shown widget NAME and moves DX screen pixels sideways (right when
 // positive) over kMoveFrames before letting go, the way a page is turned.
+// "key:back" and "key:escape" press the phone's back key or Escape for one
+// frame.
 // Lifetime: one object for the run, owned by the frame loop.
 // Threading: main thread only.
 #include <deque>
@@ -47,6 +49,7 @@ class TapScript {
     std::vector<std::string> names_;
     size_t next_ = 0;
     int wait_ = kFramesApart;
+    int heldKey_ = -1;  // a key the script holds down this frame
 };
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 #include "app/wire_audio.h"
 
+#include "app/app.h"
 #include "battle/hud/battle_view.h"
+#include "battle/run/battle_run.h"
 #include "combat/actor/actor.h"
 #include "combat/damage/combat_run.h"
 #include "persist/profile/lvlprg_pd.h"
@@ -52,7 +54,9 @@ class ProfileGuideProgress : public IGuideProgress {
 // guide mark raises the overlay): up while the object is shown; walking 3
 // units swaps the tip for the attack tip and drops the sliding hand; leaving
 // the walk then, or the hero's death, hides the object and with it the
-// overlay of its mark, which counts the step as done.
+// overlay of its mark, which counts the step as done. A won level takes its
+// hint down, and once the hero has taken any step after the run's first
+// level was entered the hint is not raised again in that run.
 class GuideForBattle : public BattleGuide {
   public:
     bool Active() override {
@@ -66,6 +70,9 @@ class GuideForBattle : public BattleGuide {
     void Hide() override {
         if (GameObject* g = Hint(); g && g->activeSelf()) g->SetActive(false);
     }
+    void Walked() override {
+        if (BattleRun::levelEntered) BattleRun::heroWalked = true;
+    }
 
   private:
     static GameObject* Hint() {
@@ -76,6 +83,10 @@ class GuideForBattle : public BattleGuide {
 class StorageProfileErase : public IProfileErase {
   public:
     void EraseProfile() override { Storage::DeleteLocalArchives(); }
+    bool StartAfresh() override {
+        RequestFreshStart();
+        return true;
+    }
 };
 
 struct AudioProviders {

@@ -53,6 +53,11 @@ namespace {
 class MenuOffers : public IMenuOffers {
   public:
     int StaminaCost() override { return TiliAddTimer::DeductPerBattle(); }
+    int64_t StaminaWait(int points) override {
+        const TiliAddTimer* t = TiliAddTimer::inst;
+        if (!t || points <= 0) return 0;
+        return std::max<int64_t>(0, t->Remaining()) + int64_t(points - 1) * t->TiliAddInterval;
+    }
     void OpenBuyStamina() override {
         if (UIBuyTiLi* b = UIBuyTiLi::inst) b->gameObject()->SetActive(true);
     }
@@ -225,11 +230,11 @@ void WireMenu() {
     Seam<AllySummons>::provide(&p.allies);
 
     // One table, three owners: the treasure boxes' settings (rows that must
-    // be there), the stamina settings and the shop's rows.
+    // be there), the shop's rows and the stamina settings, in that order.
     StaticDataMgr::SetReceiver("tboxes", [](const SdTable& t) {
         TBoxRules::Load(t);
-        UIBuyTiLi::Load(t);
         StoreRows::Load(t);
+        UIBuyTiLi::Load(t);
     });
     StaticDataMgr::SetReceiver("wanted", [](const SdTable& t) { WantedSD::Read(t); });
     StaticDataMgr::SetReceiver("events", [](const SdTable& t) { EventsSD::Read(t); });

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "shell/play_prefs.h"
 
 namespace qv {
 
@@ -30,14 +31,29 @@ void AudioMgr::Fields(FieldVisitor& v) {
 void AudioMgr::ResetSwitches() {
     SoundEnable = true;
     mMusicEnable = true;
+    PlayPrefs::SetSound(true);
+    PlayPrefs::SetMusic(true);
 }
 
 void AudioMgr::SetMusicEnable(bool on) {
     mMusicEnable = on;
     AudioMgr* m = inst;
     if (!m) return;
+    if (on && !m->music_ && !m->wanted_.empty()) {
+        // Switched off since start-up: nothing was started, so the track
+        // asked for last begins now.
+        m->cmusic.clear();
+        m->Playmusic(m->wanted_);
+        return;
+    }
     AudioOut::Get().PauseMusic(!on);
     m->fadeRunning_ = on;
+}
+
+void AudioMgr::Awake() {
+    // The switches as the player left them.
+    SoundEnable = PlayPrefs::Sound();
+    mMusicEnable = PlayPrefs::Music();
 }
 
 AudioMgr::Clip AudioMgr::LoadClip(const std::string& path) {
@@ -78,12 +94,14 @@ void AudioMgr::Playmusic(const Clip& clip) {
 }
 
 void AudioMgr::Playmusic(const std::string& name) {
+    if (!name.empty()) wanted_ = name;
     if (!mMusicEnable || name.empty() || name == cmusic) return;
     cmusic = name;
     pendingLoads_.push_back(name);
 }
 
 void AudioMgr::PlayCommonBGMusic() {
+    wanted_ = CommonBGM;
     cmusic.clear();
     Playmusic(LoadClip(CommonBGM));
 }

@@ -68,6 +68,7 @@ class AudioMgr : public Component {
     AudioMgr();
     ~AudioMgr() override;
     void Fields(FieldVisitor& v) override;
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -97,7 +98,8 @@ class AudioMgr : public Component {
     float musicVolume() const { return volume_; }
     bool fading() const { return fadeRunning_; }
 
-    // Back to music and sound on (tests; a new process starts so).
+    // Back to music and sound on, also in the preferences (tests; a new
+    // process starts with the switches kept there).
     static void ResetSwitches();
 
   private:
@@ -107,6 +109,8 @@ class AudioMgr : public Component {
     float volume_ = 0;
     bool fadeRunning_ = false;
     std::vector<std::string> pendingLoads_;
+    // The track asked for last, played or not (the music may be off).
+    std::string wanted_;
     std::map<std::string, std::shared_ptr<const Sound>> cache_;
 };
 

@@ -15,10 +15,10 @@ void PlayPrefs::SetScreenShake(bool on) {
 
 int PlayPrefs::FrameCap() {
     const int v = Prefs::Get().GetInt(kFpsPref, 0);
-    return v == 30 || v == 60 ? v : 0;
+    return v == 30 || v == kDefaultFrameRate || v == 60 ? v : 0;
 }
 bool PlayPrefs::SetFrameCap(int fps) {
-    if (fps != 30 && fps != 60) return false;
+    if (fps != 30 && fps != kDefaultFrameRate && fps != 60) return false;
     Prefs::Get().SetInt(kFpsPref, fps);
     if (Engine::Exists()) Engine::Get().clock().setTargetFrameRate(fps);
     changed().Emit();
@@ -34,6 +34,22 @@ bool PlayPrefs::LeftHanded() {
 }
 void PlayPrefs::SetLeftHanded(bool on) {
     Prefs::Get().SetInt(kLeftHandPref, on ? 1 : 0);
+    changed().Emit();
+}
+
+bool PlayPrefs::Sound() {
+    return Prefs::Get().GetInt(kSoundPref, 1) != 0;
+}
+void PlayPrefs::SetSound(bool on) {
+    Prefs::Get().SetInt(kSoundPref, on ? 1 : 0);
+    changed().Emit();
+}
+
+bool PlayPrefs::Music() {
+    return Prefs::Get().GetInt(kMusicPref, 1) != 0;
+}
+void PlayPrefs::SetMusic(bool on) {
+    Prefs::Get().SetInt(kMusicPref, on ? 1 : 0);
     changed().Emit();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "shell/tables/csv_reader.h"
+#include "shell/tables/table_check.h"
 #include "shell/text/install_text.h"
 
 namespace qv {
@@ -42,26 +43,10 @@ const SdTable* StaticDataMgr::Table(const std::string& name) const {
     return it == tables_.end() ? nullptr : &it->second;
 }
 
-void StaticDataMgr::Init(bool bReload) {
-    Load(bReload, LanguageFolderInUse());
-}
-
-void StaticDataMgr::Load(bool bReload, const std::string& language) {
-    // Every table is read before any is handed over, so a bad table leaves
-    // the previous data in place rather than half of a new set.
-    std::vector<std::pair<std::string, std::string>> plan;  // name, folder
-    auto& recv = Receivers();
-    if (!bReload) {
-        // The language list decides which folder the rest comes from, so it is
-        // handed over before anything else is read.
-        SdTable lg = CSVReader::LoadExcelFormTxt("db/lg");
-        if (auto it = recv.find("lg"); it != recv.end() && it->second) it->second(lg);
-        tables_["lg"] = std::move(lg);
-    }
-    const std::string& lang = language;
-    std::string folder = lang == "chinese" ? "db/" : "db/" + lang + "/";
+std::vector<std::string> StaticDataMgr::LoadOrder(bool bReload, int mode) {
+    std::vector<std::string> plan;
     auto add = [&](const char* n, bool firstOnly = false) {
-        if (!firstOnly || !bReload) plan.push_back({n, folder});
+        if (!firstOnly || !bReload) plan.push_back(n);
     };
     for (auto* n : {"uitxt", "errcode", "inborn", "monsters", "hero", "equip", "qualityup",
                     "skills", "items"})
@@ -72,13 +57,43 @@ void StaticDataMgr::Load(bool bReload, const std::string& language) {
     add("borth", true);
     add("levelup", true);
     add("levelup_a", true);
-    TableMode* tm = Seam<TableMode>::get();
-    int mode = tm ? tm->CurrentMode() : 0;
     add(mode == 0 ? "chapters" : "chapters_h");
     for (auto* n : {"buff", "saffect", "mskills", "tboxdrop"}) add(n, true);
     add("tboxes");
     add("npc");
     add("daysign");
+    return plan;
+}
+
+const StaticDataMgr::Receiver* StaticDataMgr::GetReceiver(const std::string& table) {
+    auto& r = Receivers();
+    auto it = r.find(table);
+    return it == r.end() || !it->second ? nullptr : &it->second;
+}
+
+void StaticDataMgr::Init(bool bReload) {
+    Load(bReload, LanguageFolderInUse());
+}
+
+void StaticDataMgr::Load(bool bReload, const std::string& language) {
+    // Every table is read before any is handed over, so a bad table leaves
+    // the previous data in place rather than half of a new set.
+    std::vector<std::pair<std::string, std::string>> plan;  // name, folder
+    auto& recv = Receivers();
+    // What the last load left out was logged then; only this load's is kept.
+    TableProblems::Clear();
+    if (!bReload) {
+        // The language list decides which folder the rest comes from, so it is
+        // handed over before anything else is read.
+        SdTable lg = CSVReader::LoadExcelFormTxt("db/lg");
+        if (auto it = recv.find("lg"); it != recv.end() && it->second) it->second(lg);
+        tables_["lg"] = std::move(lg);
+    }
+    const std::string& lang = language;
+    std::string folder = lang == "chinese" ? "db/" : "db/" + lang + "/";
+    TableMode* tm = Seam<TableMode>::get();
+    for (std::string& n : LoadOrder(bReload, tm ? tm->CurrentMode() : 0))
+        plan.push_back({std::move(n), folder});
 
     std::vector<std::pair<std::string, SdTable>> staged;
     staged.reserve(plan.size());

@@ -49,6 +49,10 @@ class StaticDataMgr : public Component {
     using Receiver = std::function<void(const SdTable&)>;
     static void SetReceiver(const std::string& table, Receiver r);
     static void ClearReceivers();
+    // The receiver of `table`, or nullptr (the table checker runs them).
+    static const Receiver* GetReceiver(const std::string& table);
+    // The tables after "lg" in the order Load reads them, for play mode `mode`.
+    static std::vector<std::string> LoadOrder(bool bReload, int mode);
 
     // Every table of the last load, by name (for tools and tests).
     const SdTable* Table(const std::string& name) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/det_math.h"
 #include "platform/core/engine.h"
@@ -46,8 +47,11 @@ void DelayPlaySubEffect::Apply() {
 }
 
 namespace {
-void Turn(Transform& tf, float x, float y, float z, float dt) {
-    tf.setLocalRotation(tf.localRotation() * QuatFromEuler(Vec3(x * dt, y * dt, z * dt)));
+void Turn(Transform& tf, TurnStep& step, float x, float y, float z, float dt) {
+    const Vec3 by(x * dt, y * dt, z * dt);
+    if (!step.valid || std::memcmp(&step.by, &by, sizeof by) != 0)
+        step = {by, QuatFromEuler(by), true};
+    tf.setLocalRotation(tf.localRotation() * step.turn);
 }
 float Slow(float s, float by) {
     if (s > 0) return std::max(0.f, s - by);
@@ -68,11 +72,11 @@ void Rotate::Update() {
             return;
         }
     }
-    Turn(transform(), SpeedX, SpeedY, SpeedZ, dt);
+    Turn(transform(), step_, SpeedX, SpeedY, SpeedZ, dt);
 }
 
 void EffectRotate::Update() {
-    Turn(transform(), SpeedX, SpeedY, SpeedZ, Engine::Get().clock().unscaledDeltaTime());
+    Turn(transform(), step_, SpeedX, SpeedY, SpeedZ, Engine::Get().clock().unscaledDeltaTime());
 }
 
 void Shake::Update() {

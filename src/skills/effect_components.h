@@ -34,6 +34,14 @@ class DelayPlaySubEffect : public Component {
     void Apply();
 };
 
+// One frame's turn of a spinning object, kept while the step stays the same
+// (a steady speed at a steady frame time), so it is not rebuilt each frame.
+struct TurnStep {
+    Vec3 by{0};  // degrees about x, y, z
+    Quat turn = QuatIdentity();
+    bool valid = false;
+};
+
 // Turns by Speed (degrees per second) on game time; FadeStop slows it down
 // by StopSpeed per second to a stop, then it switches itself off.
 class Rotate : public Component {
@@ -52,6 +60,7 @@ class Rotate : public Component {
 
   private:
     bool fading_ = false;
+    TurnStep step_;
 };
 
 // Turns like Rotate but on real time, so it keeps turning in slow motion and pause.
@@ -65,6 +74,9 @@ class EffectRotate : public Component {
         v.Field("SpeedZ", SpeedZ);
     }
     void Update() override;
+
+  private:
+    TurnStep step_;
 };
 
 // From its start, jitters the object by a random offset of up to `offset`

@@ -48,6 +48,23 @@ TEST_F(BootFixture, HeadlessRunReachesReadyAndExitsZero) {
     EXPECT_NE(r.out.find("startup: ready"), std::string::npos) << r.out;
 }
 
+TEST_F(BootFixture, ARunWhoseSavesFailEndsNonZeroAndSavesOnceTheyCan) {
+    // A folder in the way of every save's temporary file: no save can land.
+    const fs::path saves = tmp / "data" / "_qv_pd3_";
+    const char* files[] = {"quivralocals2.bin", "quivra_ssd.bin", "quivra_bg.bin",
+                           "quivra_lprg.bin"};
+    for (const char* f : files) fs::create_directories(saves / (std::string(f) + ".tmp") / "x");
+    const std::string args = "--headless --frames 40 --data-dir " + (tmp / "data").string();
+    RunResult failing = Exec(args);
+    EXPECT_EQ(failing.status, 1) << failing.out;
+    EXPECT_NE(failing.out.find("failed; it is tried again"), std::string::npos) << failing.out;
+    EXPECT_NE(failing.out.find("could not be saved"), std::string::npos) << failing.out;
+    for (const char* f : files) fs::remove_all(saves / (std::string(f) + ".tmp"));
+    RunResult saving = Exec(args);
+    EXPECT_EQ(saving.status, 0) << saving.out;
+    EXPECT_TRUE(fs::exists(saves / "quivra_ssd.bin"));
+}
+
 TEST_F(BootFixture, DevelopmentModeFindsEverySeamProvided) {
     // Development mode names every seam nobody provides; the game provides
     // them all (NpcTalks, the last, with the level NPCs' talks).

@@ -109,9 +109,9 @@ TEST(Options, ApplyOptionByName) {
     EXPECT_TRUE(qv::ApplyOption("--autoplay", "2", o, err));
     EXPECT_FALSE(qv::ApplyOption("--seed", nullptr, o, err));
     EXPECT_EQ(err, "--seed needs a value");
-    EXPECT_TRUE(qv::CheckOptions(o, err));
+    EXPECT_TRUE(qv::CheckOptions(o, {"--headless", "--autoplay"}, err));
     EXPECT_TRUE(qv::ApplyOption("--chapter", "1", o, err));
-    EXPECT_FALSE(qv::CheckOptions(o, err));
+    EXPECT_FALSE(qv::CheckOptions(o, {"--headless", "--autoplay", "--chapter"}, err));
     EXPECT_EQ(err, "give --autoplay or --chapter, not both");
 }
 

@@ -3,6 +3,7 @@
 // widgets where their rectangles say. Screenshots stay in screenshots/ of
 // the build folder for people to look at.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -181,6 +182,82 @@ TEST_F(Window, SettingsScreenShowsItsSwitches) {
     EXPECT_GT(Share(p, 350, 484, 370, 522, 0x59, 0x60, 0x6e), 0.9);
 }
 
+TEST_F(Window, AMuteLastsAcrossARestart) {
+    // One launch switches sound and music off and quits; the next, on the
+    // same data folder, opens the settings with both still off.
+    const fs::path data = shots_ / "data_mute";
+    fs::remove_all(data);
+    fs::path png = shots_ / "settings_muted.png";
+    ASSERT_EQ(RunSized("--open settings --frames 120 --tap soundRow/sound,musicRow/music", png, 540,
+                       960, {}, data),
+              0);
+    png = shots_ / "settings_after_restart.png";
+    ASSERT_EQ(RunSized("--open settings --frames 60", png, 540, 960, {}, data), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    // Both switches show their grey "open" child (off), where the settings
+    // test above finds them green on a fresh profile.
+    EXPECT_GT(Share(p, 350, 226, 370, 264, 0x59, 0x60, 0x6e), 0.9) << "sound";
+    EXPECT_GT(Share(p, 350, 291, 370, 329, 0x59, 0x60, 0x6e), 0.9) << "music";
+    EXPECT_GT(Share(p, 350, 356, 370, 394, 0x3a, 0x9a, 0x4a), 0.9) << "shake is still on";
+}
+
+TEST_F(Window, BackClosesTheTopmostDialogThenGoesBackATab) {
+    // Settings over the menu: one back press (the phone's back key) closes
+    // it, and the chapter map is what shows.
+    fs::path png = shots_ / "back_closes_settings.png";
+    ASSERT_EQ(Play("--frames 150 --tap setting,key:back", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_LT(Share(p, 55, 200, 80, 800, 0x24, 0x30, 0x4a), 0.05) << "the settings panel";
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "chapter 1's button";
+    // The stamina screen over the chapter panel: Escape closes the stamina
+    // screen, the next the panel; in the shop a press goes back to the map.
+    png = shots_ / "back_closes_in_order.png";
+    ASSERT_EQ(
+        Play("--frames 300 --tap Chapters/c1,onBuyTiLi,key:escape,key:escape,tab4,key:back", png),
+        0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.9) << "the easy map";
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "chapter 1's button";
+    EXPECT_GT(Share(p, 250, 880, 290, 910, 96, 192, 112), 0.3) << "the chapter tab is on";
+}
+
+TEST_F(Window, LogoutStartsAfreshAsANewProfileInTheSameProcess) {
+    // Forty diamonds spent on stamina, then logout: the same process boots
+    // again and lands on the menu with a new profile, which it saves.
+    const fs::path data = shots_ / "data_logout";
+    fs::remove_all(data);
+    fs::path png = shots_ / "after_logout.png";
+    ASSERT_EQ(RunSized("--frames 420 --tap onBuyTiLi,UIBuyTiLi/l/b,ChkBox/btn,UIBuyTiLi/c,setting,"
+                       "btnLogout,ChkBoxTwoBtn/btn",
+                       png, 540, 960, {}, data),
+              0);
+    std::ifstream log(png.string() + ".log");
+    std::string line;
+    int boots = 0;
+    bool afresh = false;
+    while (std::getline(log, line)) {
+        boots += line == "startup: ready";
+        afresh = afresh || line == "logout: starting afresh";
+    }
+    EXPECT_TRUE(afresh);
+    EXPECT_EQ(boots, 2) << "booted twice in one process";
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Share(p, 60, 270, 180, 290, 46, 74, 122), 0.5) << "the menu, no restart dialog";
+    const std::string dump = "'" + (fs::path(QV_BIN_DIR) / "quivra-save").string() + "' dump '" +
+                             (data / "_qv_pd3_" / "quivra_ssd.bin").string() + "'";
+    FILE* f = popen(dump.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string json;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) json.append(buf, n);
+    pclose(f);
+    EXPECT_NE(json.find("\"mDiamond\": 80,"), std::string::npos) << json.substr(0, 400);
+    EXPECT_NE(json.find("\"mTili\": 30,"), std::string::npos);
+}
+
 TEST_F(Window, BootShowsTheLoadingBackground) {
     // A copy of the binary without its built resources: start-up stops at the
     // tables, so the loading background stays up as it does while loading.
@@ -190,7 +267,10 @@ TEST_F(Window, BootShowsTheLoadingBackground) {
     fs::copy_file(bin_, dir / "bin" / "quivra");
     fs::permissions(dir / "bin" / "quivra", fs::perms::owner_all, fs::perm_options::add);
     fs::path png = shots_ / "loading.png";
-    ASSERT_EQ(Run("--frames 5", png, dir / "bin" / "quivra"), 0);
+    // The run ends with 1 as a headless one does: start-up failed.
+    const int status = Run("--frames 5", png, dir / "bin" / "quivra");
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 1);
     Picture p;
     ASSERT_TRUE(LoadPng(png, p));
     EXPECT_GT(Share(p, 0, 0, 540, 700, 0x1c, 0x2a, 0x44), 0.99) << "the background colour";
@@ -219,6 +299,24 @@ TEST_F(Window, UnitShadowDarkensTheFloorUnderIt) {
         EXPECT_GT(open, 150) << "the lit floor";
         EXPECT_LT(shade, open * 0.85) << "the floor in the shadow is darker";
     }
+}
+
+TEST_F(Window, TheHerosRingAndOutlineShowWhileSomethingCoversHim) {
+    // Seen from straight above, a blue unit marked with a ring (radius 1,
+    // 110 pixels) and an outline stands under a red slab 1.2 wide (66
+    // pixels to each side of the centre) that hides his body.
+    fs::path png = shots_ / "rendercover.png";
+    ASSERT_EQ(Run("--scene rendercover --frames 5", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    auto bluish = [](int r, int g, int b) { return b > r + 30 && b > g; };
+    // The outline tints the slab over his body, not the slab around it.
+    EXPECT_GT(Count(p, 260, 470, 280, 490, bluish), 380) << "his shape through the slab";
+    EXPECT_EQ(Count(p, 190, 400, 210, 420, bluish), 0) << "the slab beyond him";
+    // The ring shows on the floor left and right of the slab.
+    EXPECT_GT(Count(p, 150, 470, 170, 490, bluish), 20) << "the ring, left";
+    EXPECT_GT(Count(p, 370, 470, 390, 490, bluish), 20) << "the ring, right";
+    EXPECT_EQ(Count(p, 20, 20, 120, 120, bluish), 0) << "the bare floor";
 }
 
 TEST_F(Window, MaskedStripShowsOnlyInsideItsWindow) {
@@ -285,6 +383,35 @@ TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
     EXPECT_LT(Share(p, 60, 770, 480, 840, 32, 70, 44), 0.01) << "the map is gone";
 }
 
+// A menu dot's strong red.
+bool DotPixel(int r, int g, int b) {
+    return r > 200 && g < 80 && b < 80;
+}
+
+TEST_F(Window, AdOffersAreGreyedAndLightNoDotWithoutAVideoService) {
+    // No video service in this build: the blue chest's "Watch to open" is
+    // grey (its own orange comes back only with a service). The golden
+    // chest's free roll lights the Chests dot.
+    fs::path png = shots_ / "chests_greyed_ad.png";
+    ASSERT_EQ(Play("--frames 120 --tap tab0", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_GT(Count(p, 282, 275, 292, 295,
+                    [](int r, int g, int b) {
+                        return std::abs(r - g) < 8 && std::abs(g - b) < 8 && r > 80;
+                    }),
+              190)
+        << "the blue chest's button is grey";
+    EXPECT_GT(Count(p, 75, 852, 105, 882, DotPixel), 100) << "the free roll lights the dot";
+    // Once the free roll is used only the blue chest could be opened, by a
+    // video nobody can watch: the dot goes out (the Bag tab's stays).
+    png = shots_ / "chests_dot_after_free_roll.png";
+    ASSERT_EQ(Play("--frames 250 --tap tab0,TBoxBJ2/btnFreeRoll,ret,tab2", png), 0);
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_EQ(Count(p, 75, 852, 105, 882, DotPixel), 0) << "the Chests dot";
+    EXPECT_GT(Count(p, 182, 852, 212, 882, DotPixel), 100) << "the Bag dot";
+}
+
 TEST_F(Window, TheBagTabShowsTheHeroAndHisPetsOverItsPage) {
     // The development outfit: a worn costume, weapon and two pets.
     ::setenv("QV_DEV_OUTFIT", "1", 1);
@@ -311,11 +438,11 @@ TEST_F(Window, TheBagTabShowsTheHeroAndHisPetsOverItsPage) {
         << "the second pet";
 }
 
-// The world bars' fill colour (hit points, roll energy) is 0.9, 0.2, 0.2:
-// a pixel of it, also under the guide's dimming, has green equal to blue
-// and red about 4.5 times either (the red monsters' shades do not).
+// The hero's bar is green (0.3, 0.82, 0.3): a pixel of it, also under the
+// guide's dimming, has red equal to blue and green about 2.7 times either
+// (the pines and the woods' floor do not; monsters' bars are red).
 bool BarPixel(int r, int g, int b) {
-    return std::abs(g - b) <= 2 && r > 40 && r > 3.5 * g && r < 5.5 * g;
+    return std::abs(r - b) <= 2 && g > 40 && g > 2.5 * r && g < 3.0 * r;
 }
 
 TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
@@ -329,12 +456,39 @@ TEST_F(Window, TheHeroBarsStayHiddenUntilLevelOneStarts) {
     const int bar = Count(p, 0, 0, p.w, p.h, BarPixel);
     EXPECT_EQ(bar, 0) << "no hero bar pixels before level 1";
 
-    // Once the fight is on his bar is drawn (the same colour is found).
+    // Once the fight is on his green bar is drawn.
     fs::path fight = shots_ / "first_kill.png";
     ASSERT_EQ(Play("--autoplay 1 --autoplay-stop kill", fight), 0);
     Picture f;
     ASSERT_TRUE(LoadPng(fight, f));
     EXPECT_GT(Count(f, 0, 0, f.w, f.h, BarPixel), 100);
+}
+
+TEST_F(Window, TheWalkingHintShowsAtOnceAndNeverDimsTheFight) {
+    // A fresh profile's first chapter: the hero stands before the closed
+    // gate and the hint says how to walk, before he has moved; in the fight
+    // it leaves the field as bright as it is.
+    struct Case {
+        const char* stop;
+        bool tip;  // the hint's tip panel must be up
+    } cases[] = {{"walk", true}, {"kill", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        fs::path png = shots_ / (std::string("walking_hint_") + c.stop + ".png");
+        ASSERT_EQ(Play(std::string("--autoplay 1 --autoplay-stop ") + c.stop, png), 0);
+        Picture p;
+        ASSERT_TRUE(LoadPng(png, p));
+        // The tip panel (860 x 150 units, 420 up from the middle): a dark
+        // blue band left of its text, a little of the field through it.
+        if (c.tip)
+            EXPECT_GT(Count(p, 65, 240, 85, 300,
+                            [](int r, int g, int b) { return r < 60 && b > r + 20 && b < 90; }),
+                      20 * 60 * 9 / 10)
+                << "the tip";
+        // The lit green floor of the room, under the tip (the guide's dark
+        // panels took it below 60).
+        EXPECT_GT(Brightness(p, 20, 320, 520, 500), 120) << "the field is not dimmed";
+    }
 }
 
 TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
@@ -348,12 +502,13 @@ TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
     Picture p;
     ASSERT_TRUE(LoadPng(png, p));
     // In the walled field (below the top bar and the gate): the target
-    // marker is a strong red, the fast-move disc a pale blue (the hero is
-    // white and grey, the ground green, the walls and stumps tan and brown).
+    // marker is a strong red, the fast-move disc a pale, bright blue (the
+    // hero a deeper blue, the ground green, the walls and stumps tan and
+    // brown).
     const int red =
         Count(p, 20, 100, 520, 580, [](int r, int g, int b) { return r > g + 100 && r > b + 100; });
     const int disc = Count(p, 20, 100, 520, 580, [](int r, int g, int b) {
-        return b > r + 40 && g > r + 25 && b - g < 60;
+        return b > r + 40 && g > r + 25 && b - g < 60 && g > 170;
     });
     EXPECT_EQ(red, 0) << "target marker pixels";
     EXPECT_EQ(disc, 0) << "fast-move disc pixels";
@@ -370,12 +525,15 @@ TEST_F(Window, ThePauseButtonClearsTheExperienceBarOnTallScreens) {
         // The canvas is 1080 units wide here, one unit a pixel, the top bar
         // anchored to the top. The experience bar's row, from its middle out
         // to the right while it is the bar's.
-        // The bar is dark over the lighter field.
+        // The bar is darker than the field under the top bar's strip: it
+        // ends where the row first turns lighter than its middle by a margin.
         const int row = 150;
+        const unsigned char* mid = p.at(540, row);
+        const int dark = mid[0] + mid[1] + mid[2];
         int end = 540;
         while (end + 1 < p.w) {
             const unsigned char* c = p.at(end + 1, row);
-            if (c[0] + c[1] + c[2] >= 250) break;
+            if (c[0] + c[1] + c[2] >= dark + 45) break;
             ++end;
         }
         EXPECT_GT(end, 880) << "the bar is there";

@@ -2,7 +2,11 @@
 // including tables that must be refused at load.
 #include "battle/drops/drop_rates.h"
 #include "drops_fixture.h"
+#include "persist/bag/item_sd.h"
+#include "persist/equip/equip_sd.h"
+#include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
+#include "support/error_log.h"
 
 namespace qv::drops_test {
 namespace {
@@ -41,25 +45,23 @@ TEST(DropsRates, NamedWeightsKeepPositiveRowsInOrder) {
     EXPECT_FALSE(draws.overrun);
 }
 
-SdTable BoxRow(int key, const char* idx, const char* rate, int id = 1) {
-    return MakeTable({{key,
-                       {{"dropidx", idx},
-                        {"itemtype", "2"},
-                        {"itemid", std::to_string(id)},
-                        {"itemcount", "3"},
-                        {"rate", rate}}}});
+// The prizes name equipment and materials of these tables.
+void PrizeTables() {
+    EquipSD::Load(MakeTable({{1011, {{"etype", "0"}}}}));
+    ItemSD::Load(MakeTable({{901, {}}, {902, {}}, {903, {}}, {777, {}}}));
+}
+
+Cells BoxCells(const char* idx, const char* rate, const char* type = "2", const char* id = "901",
+               const char* count = "3") {
+    return Cells{
+        {"dropidx", idx}, {"itemtype", type}, {"itemid", id}, {"itemcount", count}, {"rate", rate}};
 }
 
 TEST(DropsRates, BoxGroupsRollByWeight) {
-    auto row = [](const char* idx, const char* rate, const char* id) {
-        return Cells{{"dropidx", idx},
-                     {"itemtype", "2"},
-                     {"itemid", id},
-                     {"itemcount", "3"},
-                     {"rate", rate}};
-    };
-    const SdTable t = MakeTable(
-        {{1, row("0", "1", "901")}, {2, row("2", "5", "902")}, {3, row("0", "3", "903")}});
+    PrizeTables();
+    const SdTable t = MakeTable({{1, BoxCells("0", "1", "2", "901")},
+                                 {2, BoxCells("2", "5", "2", "902")},
+                                 {3, BoxCells("0", "3", "2", "903")}});
     RollBoxDropSD::read(t);
     ASSERT_EQ(RollBoxDropSD::alls[0].size(), 2u);
     EXPECT_FLOAT_EQ(RollBoxDropSD::alls[0][0].fr, 0.25f);
@@ -74,26 +76,44 @@ TEST(DropsRates, BoxGroupsRollByWeight) {
     EXPECT_FALSE(draws.overrun);
 }
 
-TEST(DropsRates, BadBoxTablesAreRefusedAndTheOldOneStays) {
-    RollBoxDropSD::read(BoxRow(1, "3", "2", 777));
+TEST(DropsRates, ABadPrizeIsLeftOutAndTheRestOfTheBoxStays) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
+    PrizeTables();
+    TableProblems::Clear();
     const struct {
-        const char* name;
-        SdTable table;
+        const char* column;
+        Cells cells;
     } bad[] = {
-        {"dropidx 4", BoxRow(1, "4", "1")},
-        {"dropidx -1", BoxRow(1, "-1", "1")},
-        {"dropidx not a number", BoxRow(1, "a", "1")},
-        {"negative rate", BoxRow(1, "0", "-2")},
-        {"group without weight", BoxRow(1, "1", "0")},
-        {"missing rate",
-         MakeTable(
-             {{1, {{"dropidx", "0"}, {"itemtype", "1"}, {"itemid", "1"}, {"itemcount", "1"}}}})},
+        {"dropidx", BoxCells("4", "1")},
+        {"dropidx", BoxCells("-1", "1")},
+        {"dropidx", BoxCells("a", "1")},
+        {"rate", BoxCells("0", "-2")},
+        {"rate", {{"dropidx", "0"}, {"itemtype", "1"}, {"itemid", "1011"}, {"itemcount", "1"}}},
+        {"itemtype", BoxCells("0", "1", "5")},
+        {"itemid", BoxCells("0", "1", "1", "9999")},
+        {"itemid", BoxCells("0", "1", "2", "9999")},
+        {"itemid", BoxCells("0", "1", "2", "")},
+        {"itemcount", BoxCells("0", "1", "0", "0", "-20")},
+        {"itemcount", BoxCells("0", "1", "2", "901", "0")},
     };
     for (const auto& b : bad) {
-        EXPECT_THROW(RollBoxDropSD::read(b.table), TableError) << b.name;
-        ASSERT_EQ(RollBoxDropSD::alls[3].size(), 1u) << b.name;
-        EXPECT_EQ(RollBoxDropSD::alls[3][0].itemid, 777);
+        SCOPED_TRACE(b.column);
+        RollBoxDropSD::read(MakeTable({{1, b.cells}, {2, BoxCells("0", "2", "2", "777")}}));
+        ASSERT_EQ(RollBoxDropSD::alls[0].size(), 1u);
+        EXPECT_EQ(RollBoxDropSD::alls[0][0].itemid, 777);
+        std::vector<CellError> problems = TableProblems::Take();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].Text().rfind(std::string("tboxdrop:1:") + b.column + ": ", 0), 0u)
+            << problems[0].Text();
     }
+}
+
+TEST(DropsRates, ABoxWithoutWeightRefusesTheTableAndTheOldOneStays) {
+    PrizeTables();
+    RollBoxDropSD::read(MakeTable({{1, BoxCells("3", "2", "2", "777")}}));
+    EXPECT_THROW(RollBoxDropSD::read(MakeTable({{1, BoxCells("1", "0")}})), TableError);
+    ASSERT_EQ(RollBoxDropSD::alls[3].size(), 1u);
+    EXPECT_EQ(RollBoxDropSD::alls[3][0].itemid, 777);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/screen.h"
 #include "platform/physics/physics_components.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -104,6 +105,8 @@ class HudWorld : public ::testing::Test {
         canvas = engine.Create("Canvas");
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>();
+        // The back key, as the launcher has it.
+        engine.Create("BackKey")->AddComponent<BackKey>();
         es.Install(engine);
         errors.clear();
         ASSERT_TRUE(hud::EnsureBattleScreens(canvas));

@@ -1,7 +1,8 @@
 // A unit's world bars: shown while it lives, gone the moment it dies (a
 // dead monster keeps no empty bar), back on a revive; a unit whose bars are
 // to stay hidden (the hero before a chapter's first level) gets them hidden
-// whenever they are made.
+// whenever they are made. Bars made without a template take their kind's
+// colour: the hero's green, his roll bar gold, monsters' red.
 #include <gtest/gtest.h>
 
 #include "actor_fixture.h"
@@ -63,6 +64,26 @@ TEST(ActorHpBar, BarsToBeHiddenStayHiddenWhateverTheOrder) {
         EXPECT_FALSE(Shown(bar));
         Actor::hero.reset();
     }
+}
+
+TEST(ActorHpBar, EachKindOfBarHasItsOwnColour) {
+    World w;
+    Actor* h = w.Unit("hero", Vec3(0), Actor::team_hero, 100);
+    Actor::hero = h;
+    Actor* m = w.Unit("m", Vec3(3, 0, 0), Actor::team_monster, 100);
+    w.Frames(2);
+    HpBar *hero = BarOf(h), *roll = h->mRollAngrySlider.get(), *mon = BarOf(m);
+    ASSERT_TRUE(hero && roll && mon);
+    for (HpBar* b : {hero, roll, mon}) {
+        EXPECT_EQ(b->fillColor.r, b->fill.r) << "the drawn bar takes the unit's colour";
+        EXPECT_GT(b->outline, 0.f);
+        EXPECT_LT(b->outlineColor.r + b->outlineColor.g + b->outlineColor.b, 0.5f);
+    }
+    EXPECT_GT(hero->fillColor.g, 2 * hero->fillColor.r) << "the hero's bar is green";
+    EXPECT_GT(mon->fillColor.r, 2 * mon->fillColor.g) << "a monster's bar is red";
+    EXPECT_GT(roll->fillColor.r, 0.8f);
+    EXPECT_GT(roll->fillColor.g, 0.6f) << "the roll bar is gold, neither of the others";
+    Actor::hero.reset();
 }
 
 }  // namespace

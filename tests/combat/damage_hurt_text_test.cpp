@@ -1,8 +1,10 @@
-// Hit-number pacing: at once when quiet, three per tick, a ring of 20, and
-// the texts and colours of each kind of outcome.
+// Hit-number pacing: at once when quiet, three per tick, a ring of 20, where
+// they stand (scattered, stacked, off the hero), and the texts and colours
+// of each kind of outcome.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "actor_fixture.h"
 #include "platform/ui/world_widgets.h"
@@ -56,20 +58,41 @@ TEST(DamageHurtText, TwentyFiveHitsInOneFrameShowTwentyOne) {
     EXPECT_TRUE(HurtTextCanvas::actors.empty());
 }
 
-TEST(DamageHurtText, ThreePerTickSpreadSideways) {
+TEST(DamageHurtText, QuickNumbersScatterSidewaysAndStackUpOverTheHead) {
     Rig r;
     Actor* m = r.w.Unit("m", Vec3(0), Actor::team_monster);
-    m->bodyHalfSize = Vec3(0);
+    m->bodyHalfSize = Vec3(0.5f, 1, 0);
     for (int i = 0; i < 4; ++i) HurtTextCanvas::show(m, damageshow(7, E::none), Vec3(0));
     r.w.Seconds(0.4f);  // the next tick at least 0.16 s after the first number
     auto texts = r.Texts();
     ASSERT_EQ(texts.size(), 4u);
-    // The camera looks along +z, so its right is +x.
-    std::vector<float> xs;
-    for (size_t i = 1; i < 4; ++i) xs.push_back(texts[i]->prePos.x);
-    EXPECT_NEAR(xs[0], 0, 1e-4);
-    EXPECT_NEAR(xs[1], 0.8f, 1e-4);
-    EXPECT_NEAR(xs[2], -0.8f, 1e-4);
+    // The camera looks along +z: its right is +x, its up +y.
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec3 p = texts[i]->prePos;
+        EXPECT_GT(p.y, 2.f) << i << ": over the head, not on the hit";
+        if (i > 0) EXPECT_GT(p.y, texts[i - 1]->prePos.y + 0.2f) << i << ": stacked up";
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GT(std::fabs(p.x - texts[j]->prePos.x), 0.2f) << i << " beside " << j;
+    }
+    // After a quiet spell the next number starts low again.
+    r.w.Seconds(1);
+    HurtTextCanvas::show(m, damageshow(7, E::none), Vec3(0));
+    texts = r.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_LT(texts.back()->prePos.y, texts[1]->prePos.y);
+}
+
+TEST(DamageHurtText, TheHerosOwnNumbersStandBesideAndAboveHim) {
+    Rig r;
+    Actor* h = r.w.Unit("hero", Vec3(0), Actor::team_hero);
+    Actor::hero = h;
+    h->bodyHalfSize = Vec3(0.4f, 1, 0.4f);
+    HurtTextCanvas::show(h, damageshow(7, E::none), Vec3(0, 1, 0));
+    auto texts = r.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_GT(texts[0]->prePos.y, 2.5f);
+    EXPECT_GT(std::fabs(texts[0]->prePos.x), 0.4f) << "off his body";
+    Actor::hero.reset();
 }
 
 TEST(DamageHurtText, TextsAndColours) {

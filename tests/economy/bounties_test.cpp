@@ -8,8 +8,10 @@
 #include "economy/wanted/register_wanted.h"
 #include "economy/wanted/ui_wanted.h"
 #include "economy/wanted/wanted_sd.h"
+#include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 #include "support/analytics_recorder.h"
+#include "support/error_log.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
 #include "ui/touch/register_touch.h"
@@ -102,13 +104,30 @@ TEST_F(BountyTest, TheScreenCollectsChoosesTheAssistAndSummonsIt) {
     EXPECT_FALSE(Bounties::ChooseAssist(3));  // not collected
 }
 
-TEST_F(BountyTest, ABadTableIsRefused) {
-    for (const char* row : {"1,1,10,b,n,x,10,1,1,1\n", "1,1,ten,b,n,c,10,1,1,1\n",
-                            "1,1,10,b,n,c,-1,1,1,1\n", "1,1,10,b,n,c,10,,1,1\n"}) {
-        SCOPED_TRACE(row);
-        EXPECT_THROW(WantedSD::Read(CSVReader::ExplainString(std::string(kHead) + row)),
-                     TableError);
-        EXPECT_EQ(WantedSD::table.size(), 3u);
+TEST_F(BountyTest, ABadBountyIsLeftOutAndTheOthersLoad) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
+    TableProblems::Clear();
+    const struct {
+        const char* row;
+        const char* column;
+    } bad[] = {
+        {"9,1,10,b,n,x,10,1,1,1\n", "rt"},         {"9,1,ten,b,n,c,10,1,1,1\n", "lvl"},
+        {"9,1,10,b,n,c,-1,1,1,1\n", "rc"},         {"9,1,10,b,n,c,10,,1,1\n", "bossid"},
+        {"9,1,10,b,n,d,-50,1,1,1\n", "rc"},        {"9,1,10,b,n,c,,1,1,1\n", "rc"},
+        {"9,1,10,b,n,c,2000000000,1,1,1\n", "rc"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.row);
+        ASSERT_NO_THROW(WantedSD::Read(CSVReader::ExplainString(
+            std::string(kHead) + "1,1,10,b1,Stump,c,1000,6001,6101,6201\n" + b.row +
+            "2,2,15,b2,Wyrm,d,50,6002,6102,6202\n")));
+        EXPECT_EQ(WantedSD::table.size(), 2u);
+        EXPECT_EQ(WantedSD::Find(9), nullptr);
+        ASSERT_NE(WantedSD::Find(2), nullptr);
+        std::vector<CellError> problems = TableProblems::Take();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].Text().rfind(std::string("wanted:9:") + b.column + ": ", 0), 0u)
+            << problems[0].Text();
     }
 }
 

@@ -3,12 +3,16 @@
 // claim refused twice a day, and the screen's cells and buttons.
 #include <gtest/gtest.h>
 
+#include "battle/perks/ad_offer_look.h"
 #include "economy/daysign/register_day_sign.h"
 #include "economy/daysign/ui_day_sign.h"
+#include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 #include "support/analytics_recorder.h"
+#include "support/error_log.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
+#include "ui/notices/ui_error_tip.h"
 #include "ui/touch/register_touch.h"
 
 namespace qv {
@@ -33,7 +37,12 @@ class DaySign : public test_support::MenuWorld {
         MenuWorld::SetUp();
         RegisterDaySignComponents();
         RegisterTouchComponents();
-        UIDaySign::Load(Calendar());
+        {
+            // The shipped-like calendar holds one bad cell on purpose.
+            test_support::ErrorLog badCell;
+            UIDaySign::Load(Calendar());
+            EXPECT_TRUE(badCell.Has("is not a whole number"));
+        }
         screen = engine.Instantiate("UI/UIDaySign", canvas)->GetComponent<UIDaySign>();
         engine.Frame(kDt);
     }
@@ -143,6 +152,26 @@ TEST_F(DaySign, TheAdClaimDoublesEveryCountOnlyAfterAWatchedAd) {
     EXPECT_EQ(rec.Named("Sign"), std::vector<std::string>{"Sign times=1 multiple=2"});
 }
 
+TEST_F(DaySign, WithoutAVideoServiceTheDoubleClaimIsGreyedAndSaysWhy) {
+    test_support::FakeAds ads;
+    ads.service = false;
+    bool looked = false;
+    ads.look = [&](std::function<void()>, int) { looked = true; };
+    std::vector<int> tips;
+    Connection c = UIErrorTip::shownCode.Scoped([&](int code) { tips.push_back(code); });
+    Open();
+    const auto pos = p().RecvPos;
+    GameObject* ad = Current()->Find("ad");
+    ASSERT_NE(ad->GetComponent<AdOfferLook>(), nullptr);
+    EXPECT_TRUE(ad->GetComponent<AdOfferLook>()->greyed());
+    Click(ad);
+    EXPECT_FALSE(looked);
+    EXPECT_EQ(tips, std::vector<int>{79});
+    EXPECT_EQ(p().RecvPos, pos);
+    Click(Current()->Find("sign"));  // the plain claim still pays
+    EXPECT_EQ(p().RecvPos, pos + 1);
+}
+
 TEST_F(DaySign, AClaimAfterMidnightTakesTheDayOfThePress) {
     // Open at 23:59:30 of one day; the press comes after 00:00 UTC.
     Wall(86400 - 30);
@@ -179,16 +208,41 @@ TEST_F(DaySign, SlotsShowWhatIsPaid) {
     EXPECT_EQ(cell->Find("day")->GetComponent<Text>()->text, "Day 4");
 }
 
-TEST_F(DaySign, ABadCalendarIsRefusedAndTheOldOneKept) {
-    const char* bad[] = {
-        "id,title,r1t,r1i,r1c\nint,string,string,mixed,mixed\nx\n1,a,c,0,1\n3,b,c,0,1\n",
-        "id,title,r1t,r1i,r1c\nint,string,string,mixed,mixed\nx\n1,a,q,0,1\n",
-        "id,title,r1t,r1i,r1c\nint,string,string,mixed,mixed\nx\n1,a,c,0,-5\n",
+TEST_F(DaySign, ACalendarWithoutItsDaysIsRefusedAndTheOldOneKept) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
+    EXPECT_THROW(
+        UIDaySign::Load(CSVReader::ExplainString(
+            "id,title,r1t,r1i,r1c\nint,string,string,mixed,mixed\nx\n1,a,c,0,1\n3,b,c,0,1\n")),
+        TableError);
+    EXPECT_EQ(UIDaySign::table.cells.size(), 4u);
+}
+
+TEST_F(DaySign, ABadRewardIsLeftOutOfItsDayAndTheCalendarLoads) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
+    TableProblems::Clear();
+    const struct {
+        const char* reward;  // type, id, count of the day's first reward
+        const char* column;
+    } bad[] = {
+        {"q,0,1", "r1t"},    {"c,0,-5", "r1c"},         {"d,0,-50", "r1c"}, {"e,9999,1", "r1i"},
+        {"m,9999,3", "r1i"}, {"e,,1", "r1i"},           {"m,901,", "r1c"},  {"c,0,x", "r1c"},
+        {",0,100", "r1t"},   {"c,0,2000000000", "r1c"},
     };
-    for (const char* csv : bad) {
-        SCOPED_TRACE(csv);
-        EXPECT_THROW(UIDaySign::Load(CSVReader::ExplainString(csv)), TableError);
-        EXPECT_EQ(UIDaySign::table.cells.size(), 4u);
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.reward);
+        ASSERT_NO_THROW(UIDaySign::Load(CSVReader::ExplainString(
+            std::string("id,title,r1t,r1i,r1c,r2t,r2i,r2c\nint,string,string,mixed,mixed,string,"
+                        "mixed,mixed\nx\n1,a,c,0,100,,,\n2,b,") +
+            b.reward + ",c,0,400\n")));
+        ASSERT_EQ(UIDaySign::table.cells.size(), 2u);
+        const DaySignCell& day = UIDaySign::table.cells[1];
+        EXPECT_FALSE(day.rewards[0].valid);
+        EXPECT_TRUE(day.rewards[1].valid) << "the day's other rewards stay";
+        EXPECT_EQ(day.rewards[1].c, 400);
+        std::vector<CellError> problems = TableProblems::Take();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].Text().rfind(std::string("daysign:2:") + b.column + ": ", 0), 0u)
+            << problems[0].Text();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/anim/animation.h"
 #include "platform/anim/register_anim.h"
 #include "platform/ui/image.h"
+#include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 #include "skills/skill_tables.h"
 #include "support/analytics_recorder.h"
@@ -48,12 +49,6 @@ class NpcTalk : public test_support::MenuWorld {
         ctt::Load(
             CSVReader::ExplainString("id,desc\nint,string\ncode texts\n0,No coins\n"
                                      "13,No diamonds\n33,HP &\n80,Bag full\n81,No HP\n"));
-        NpcSD::Read(CSVReader::ExplainString(std::string(kNpcHead) +
-                                             "1,Hermit,Pick one,2.5,0,0,dr_1,0,npc/hermit\n"
-                                             "2,Trader,Buy now,2.5,1,0,dr_2,0,npc/trader\n"
-                                             "3,Peddler,Five a bundle,2.5,2,5,dr_1,0,npc/peddler\n"
-                                             "4,Altar,Pay in blood,2,3,80,dr_1,0,npc/altar\n"
-                                             "5,Spring,Drink,2,0,0,dr_1,3009,npc/spring\n"));
         // dr_2 (the trader's) weighs only 1011; dr_1 (the peddler's) only 901.
         EquipSD::Load(MakeTable({
             {1011,
@@ -85,6 +80,13 @@ class NpcTalk : public test_support::MenuWorld {
             {3002, {{"name", "Back"}, {"pollmax", "1"}, {"am1", "arrow_cb+1"}, {"icon", "b"}}},
             {3009, {{"name", "Spring"}, {"spos", "1"}, {"pollmax", "1"}, {"am1", "arrow_cs+1"}}},
         }));
+        // After the skills, as the game loads them: a fixed skill must exist.
+        NpcSD::Read(CSVReader::ExplainString(std::string(kNpcHead) +
+                                             "1,Hermit,Pick one,2.5,0,0,dr_1,0,npc/hermit\n"
+                                             "2,Trader,Buy now,2.5,1,0,dr_2,0,npc/trader\n"
+                                             "3,Peddler,Five a bundle,2.5,2,5,dr_1,0,npc/peddler\n"
+                                             "4,Altar,Pay in blood,2,3,80,dr_1,0,npc/altar\n"
+                                             "5,Spring,Drink,2,0,0,dr_1,3009,npc/spring\n"));
         UISkillSel::ResetSkillLib();
         test_support::UnitSpec s{"hero", Vec3(0), Actor::team_hero, 100};
         s.kinematic = true;  // a body for its size, moved only when told
@@ -362,19 +364,34 @@ TEST_F(NpcTalk, AnNpcWaitsForThePerkChoiceThenSpeaksOnce) {
     EXPECT_FALSE(UINpcTalk::IsOpen());  // once, though the hero stays near
 }
 
-TEST_F(NpcTalk, ABadNpcTableIsRefusedWithTheOldRowsKept) {
-    for (const char* row :
-         {"9,a,b,far,0,0,dr_1,0,x\n", "9,a,b,2,zero,0,dr_1,0,x\n", "9,a,b,2,2,-1,dr_1,0,x\n",
-          "9,a,b,2,1,0,,0,x\n", "9,a,b,-1,0,0,dr_1,0,x\n"}) {
-        SCOPED_TRACE(row);
-        EXPECT_THROW(NpcSD::Read(CSVReader::ExplainString(std::string(kNpcHead) + row)),
-                     TableError);
-        EXPECT_EQ(NpcSD::alls.size(), 5u);
+TEST_F(NpcTalk, ABadNpcIsLeftOutAndTheOthersLoad) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
+    TableProblems::Clear();
+    const struct {
+        const char* row;
+        const char* column;
+    } bad[] = {
+        {"9,a,b,far,0,0,dr_1,0,x\n", "talkdist"}, {"9,a,b,2,zero,0,dr_1,0,x\n", "type"},
+        {"9,a,b,2,2,-1,dr_1,0,x\n", "num"},       {"9,a,b,2,1,0,,0,x\n", "drop_n"},
+        {"9,a,b,-1,0,0,dr_1,0,x\n", "talkdist"},  {"9,a,b,2,0,0,dr_1,3999,x\n", "s1"},
+        {"9,a,b,2,7,0,dr_1,0,x\n", "type"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.row);
+        ASSERT_NO_THROW(NpcSD::Read(CSVReader::ExplainString(
+            std::string(kNpcHead) + "4,Altar,Pay in blood,2,3,80,dr_1,0,npc/altar\n" + b.row)));
+        EXPECT_EQ(NpcSD::alls.size(), 1u);
         EXPECT_TRUE(Npc::table.Contains(4));
+        EXPECT_FALSE(Npc::table.Contains(9)) << "nor does a level meet it";
+        std::vector<CellError> problems = TableProblems::Take();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].Text().rfind(std::string("npc:9:") + b.column + ": ", 0), 0u)
+            << problems[0].Text();
     }
 }
 
 TEST(NpcTables, EveryTypeIsShippedInBothLanguages) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     for (const char* folder : {"", "english/"}) {
         SCOPED_TRACE(folder);
         NpcSD::Read(test_support::ShippedTable("npc", folder));

@@ -52,22 +52,23 @@ class Stamina : public test_support::MenuWorld {
     TiliAddTimer* timer = nullptr;
 };
 
-TEST_F(Stamina, CatchUpGrantsWholeIntervalsAndDropsTheRest) {
+TEST_F(Stamina, CatchUpGrantsWholeIntervalsAndKeepsThePartRun) {
     struct Case {
         int tili;
         int64_t elapsed;  // seconds since the last grant; -1 for "never granted"
         int interval;
         int wantTili;
-        bool preMovesToNow;
+        int64_t wantRun;  // seconds of the next interval already run afterwards
     } cases[] = {
-        {20, -1, 300, 20, true},    // first check: store the time, grant nothing
-        {20, 1000, 300, 23, true},  // 3 points; the 100 s left over are lost
-        {20, 299, 300, 20, false},  // not a whole interval yet
-        {20, 300, 300, 21, true},   // exactly one
-        {28, 3000, 300, 30, true},  // stops at the cap
-        {80, 300, 300, 30, true},   // a stock above the cap comes down to it
-        {20, -50, 300, 20, false},  // clock set back: nothing
-        {0, 720 * 30, 720, 30, true},
+        {20, -1, 300, 20, 0},      // first check: store the time, grant nothing
+        {20, 1000, 300, 23, 100},  // 3 points; the 100 s left over count
+        {20, 1439, 720, 21, 719},  // one point, one second short of the next
+        {20, 299, 300, 20, 299},   // not a whole interval yet
+        {20, 300, 300, 21, 0},     // exactly one
+        {28, 3000, 300, 30, 0},    // stops at the cap
+        {80, 300, 300, 30, 0},     // a stock above the cap comes down to it
+        {20, -50, 300, 20, -50},   // clock set back: nothing
+        {0, 720 * 30, 720, 30, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tili << " after " << c.elapsed << " s");
@@ -78,7 +79,7 @@ TEST_F(Stamina, CatchUpGrantsWholeIntervalsAndDropsTheRest) {
         timer->TiliAddInterval = c.interval;
         timer->TryAddTiLi();
         EXPECT_EQ(ssd().mTili, c.wantTili);
-        EXPECT_EQ(ssd().mTiliGetPreTime, c.preMovesToNow ? now : pre);
+        EXPECT_EQ(int64_t(ssd().mTiliGetPreTime), int64_t(now) - c.wantRun);
     }
 }
 
@@ -90,7 +91,7 @@ TEST_F(Stamina, StartUpCatchesUpThenTheTickGrantsOnlyOnTheMenu) {
     EXPECT_EQ(timer->TiliAddInterval, 720);
     EXPECT_EQ(timer->TiliDeductPerBattle, 5);
     EXPECT_EQ(ssd().mTili, 21);
-    EXPECT_EQ(ssd().mTiliGetPreTime, Now());
+    EXPECT_EQ(ssd().mTiliGetPreTime, Now() - 280) << "the 280 s run of the next point are kept";
 
     // In a battle (menu hidden) the tick grants nothing however long it is.
     Wall(720 * 3);
@@ -103,7 +104,7 @@ TEST_F(Stamina, StartUpCatchesUpThenTheTickGrantsOnlyOnTheMenu) {
     EXPECT_TRUE(menu->getTiLiCD->activeSelf());
     Wall(100);
     Run(1.0f);
-    EXPECT_EQ(Label(menu), "10:20");  // 720 - 100 s to the next point
+    EXPECT_EQ(Label(menu), "05:40");  // 720 - 280 - 100 s to the next point
 
     // At the cap the label goes.
     ssd().SetTili(30);

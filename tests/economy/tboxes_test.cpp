@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/drops/drop_rates.h"
+#include "battle/perks/ad_offer_look.h"
 #include "economy/tboxes/register_tboxes.h"
 #include "economy/tboxes/tbox_rules.h"
 #include "economy/tboxes/ui_tboxes.h"
@@ -11,11 +12,14 @@
 #include "platform/anim/register_anim.h"
 #include "platform/core/random.h"
 #include "platform/ui/rect_transform.h"
+#include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 #include "support/analytics_recorder.h"
 #include "support/counting_sound.h"
+#include "support/error_log.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
+#include "ui/notices/ui_error_tip.h"
 
 namespace qv {
 namespace {
@@ -134,22 +138,85 @@ TEST_F(TBoxes, OneFreeOpeningAFreePeriod) {
     EXPECT_TRUE(TBoxRules::HasFreeRoll(2));
 }
 
-TEST_F(TBoxes, BadSettingsAreRefusedAndTheOldKept) {
-    const std::string bad[] = {
-        Settings("600,3,0,0"),                      // a period of 0
-        Settings("600,3,0,24", "1,60,30,24,0,60"),  // a free period of 0
-        Settings("600,3,7,24"),                     // no such pool
-        Settings("600,x,0,24"),                     // not a number
-        "id,a1,a2,a3,a4,a5,a6\nint,mixed,mixed,mixed,mixed,mixed,mixed\nx\n101,600,3,0,24,,\n",
+TEST_F(TBoxes, ABoxWithBadSettingsIsLeftOutAndTheOthersStay) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
+    using Box = std::optional<TBoxBJ2Settings>;
+    TableProblems::Clear();
+    const struct {
+        std::string csv;
+        int row;
+        const char* column;
+    } bad[] = {
+        {Settings("600,3,0,0"), 101, "a4"},                        // a period of 0
+        {Settings("600,3,0,24", "1,60,30,24,0,60"), 102, "a5"},    // a free period of 0
+        {Settings("600,3,7,24"), 101, "a3"},                       // no such pool
+        {Settings("600,x,0,24"), 101, "a2"},                       // not a number
+        {Settings("600,3,0,24", "1,-60,30,24,24,60"), 102, "a2"},  // a negative price
+        {Settings("600,3,0,24", "1,60,30,24,24,60", "2,540,0,24,24,-540"), 103, "a6"},
     };
-    for (const std::string& csv : bad) {
-        SCOPED_TRACE(csv);
-        EXPECT_THROW(TBoxRules::Load(CSVReader::ExplainString(csv)), TableError);
-        ASSERT_TRUE(TBoxRules::blue.has_value());
-        EXPECT_EQ(TBoxRules::blue->rt_max, 3u);
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.csv);
+        TBoxRules::Load(CSVReader::ExplainString(Settings()));
+        ASSERT_NO_THROW(TBoxRules::Load(CSVReader::ExplainString(b.csv)));
+        EXPECT_EQ(TBoxRules::blue.has_value(), b.row != 101);
+        EXPECT_EQ(Box(TBoxRules::single).has_value(), b.row != 102);
+        EXPECT_EQ(Box(TBoxRules::ten).has_value(), b.row != 103);
+        std::vector<CellError> problems = TableProblems::Take();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].row(), b.row);
+        EXPECT_EQ(problems[0].column(), b.column);
     }
+    // A box left out cannot be opened.
+    TBoxRules::Load(CSVReader::ExplainString(Settings("600,3,0,24", "1,-60,30,24,24,60")));
+    ssd().mDiamond = 1000;
+    EXPECT_TRUE(TBoxRules::OpenPaid(2).empty());
+    EXPECT_EQ(ssd().mDiamond, 1000);
+    TableProblems::Clear();
+    // A missing row stops the load and the old settings stay.
+    TBoxRules::Load(CSVReader::ExplainString(Settings()));
+    EXPECT_THROW(TBoxRules::Load(CSVReader::ExplainString(
+                     "id,a1,a2,a3,a4,a5,a6\nint,mixed,mixed,mixed,mixed,mixed,mixed\nx\n"
+                     "101,600,2,0,24,,\n")),
+                 TableError);
+    ASSERT_TRUE(TBoxRules::blue.has_value());
+    EXPECT_EQ(TBoxRules::blue->rt_max, 3u);
     EXPECT_EQ(TBoxRules::PeriodIndex(1000, 0), -1);
     EXPECT_EQ(TBoxRules::PeriodIndex(86400 * 3 + 5, 24), 3);
+}
+
+TEST_F(TBoxes, AnOpeningTheBagCannotTakeChangesNothing) {
+    // The single box rolls material 901, the ten box equipment 1011.
+    const struct {
+        const char* name;
+        int box;
+        bool free;
+        int places, stacks;  // bag places left
+    } cases[] = {
+        {"single, paid, no material place", 2, false, 600, 0},
+        {"single, free, no material place", 2, true, 600, 0},
+        {"ten, paid, nine places", 3, false, 9, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillBag(c.places, c.stacks);
+        ssd().mDiamond = 1000;
+        pd::TBoxBJ2& p = c.box == 2 ? ssd().mBoxBJ2 : ssd().mBoxBJ3;
+        p.RollTimes = 0;
+        p.PreRollTime = 0;
+        p.FreeRollTime = 0;
+        ClearTip();
+        EXPECT_TRUE((c.free ? TBoxRules::OpenFree(c.box) : TBoxRules::OpenPaid(c.box)).empty());
+        EXPECT_EQ(Tip(), "Bag full");
+        EXPECT_EQ(ssd().mDiamond, 1000) << "nothing charged";
+        EXPECT_EQ(p.RollTimes, 0u);
+        EXPECT_EQ(p.FreeRollTime, 0u) << "the free opening is still there";
+        EXPECT_EQ(Role::bag->GetMatNum(901), 0);
+    }
+    // One more place and the ten box opens whole.
+    FillBag(10, 5);
+    ssd().mDiamond = 1000;
+    EXPECT_EQ(TBoxRules::OpenPaid(3).size(), 10u);
+    EXPECT_EQ(ssd().mDiamond, 1000 - 540);
 }
 
 TEST_F(TBoxes, ThePageShowsPricesCountdownsAndResults) {
@@ -186,6 +253,34 @@ TEST_F(TBoxes, ThePageShowsPricesCountdownsAndResults) {
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(Label(root, ("result/item10/c" + std::to_string(i) + "/t").c_str()), "X7");
     EXPECT_EQ(ssd().mDiamond, 1000 + 10 + 70 - 540);
+}
+
+TEST_F(TBoxes, WithoutAVideoServiceTheBlueBoxIsGreyedAndLightsNoDot) {
+    test_support::FakeAds ads;
+    ads.service = false;
+    bool looked = false;
+    ads.look = [&](std::function<void()>, int) { looked = true; };
+    std::vector<int> tips;
+    Connection c = UIErrorTip::shownCode.Scoped([&](int code) { tips.push_back(code); });
+    UITBoxes* page = Page();
+    GameObject* root = page->gameObject();
+    GameObject* blue = root->Find("TBoxBJ1/btnRoll");
+    ASSERT_NE(blue->GetComponent<AdOfferLook>(), nullptr);
+    EXPECT_TRUE(blue->GetComponent<AdOfferLook>()->greyed());
+    EXPECT_FALSE(root->Find("TBoxBJ1/redpoint")->activeSelf());
+    EXPECT_TRUE(UITBoxes::HasRedPoint());  // the golden box's free opening
+    Click(blue);
+    EXPECT_FALSE(looked);
+    EXPECT_EQ(tips, std::vector<int>{79});  // no video ads in this version
+    EXPECT_EQ(ssd().mTBoxRoll1.RollTimes, 0u);
+    // With the free openings used, nothing can be done now.
+    Click(root->Find("TBoxBJ2/btnFreeRoll"));
+    Click(root->Find("result/ret"));
+    Click(root->Find("TBoxBJ3/btnFreeRoll"));
+    EXPECT_FALSE(TBoxRules::HasFreeRoll(2));
+    EXPECT_FALSE(UITBoxes::HasRedPoint());
+    ads.service = true;
+    EXPECT_TRUE(UITBoxes::HasRedPoint());
 }
 
 TEST_F(TBoxes, APaidOpeningShakesItsBoxLendsItsButtonAndLocksItTwoSeconds) {

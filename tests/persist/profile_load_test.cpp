@@ -50,6 +50,7 @@ TEST_F(ProfileTest, NewProfileComesFromBorthAndIsSaved) {
 }
 
 TEST_F(ProfileTest, EveryRecordSurvivesSaveAndReload) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     ASSERT_EQ(Load(), 0);
     auto& s = *Role::ssd;
     s.SetCurCoin(-7);

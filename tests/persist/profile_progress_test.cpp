@@ -147,6 +147,7 @@ TEST_F(ProgressTest, StoredArrayLongerThanFifteenIsRefused) {
 }
 
 TEST_F(ProfileTest, SettersClampReportAndMarkTheRecordDirty) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     ASSERT_EQ(Load(), 0);
     std::vector<Role::Shown> shown;
     test_support::AnalyticsRecorder analytics;
@@ -164,7 +165,7 @@ TEST_F(ProfileTest, SettersClampReportAndMarkTheRecordDirty) {
         {"Tili 500", [&] { s.SetTili(500); }, [&] { return s.mTili; }, 30},
         {"Tili -5", [&] { s.SetTili(-5); }, [&] { return s.mTili; }, 0},
         {"TiliNoUpLimit 500", [&] { s.SetTiliNoUpLimit(500); }, [&] { return s.mTili; }, 500},
-        {"CurCoin", [&] { s.SetCurCoin(-20); }, [&] { return s.mCurCoin; }, -20},
+        {"CurCoin", [&] { s.SetCurCoin(-20); }, [&] { return s.mCurCoin; }, 0},
         {"Diamond", [&] { s.SetDiamond(9); }, [&] { return s.mDiamond; }, 9},
         {"AccountExp", [&] { s.SetAccountExp(41); }, [&] { return Role::ssd_pd::mAccountLvl; }, 2},
         {"OfflRewardTime", [&] { s.SetOfflRewardTime(5); }, [&] { return s.mOfflRewardTime; }, 5},
@@ -182,7 +183,7 @@ TEST_F(ProfileTest, SettersClampReportAndMarkTheRecordDirty) {
         EXPECT_TRUE(s.isdirty.load()) << c.name;
     }
     EXPECT_THAT(analytics.Named("stock"),
-                ::testing::ElementsAre("stock key=1 cuont=-20", "stock key=0 cuont=9"));
+                ::testing::ElementsAre("stock key=1 cuont=0", "stock key=0 cuont=9"));
     EXPECT_THAT(analytics.Named("levelpart"), ::testing::ElementsAre("levelpart level=2"));
     EXPECT_THAT(shown, ::testing::Contains(Role::Shown::Tili).Times(3));
 
@@ -195,6 +196,63 @@ TEST_F(ProfileTest, SettersClampReportAndMarkTheRecordDirty) {
     EXPECT_FALSE(s.isdirty.load());
     s.SetAccountExp(60);
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProfileTest, BalancesStopAtTheTopAndRefuseACharge) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
+    ASSERT_EQ(Load(), 0);
+    auto& s = *Role::ssd;
+    constexpr int32_t kTop = INT32_MAX;
+    using Op = std::function<void(Role::ssd_pd&)>;
+    struct Case {
+        const char* name;
+        int32_t coins, diamonds, stamina;  // before
+        Op op;
+        int32_t wantCoins, wantDiamonds, wantStamina;
+    } cases[] = {
+        {"2e9 coins + 2e9", 2000000000, 0, 0, [](auto& r) { r.AddCoin(2000000000); }, kTop, 0, 0},
+        {"coins to the top", kTop - 1, 0, 0, [](auto& r) { r.AddCoin(1); }, kTop, 0, 0},
+        {"coins past the top", kTop, 0, 0, [](auto& r) { r.AddCoin(5); }, kTop, 0, 0},
+        {"diamonds past the top", 0, kTop - 3, 0, [](auto& r) { r.AddDiamond(1000); }, 0, kTop, 0},
+        {"stamina past the top", 0, 0, kTop - 3, [](auto& r) { r.AddTiliNoUpLimit(10); }, 0, 0,
+         kTop},
+        {"a negative add adds nothing", 50, 60, 5,
+         [](auto& r) {
+             r.AddCoin(-3000);
+             r.AddDiamond(-40);
+             r.AddTiliNoUpLimit(-9);
+         },
+         50, 60, 5},
+        {"a charge larger than the balance", 50, 60, 0,
+         [](auto& r) {
+             EXPECT_FALSE(r.ChargeCoin(51));
+             EXPECT_FALSE(r.ChargeDiamond(61));
+             EXPECT_FALSE(r.ChargeCoin(-1));
+         },
+         50, 60, 0},
+        {"a charge of the whole balance", 50, 60, 0,
+         [](auto& r) {
+             EXPECT_TRUE(r.ChargeCoin(50));
+             EXPECT_TRUE(r.ChargeDiamond(1));
+         },
+         0, 59, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.mCurCoin = c.coins;
+        s.mDiamond = c.diamonds;
+        s.mTili = c.stamina;
+        c.op(s);
+        EXPECT_EQ(s.mCurCoin, c.wantCoins);
+        EXPECT_EQ(s.mDiamond, c.wantDiamonds);
+        EXPECT_EQ(s.mTili, c.wantStamina);
+    }
+    // Material counts stop at the top too, and a negative count adds nothing.
+    ASSERT_TRUE(Role::bag->AddItem2bag(901, kTop - 1));
+    EXPECT_TRUE(Role::bag->AddItem2bag(901, 2000000000));
+    EXPECT_EQ(Role::bag->GetMatNum(901), kTop);
+    EXPECT_FALSE(Role::bag->AddItem2bag(901, -5));
+    EXPECT_EQ(Role::bag->GetMatNum(901), kTop);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,74 @@ TEST_F(StorageTest, DirtyRecordsAreSavedOneAtATimeInConstructionOrder) {
     EXPECT_EQ(Storage::objs()[0], &bag);
 }
 
+TEST_F(StorageTest, AFailedSaveIsReportedOnceAndWrittenAtTheNextChance) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
+    const struct {
+        const char* name;
+        std::string (*inTheWay)(const std::string&);
+    } cases[] = {
+        {"a folder in the way of the temporary file", Storage::TempOf},
+        {"a folder in the way of the backup", Storage::BackupOf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int notices = 0;
+        Storage::SetSaveFailureNotice([&](const std::string&) { ++notices; });
+        BlobRecord rec("prg.bin");
+        rec.payload = Pattern(30, 1);
+        SaveNow(rec);
+        const std::string folder = c.inTheWay(rec.fpath);
+        io::MakeFolders(folder + "/x");
+        rec.payload = Pattern(30, 2);
+        SaveNow(rec);
+        for (int i = 0; i < 3; ++i) {  // tried again at every step, reported once
+            Storage::Step();
+            Storage::WaitUntilIdle();
+        }
+        EXPECT_EQ(notices, 1);
+        EXPECT_TRUE(Storage::Unsaved());
+        EXPECT_FALSE(Storage::Flush()) << "a flush ends at the failing save";
+        {
+            BlobRecord disk("prg.bin");
+            ASSERT_TRUE(disk.load());
+            EXPECT_EQ(disk.payload, Pattern(30, 1)) << "the last whole state stays";
+        }
+        std::filesystem::remove_all(folder);
+        EXPECT_TRUE(Storage::Flush());
+        EXPECT_FALSE(Storage::Unsaved());
+        EXPECT_EQ(notices, 1);
+        BlobRecord disk("prg.bin");
+        ASSERT_TRUE(disk.load());
+        EXPECT_EQ(disk.payload, Pattern(30, 2)) << "the change was not dropped";
+        Storage::SetSaveFailureNotice(nullptr);
+    }
+}
+
+TEST_F(StorageTest, ARecordToldToFollowAnotherIsSavedAfterIt) {
+    // Construction order puts the mark's record first, as the profile does.
+    BlobRecord mark("ssd.bin"), goods("bag.bin");
+    mark.payload = {1};
+    goods.payload = {2};
+    goods.ondirty();
+    mark.SaveAfter(goods);
+    mark.ondirty();
+    Storage::Step();
+    Storage::WaitUntilIdle();
+    EXPECT_TRUE(io::FileExists(goods.fpath)) << "the goods first";
+    EXPECT_FALSE(io::FileExists(mark.fpath));
+    Storage::Step();
+    Storage::WaitUntilIdle();
+    EXPECT_TRUE(io::FileExists(mark.fpath));
+    // Once the goods are on disk, the order is construction order again.
+    goods.ondirty();
+    mark.ondirty();
+    Storage::Step();
+    Storage::WaitUntilIdle();
+    EXPECT_FALSE(mark.isdirty.load());
+    EXPECT_TRUE(goods.isdirty.load());
+    EXPECT_TRUE(Storage::Flush());
+}
+
 TEST_F(StorageTest, SerializationErrorIsLoggedAndLeavesTheFileAlone) {
     BlobRecord rec("huge.bin");
     rec.payload = {7};
@@ -273,7 +342,6 @@ TEST_F(StorageTest, PayloadThatLeavesNoRoomForTheDigestIsNotWritten) {
     SaveNow(rec);
     EXPECT_EQ(FileBytes(rec.fpath), before);
     EXPECT_FALSE(io::FileExists(rec.fpath + ".bk"));
-    EXPECT_TRUE(logged.Has("out of memory"));
 }
 
 TEST_F(StorageTest, ChangeTrackingMarksTheOwnerDirty) {

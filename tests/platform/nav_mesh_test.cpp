@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/packed_json.h"
+
 namespace qv {
 namespace {
 
@@ -132,6 +134,50 @@ TEST(NavMesh, BadInputIsRefused) {
     blocked.boxes.push_back({Vec3(0, 1, 0), Vec3(12, 2, 18), 0});
     EXPECT_FALSE(NavMesh::Build(blocked, &err));
     EXPECT_EQ(err, "nothing is walkable");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// A baked mesh is the built one, taken only for the input it was baked from.
+TEST(NavMesh, BakedMeshIsTakenOnlyForItsOwnInput) {
+    std::string err;
+    const NavBuildInput in = Room();
+    const std::vector<uint8_t> baked = NavMesh::Bake(in, &err);
+    ASSERT_FALSE(baked.empty()) << err;
+    auto built = NavMesh::Build(in);
+    auto loaded = NavMesh::FromBaked(baked, in, &err);
+    ASSERT_TRUE(built && loaded) << err;
+    EXPECT_EQ(loaded->PolygonCount(), built->PolygonCount());
+    const NavPath a = built->FindPath(Vec3(0, 0, -5), Vec3(1, 0, 5));
+    const NavPath b = loaded->FindPath(Vec3(0, 0, -5), Vec3(1, 0, 5));
+    EXPECT_EQ(a.status, PathStatus::Complete);
+    EXPECT_EQ(a.corners, b.corners);
+
+    // Any change of the input is a stale bake: an obstacle a millimetre
+    // over, a floor more, another agent radius.
+    NavBuildInput moved = in;
+    moved.boxes[0].center.x += 0.001f;
+    NavBuildInput wider = in;
+    wider.floors.push_back({Vec3(0, 0, 10), Vec2(2, 4), 0});
+    NavBuildInput thinner = in;
+    thinner.agentRadius = 0.3f;
+    for (const NavBuildInput* other : {&moved, &wider, &thinner}) {
+        EXPECT_EQ(NavMesh::FromBaked(baked, *other, &err), nullptr);
+        EXPECT_NE(err.find("another layout"), std::string::npos) << err;
+    }
+    // A damaged file, or one that is no bake at all, is refused.
+    std::vector<uint8_t> cut(baked.begin(), baked.end() - 9);
+    EXPECT_EQ(NavMesh::FromBaked(cut, in, &err), nullptr);
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(NavMesh::FromBaked(PackJson(Json::parse(R"({"version":1})")), in, &err), nullptr);
+    EXPECT_NE(err.find("not a baked walk mesh"), std::string::npos) << err;
+    // Input that gives no mesh bakes nothing.
+    EXPECT_TRUE(NavMesh::Bake(NavBuildInput{}, &err).empty());
+    EXPECT_EQ(err, "no floor");
 }
 
 }  // namespace

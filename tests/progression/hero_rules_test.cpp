@@ -82,6 +82,24 @@ TEST_F(RulesTest, StrengtheningPaysAndStopsAtTheLastRow) {
     EXPECT_EQ(other->level, 0);
 }
 
+TEST_F(RulesTest, TheComposeMarkLightsOnlyForPiecesWithARule) {
+    const struct {
+        const char* name;
+        int32_t id;
+        bool lit;
+    } cases[] = {
+        {"three with a rule", 1011, true},
+        {"three of quality 2 without a rule", 1012, false},
+        {"three of quality 6", 3011, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i) Put(i, c.id);
+        EXPECT_EQ(ComposeRules::HasComposeEnable(), c.lit);
+        for (int i = 0; i < 3; ++i) Role::bag->bagEquipSlots[i] = nullptr;
+    }
+}
+
 TEST_F(RulesTest, ComposeTakesThreeAndRefundsTheirLevels) {
     auto a = Put(0, 1011, 2), b = Put(4, 1011), c = Put(9, 1011, 1);
     Put(10, 3011), Put(11, 3011), Put(12, 3011);  // quality 6 never counts

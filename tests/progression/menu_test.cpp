@@ -43,6 +43,7 @@ struct Offers : IMenuOffers {
     int cost = 5;
     int buyStamina = 0, firstPay = 0, activity = 0;
     int StaminaCost() override { return cost; }
+    int64_t StaminaWait(int points) override { return points * 600 - 30; }
     void OpenBuyStamina() override { ++buyStamina; }
     void OpenFirstPay() override { ++firstPay; }
     void ActivityTimeUpdate() override { ++activity; }
@@ -163,12 +164,39 @@ TEST_F(Menu, MapShowsTheTableWithLocksAndHidesButtonsBeyondIt) {
     EXPECT_EQ(sel->MapName->GetComponent<Text>()->text, "Only");
 }
 
+TEST_F(Menu, ABountysChapterOpensItsPanelAsItsMapButtonWould) {
+    Role::LvlProgress->e[2] = 1;
+    map->UpdateUI();
+    const struct {
+        int chapter;
+        bool opens;
+    } cases[] = {{2, true}, {1, true}, {5, false} /* locked */, {99, false} /* not on the map */};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        sel->gameObject()->SetActive(false);
+        map->gameObject()->SetActive(true);
+        MapView::ChapterSelected = 0;
+        EXPECT_EQ(map->OpenChapter(c.chapter), c.opens);
+        EXPECT_EQ(sel->gameObject()->activeSelf(), c.opens);
+        EXPECT_EQ(MapView::ChapterSelected, c.opens ? c.chapter : 0);
+        if (c.opens)
+            EXPECT_EQ(sel->MapName->GetComponent<Text>()->text, "Ch" + std::to_string(c.chapter));
+    }
+}
+
 TEST_F(Menu, AChapterWithoutASceneGivesTip2) {
     Role::LvlProgress->e[3] = 1;
     map->UpdateUI();
     EXPECT_FALSE(map->SelectChapter(3, 2));
     EXPECT_EQ(Tip(), "Not open");
     EXPECT_FALSE(sel->gameObject()->activeSelf());
+}
+
+TEST_F(Menu, ALockedChapterSaysWhatOpensIt) {
+    ASSERT_GE(map->mapbtns.size(), 2u);
+    Click(map->mapbtns[1].get());
+    EXPECT_EQ(Tip(), "Clear chapter 1 first");
+    EXPECT_FALSE(sel->gameObject()->activeSelf()) << "no panel for a locked chapter";
 }
 
 TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
@@ -186,6 +214,7 @@ TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
         {12, true, true, 2},
         {45, false, true, 30},  // 40 after the cost, above the cap of 30: the clamp cuts it
         {4, true, false, 4},    // the refusal uses the single cost in both modes
+        {2, false, false, 2},   // three short: a run is three points away
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tili << (c.boosted ? " boosted" : ""));
@@ -201,7 +230,22 @@ TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
         }
         EXPECT_EQ(Enter(1), c.starts);
         EXPECT_EQ(ssd().mTili, c.after);
-        EXPECT_EQ(Tip(), c.starts ? "" : "No stamina");
+        EXPECT_EQ(Tip(), "");
+        if (!c.starts) {
+            // The refusal says when stamina comes back (600 s a point here,
+            // 30 s to the next) and offers to buy some.
+            GameObject* box = UIMsgBox::inst->ChkBoxTwoBtn.get();
+            ASSERT_TRUE(box->activeInHierarchy());
+            EXPECT_EQ(box->Find("t")->GetComponent<Text>()->text, "No stamina");
+            EXPECT_EQ(
+                box->Find("c")->GetComponent<Text>()->text,
+                c.tili == 4 ? "Next in 09:30\nA run in 09:30" : "Next in 09:30\nA run in 29:30");
+            EXPECT_EQ(box->Find("btn/t")->GetComponent<Text>()->text, "Buy stamina");
+            const int bought = offers.buyStamina;
+            Click(box->Find("btn"));
+            EXPECT_EQ(offers.buyStamina, bought + 1);
+            CloseMessages();
+        }
         if (c.starts) {
             EXPECT_EQ(BattleRun::adBoosted, c.boosted);
             Run(1.2f);  // the fade

@@ -276,6 +276,29 @@ TEST(AnalyticsService, FileSinkWritesOneJsonObjectALine) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(AnalyticsService, AFileWhoseLastLineWasTornGetsItsOwnNewLine) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("qv_analytics_torn_" + std::to_string(::getpid()));
+    const std::string path = (dir / "events.jsonl").string();
+    // What the file held before the run: nothing, whole lines, a torn line.
+    for (const std::string before : {"", "{\"event\":\"A\"}\n", "{\"event\":\"A\",\"par"}) {
+        SCOPED_TRACE(before);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (!before.empty()) std::ofstream(path, std::ios::binary) << before;
+        ASSERT_TRUE(DataReport::StartService(std::make_unique<FileAnalyticsSink>(path), kKey));
+        DataReport::RpLvlEnter(1, 2);
+        DataReport::StopService();
+        std::ifstream in(path);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.size(), before.empty() ? 1u : 2u) << "no blank line after a whole one";
+        EXPECT_NO_THROW((void)nlohmann::ordered_json::parse(lines.back()));
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // "-" is standard output (the browser's console), one line an event; no
 // file of that name appears.
 TEST(AnalyticsService, DashSinkWritesToStandardOutput) {

@@ -79,6 +79,37 @@ TEST(NetTool, QuietPeerEndsTheRunAfterTwoSeconds) {
     EXPECT_EQ(peer.received(), (std::vector<uint8_t>{5, 0, 1, 0, 0}));
 }
 
+TEST(NetTool, AHalfReceivedFrameIsWaitedForAndOneCutOffIsReported) {
+    const std::vector<uint8_t> head = {0x07, 0x00, 0x02, 0x00, 0xbe};  // one body byte of two
+    {
+        SCOPED_TRACE("the peer closes in the middle of the frame");
+        LoopbackPeer peer;
+        peer.Send(head);
+        auto run = std::async(std::launch::async, [&] { return Tool(Target(peer.port()), ""); });
+        for (int i = 0; i < 10000 && !peer.idle(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        peer.Close();
+        ToolRun r = run.get();
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_EQ(r.out, "state connecting\nstate allright\nstate err_recv\n");
+    }
+    {
+        SCOPED_TRACE("the rest comes after a pause longer than the quiet end");
+        LoopbackPeer peer;
+        peer.Send(head);
+        auto run = std::async(std::launch::async, [&] { return Tool(Target(peer.port()), ""); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        peer.Send({0xef});
+        for (int i = 0; i < 10000 && !peer.idle(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        peer.Close();
+        ToolRun r = run.get();
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, "state connecting\nstate allright\nrecv 7 beef\nstate err_recv\n");
+    }
+}
+
 TEST(NetTool, BadArgumentsAndLines) {
     EXPECT_EQ(Tool("127.0.0.1", "").status, 2);
     EXPECT_EQ(Tool("127.0.0.1:99999", "").status, 2);

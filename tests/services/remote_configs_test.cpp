@@ -82,10 +82,6 @@ TEST(ConfigParser, RefusesWrongShapesWithThePath) {
         {"[1]", "(top)"},
         {R"({"ab_tests": []})", "ab_tests"},
         {R"({"ab_tests": {"1.0": 5}})", "ab_tests.1.0"},
-        {R"({"ab_tests": {"1.0": {"g": {"weight": "3"}}}})", "ab_tests.1.0.g.weight"},
-        {R"({"ab_tests": {"1.0": {"g": {"weight": -1}}}})", "ab_tests.1.0.g.weight"},
-        {R"({"ab_tests": {"1.0": {"g": {"weight": 1.5}}}})", "ab_tests.1.0.g.weight"},
-        {R"({"ab_tests": {"1.0": {"g": {"weight": 3000000000}}}})", "ab_tests.1.0.g.weight"},
         {R"({"active_pays": {}})", "active_pays"},
         {R"({"active_pays": [{"id": 1, "pid": 601, "buyc": 1, "dt": 0, "ot": 3, "items": []}]})",
          "active_pays[0].ot"},
@@ -101,6 +97,49 @@ TEST(ConfigParser, RefusesWrongShapesWithThePath) {
         std::string err;
         EXPECT_FALSE(ParseConfigs(c.text, err)) << c.text;
         EXPECT_NE(err.find(c.where), std::string::npos) << c.text << " -> " << err;
+    }
+}
+
+TEST(ConfigParser, HostileShapesAreRefusedBeforeTheyAreParsed) {
+    auto nested = [](int depth) {
+        return R"({"ab_tests": {}, "x": )" + std::string(size_t(depth), '[') +
+               std::string(size_t(depth), ']') + "}";
+    };
+    std::string many = R"({"x": [0)";
+    for (int i = 0; i < kMaxConfigValues; ++i) many += ",0";
+    many += "]}";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* why;  // nullptr: taken
+    } cases[] = {
+        {"8 MiB of [", std::string(size_t(8) << 20, '['), "nested deeper than 32"},
+        {"valid but 33 deep", nested(kMaxConfigDepth), "nested deeper than 32"},
+        {"31 deep", nested(kMaxConfigDepth - 1), nullptr},
+        {"too many values", many, "more than 50000 values"},
+        {"brackets inside texts", R"({"x": ")" + std::string(1000, '[') + R"(\""})", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string err;
+        const bool taken = ParseConfigs(c.text, err).has_value();
+        EXPECT_EQ(taken, c.why == nullptr) << err;
+        if (c.why) EXPECT_NE(err.find(c.why), std::string::npos) << err;
+    }
+}
+
+TEST(ConfigParser, ABadGroupWeightDropsThatGroupOnly) {
+    for (const char* weight : {"\"3\"", "-1", "1.5", "3000000000", "true"}) {
+        SCOPED_TRACE(weight);
+        test_support::ErrorLog errors;
+        std::string err;
+        auto c = ParseConfigs(std::string(R"({"ab_tests": {"1.0": {"g": {"weight": )") + weight +
+                                  R"(}, "h": {"weight": 2}}}})",
+                              err);
+        ASSERT_TRUE(c) << err;
+        ASSERT_EQ((*c->ab_tests)[0].groups.size(), 1u);
+        EXPECT_EQ((*c->ab_tests)[0].groups[0].name, "h");
+        EXPECT_TRUE(errors.Has("ab_tests.1.0.g.weight"));
     }
 }
 
@@ -134,13 +173,14 @@ TEST_F(Configs, LoadsOverHttpWithTheMinutesAndTheHeader) {
 TEST_F(Configs, FailedLoadsLeaveNoConfiguration) {
     struct Case {
         int status;
-        const char* body;
+        std::string body;
         const char* log;
     };
     const Case cases[] = {
         {404, "{}", "net error: HTTP 404"},
         {200, "{\"ab_tests\": {", "not valid JSON"},
-        {200, R"({"ab_tests": {"1.0": {"g": {"weight": true}}}})", "ab_tests.1.0.g.weight"},
+        {302, kGood, "net error: HTTP 302"},  // a redirect's body is not the file
+        {200, std::string(RemoteConfigs::kMaxReply + 1, ' '), "reply longer than 262144 bytes"},
         {200, "", RemoteConfigs::kLogNoReply},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "shell/play_prefs.h"
 #include "support/error_log.h"
 #include "support/fake_audio_out.h"
 
@@ -47,6 +48,28 @@ class AudioMgrTest : public ::testing::Test {
     test_support::ErrorLog errors;
     std::vector<std::string> oldRoots_;
 };
+
+TEST_F(AudioMgrTest, TheSwitchesComeBackAsThePlayerLeftThem) {
+    // A launch after the player muted both: nothing plays, and switching
+    // the music on starts the track asked for last.
+    PlayPrefs::SetSound(false);
+    PlayPrefs::SetMusic(false);
+    engine.DestroyImmediate(mgr->gameObject());
+    mgr = engine.Create("Launcher")->AddComponent<AudioMgr>();
+    Run(2);
+    EXPECT_FALSE(AudioMgr::SoundEnable);
+    EXPECT_FALSE(AudioMgr::MusicEnable());
+    EXPECT_TRUE(out->musicStarted.empty());
+    AudioMgr::PlayPickupSound();
+    EXPECT_TRUE(out->effects.empty());
+    mgr->Playmusic("music/battle_woods");
+    Run(2);
+    EXPECT_TRUE(out->musicStarted.empty());
+    AudioMgr::SetMusicEnable(true);
+    Run(2);
+    ASSERT_EQ(out->musicStarted.size(), 1u);
+    EXPECT_TRUE(Ends(out->music, "music/battle_woods.wav"));
+}
 
 TEST_F(AudioMgrTest, MenuMusicFadesInOnStartAndNextTrackFadesOverIt) {
     Run(1);  // Start: the menu music at volume 0, fading in

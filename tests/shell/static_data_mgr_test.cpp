@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
+#include "shell/tables/csv_reader.h"
 #include "support/error_log.h"
 
 namespace qv {
@@ -48,6 +49,35 @@ TEST_F(StaticDataFixture, LoadsEveryTableInOrderAndReloadSkipsFirstLoadOnes) {
     EXPECT_EQ(mgr->loadedOrder(), again);
     EXPECT_EQ(StaticDataMgr::path, "db/");
     EXPECT_EQ(seen, (std::vector<std::string>{"hero", "buff", "hero"}));
+}
+
+TEST_F(StaticDataFixture, EveryTableTextShowsItsCaretsAsLineBreaks) {
+    // Every screen reads its texts from these tables, so none of them can
+    // print the tables' "^" raw.
+    for (const char* lang : {"english", "chinese"}) {
+        SCOPED_TRACE(lang);
+        mgr->Load(false, lang);
+        int breaks = 0;
+        for (const std::string& name : mgr->loadedOrder()) {
+            const SdTable* t = mgr->Table(name);
+            ASSERT_NE(t, nullptr) << name;
+            for (const auto& [key, row] : *t)
+                for (const auto& [column, text] : row) {
+                    EXPECT_EQ(text.find('^'), std::string::npos)
+                        << name << " " << key << " " << column;
+                    breaks += text.find('\n') != std::string::npos;
+                }
+        }
+        EXPECT_GT(breaks, 10) << "the perk, talent and shop texts that had carets";
+    }
+    mgr->Load(true, "english");
+    EXPECT_EQ(mgr->Table("skills")->Find(3022)->Get("desc"),
+              "Arrows slow enemies\nand may freeze them");
+    // The text reader itself keeps the cells as written (the table tool's view).
+    SdTable raw = CSVReader::ExplainString("id,desc\nint,string\nrows\n1,a^b\n");
+    EXPECT_EQ(raw.Find(1)->Get("desc"), "a^b");
+    CSVReader::LineBreaks(raw);
+    EXPECT_EQ(raw.Find(1)->Get("desc"), "a\nb");
 }
 
 TEST_F(StaticDataFixture, FailingLoadHandsNothingOver) {

@@ -31,6 +31,9 @@ class ShopLanguage : public test_support::MenuWorld {
         RegisterStoreComponents();
         RegisterTouchComponents();
         languages = std::make_unique<test_support::ShippedLanguages>(engine);
+        // The packs grant equipment and materials of these tables.
+        StaticDataMgr::SetReceiver("equip", [](const SdTable& t) { EquipSD::Load(t); });
+        StaticDataMgr::SetReceiver("items", [](const SdTable& t) { ItemSD::Load(t); });
         StaticDataMgr::SetReceiver("tboxes", [](const SdTable& t) { StoreRows::Load(t); });
         languages->Load();
         engine.Create("Pay")->AddComponent<EditorStore>();

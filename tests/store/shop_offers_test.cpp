@@ -6,10 +6,12 @@
 #include "store/register_store.h"
 #include "store/shop/store_rows.h"
 #include "store/shop/tbox_coin.h"
+#include "store/shop/tbox_libao_equip.h"
 #include "store/shop/tbox_libao_mat.h"
 #include "store/shop/tbox_libao_yueka.h"
 #include "store/shop/ui_charge_diamond.h"
 #include "store/shop/ui_shop.h"
+#include "support/error_log.h"
 #include "support/menu_world.h"
 #include "ui/touch/register_touch.h"
 
@@ -226,6 +228,52 @@ TEST_F(Shop, OneTimePacksAndBundles) {
     EXPECT_EQ(ssd().mDiamond, 0);
     EXPECT_EQ(ssd().mCurCoin, 3000);
     EXPECT_EQ(Message(), "Got 3000 coins");
+}
+
+TEST_F(Shop, APackTheBagCannotTakeIsRefusedBeforeItIsPaid) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
+    const struct {
+        const char* pack;
+        int free, freeStacks;  // bag places left
+        bool (*bought)();
+        void (*result)();  // a store result that arrives anyway
+    } cases[] = {
+        {"LiBaoEquip", 3, 5, [] { return Role::ssd->mLiBaoEquip.ChargeTimes != 0; },
+         [] { TBoxLiBaoEquip::OnBuyResult(true); }},
+        {"LiBaoMat", 600, 1, [] { return Role::ssd->mLiBaoMat.PreChargeTime != 0; },
+         [] { TBoxLiBaoMat::OnBuyResult(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pack);
+        FillBag(c.free, c.freeStacks);
+        Later();
+        const int before = store->requests;
+        Click(Item(c.pack));
+        EXPECT_EQ(Tip(), "Bag full");
+        EXPECT_EQ(store->requests, before) << "nothing asked of the store";
+        EXPECT_FALSE(c.bought());
+        c.result();
+        EXPECT_FALSE(c.bought()) << "no bought mark without the goods";
+        EXPECT_EQ(Role::bag->GetMatNum(901), 0);
+        int pieces = 0;
+        for (auto& p : Role::bag->bagEquipSlots.native()) pieces += p ? 1 : 0;
+        EXPECT_EQ(pieces, 600 - c.free);
+        ClearTip();
+    }
+}
+
+TEST_F(Shop, GrantsNearTheTopStopThereInsteadOfWrapping) {
+    // (coins, diamonds) before a purchase that grants on top of them.
+    const int32_t kTop = INT32_MAX;
+    ssd().mCurCoin = kTop - 1000;
+    ssd().mDiamond = 30;
+    EXPECT_TRUE(TBoxCoin::Buy(0));  // 3000 coins for 30 diamonds
+    EXPECT_EQ(ssd().mCurCoin, kTop);
+    EXPECT_EQ(ssd().mDiamond, 0);
+    ssd().mDiamond = kTop - 10;
+    Later();
+    Click(Item("gem2"));  // 1500 diamonds
+    EXPECT_EQ(ssd().mDiamond, kTop);
 }
 
 }  // namespace

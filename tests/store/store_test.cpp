@@ -3,12 +3,15 @@
 // product ids when the table loads.
 #include <gtest/gtest.h>
 
+#include "economy/stamina/ui_buy_tili.h"
 #include "platform/core/paths.h"
+#include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 #include "store/iap/channel.h"
 #include "store/iap/editor_store.h"
 #include "store/iap/no_billing_store.h"
 #include "store/shop/store_rows.h"
+#include "support/error_log.h"
 #include "support/menu_world.h"
 
 namespace qv {
@@ -126,43 +129,92 @@ TEST_F(Store, PriceIsTheStoresTextOrTheListPrice) {
     EXPECT_EQ(IPAManager::GenerateMD5(""), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
-TEST_F(Store, ProductIdsAreCheckedWhenTheTableLoads) {
+SdTable With(int32_t row, const char* column, const char* value) {
+    SdTable t = test_support::TBoxesTable();
+    SdRecord r = *t.Find(row);
+    r.Set(column, value);
+    t.Set(row, r);
+    return t;
+}
+
+TEST_F(Store, ABadShopRowIsLeftOutAndTheRestLoads) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
+    TableProblems::Clear();
     StoreRows::Load(test_support::TBoxesTable());
     ASSERT_EQ(ProductRegistry::allSkus.size(), 6u + 5u + 4u);
     EXPECT_EQ(ProductRegistry::allSkus.front(), "gem100");
-    auto with = [](int32_t row, const char* id) {
-        SdTable t = test_support::TBoxesTable();
-        SdRecord r = *t.Find(row);
-        r.Set("iid", id);
-        t.Set(row, r);
-        return t;
+    EXPECT_TRUE(TableProblems::Take().empty()) << "the shipped rows are clean";
+    using Sold = bool (*)();
+    struct Case {
+        int32_t row;
+        const char* column;
+        const char* value;
+        Sold sold;  // whether the row's product is still on sale
+        size_t products;
+    } cases[] = {
+        // Equipment and materials a pack grants must exist; an empty cell is not 0.
+        {403, "a2", "9999", [] { return StoreRows::libaoEquip != nullptr; }, 14},
+        {403, "a5", "", [] { return StoreRows::libaoEquip != nullptr; }, 14},
+        {501, "a3", "9999", [] { return StoreRows::firstPay != nullptr; }, 14},
+        {501, "a3", "", [] { return StoreRows::firstPay != nullptr; }, 14},
+        {404, "a2", "9999", [] { return StoreRows::libaoMat != nullptr; }, 14},
+        // Counts, prices and grants have the right sign and a bound.
+        {201, "a1", "-3000", [] { return StoreRows::coins[0].ok; }, 15},
+        {202, "a2", "-80", [] { return StoreRows::coins[1].ok; }, 15},
+        {203, "a1", "2000000000", [] { return StoreRows::coins[2].ok; }, 15},
+        {404, "a6", "-20", [] { return StoreRows::libaoMat != nullptr; }, 14},
+        {402, "a1", "-50", [] { return StoreRows::libaoDiamond != nullptr; }, 14},
+        {301, "a1", "-100", [] { return StoreRows::diamonds[0] != nullptr; }, 14},
+        {105, "a1", "-2000", [] { return StoreRows::charge != nullptr; }, 15},
+        {404, "a7", "-1.5", [] { return StoreRows::libaoMat != nullptr; }, 14},
+        // Store product ids.
+        {402, "iid", "", [] { return StoreRows::libaoDiamond != nullptr; }, 14},
+        {403, "iid", "gempack", [] { return StoreRows::libaoEquip != nullptr; }, 14},
     };
-    struct Bad {
-        const char* what;
-        SdTable table;
-    } bad[] = {
-        {"empty id", with(402, "")},
-        {"id used twice", with(403, "gempack")},
-        {"activity price sharing an id", with(604, "gem100")},
-    };
-    for (Bad& b : bad) {
-        SCOPED_TRACE(b.what);
-        EXPECT_THROW(StoreRows::Load(b.table), TableError);
-        // The rows from before stay, registered as they were.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " " + c.column + "=" + c.value);
+        StoreRows::Load(test_support::TBoxesTable());
+        ASSERT_NO_THROW(StoreRows::Load(With(c.row, c.column, c.value)));
+        EXPECT_FALSE(c.sold());
+        EXPECT_EQ(ProductRegistry::allSkus.size(), c.products);
+        ASSERT_NE(StoreRows::yueka, nullptr) << "the other rows load";
+        std::vector<CellError> problems = TableProblems::Take();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].table(), "tboxes");
+        EXPECT_EQ(problems[0].row(), c.row);
+        EXPECT_EQ(problems[0].column(), c.column);
+        EXPECT_EQ(
+            problems[0].Text().rfind("tboxes:" + std::to_string(c.row) + ":" + c.column + ": ", 0),
+            0u);
+    }
+}
+
+TEST_F(Store, ARowTheGameCannotDoWithoutStopsTheLoad) {
+    StoreRows::Load(test_support::TBoxesTable());
+    // An activity price sharing an id, or a missing row: nothing of the new
+    // table is kept, the rows from before stay registered.
+    SdTable cut;
+    for (const auto& [k, r] : test_support::TBoxesTable())
+        if (k != 303) cut.Set(k, r);
+    for (const SdTable& t : {With(604, "iid", "gem100"), cut}) {
+        EXPECT_THROW(StoreRows::Load(t), TableError);
         EXPECT_EQ(ProductRegistry::allSkus.size(), 15u);
         ASSERT_NE(StoreRows::libaoEquip, nullptr);
         EXPECT_EQ(StoreRows::libaoEquip->sku, "gearpack");
     }
-    SdTable negative = test_support::TBoxesTable();
-    SdRecord mat = *negative.Find(404);
-    mat.Set("a7", "-1.5");
-    negative.Set(404, mat);
-    EXPECT_THROW(StoreRows::Load(negative), TableError) << "negative hours";
-    SdTable missing = test_support::TBoxesTable();
-    SdTable cut;
-    for (const auto& [k, r] : missing)
-        if (k != 303) cut.Set(k, r);
-    EXPECT_THROW(StoreRows::Load(cut), TableError) << "a missing row";
+    // The stamina settings: every chapter start needs them.
+    for (auto [column, value] : {std::pair{"a2", "-40"}, std::pair{"a1", "-10"},
+                                 std::pair{"a6", "-5"}, std::pair{"a4", "0"}}) {
+        SCOPED_TRACE(column);
+        try {
+            UIBuyTiLi::Load(With(100, column, value));
+            ADD_FAILURE() << "loaded";
+        } catch (const CellError& e) {
+            EXPECT_EQ(e.row(), 100);
+            EXPECT_EQ(e.column(), column);
+        }
+    }
+    TableProblems::Clear();
 }
 
 }  // namespace

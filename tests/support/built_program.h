@@ -10,8 +10,10 @@
 namespace qv::test_support {
 
 // The command that starts `name` from this build's bin folder
-// ("quivra-profile"); arguments follow after a space.
+// ("quivra-profile"), or the program at an absolute path; arguments follow
+// after a space.
 inline std::string BuiltProgram(std::string_view name) {
+    if (!name.empty() && name.front() == '/') return std::string(QV_RUN_PREFIX) + std::string(name);
     return std::string(QV_RUN_PREFIX) + QV_BIN_DIR + "/" + std::string(name);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "persist/bag/baggage_pd.h"
+#include "persist/bag/item_sd.h"
 #include "persist/equip/equip_sd.h"
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
@@ -87,15 +88,17 @@ class MenuWorld : public ::testing::Test {
         ctt::Load(CSVReader::ExplainString(
             "id,desc\nint,string\ncode texts\n0,No coins\n2,Not open\n13,No diamonds\n15,Diamonds\n"
             "14,No stamina\n18,Got & diamonds\n19,Got & coins\n20,Bought\n21,OK\n23,Buy "
-            "stamina\n24,Got & stamina\n31,Beat the boss of chapter &\n38,Free in "
-            "&\n43,Notice\n50,Connecting\n52,No "
-            "billing\n53,Too many\n55,Purchasing\n66,Loading products\n77,Left:\n78,Left "
-            "today:\n79,No video ads\n"));
+            "stamina\n24,Got & stamina\n31,Beat the boss of chapter &\n38,Free in &\n43,Notice\n"
+            "50,Connecting\n52,No billing\n53,Too many\n55,Purchasing\n66,Loading products\n"
+            "77,Left:\n78,Left today:\n79,No video ads\n80,Bag full\n"
+            "44,Cancel\n82,Next in &\n83,A run in &\n84,Short of diamonds\n"
+            "85,Clear chapter & first\n86,Hard opens later\n"));
         Role::ResetProfile();
         EquipSD::Load(MakeTable({{1011, {{"etype", "0"}, {"quality", "1"}, {"icon", "e1"}}},
                                  {2011, {{"etype", "1"}, {"quality", "1"}}},
                                  {3011, {{"etype", "2"}, {"quality", "2"}}},
                                  {4011, {{"etype", "3"}, {"quality", "2"}}}}));
+        ItemSD::Load(MakeTable({{901, {{"name", "m1"}}}, {902, {{"name", "m2"}}}}));
         main = test_support::StartMainWithoutTables(engine, kDt);
         canvas = engine.Create("Canvas");
         engine.DontDestroyOnLoad(canvas);  // as the launcher's canvas is
@@ -121,6 +124,15 @@ class MenuWorld : public ::testing::Test {
     // Only the wall clock moves (the game was closed, or the device clock set).
     void Wall(int64_t seconds) { unixNow += seconds; }
     uint32_t Now() const { return Util::to_game_time_sec(unixNow); }
+    // Fills the bag's equipment places but `free`, and its material places
+    // but `freeStacks` with kinds no grant names (9001, 9002, ...).
+    static void FillBag(int free, int freeStacks) {
+        auto& b = *Role::bag;
+        for (int i = 0; i < b.bagEquipSlots.Length(); ++i)
+            b.bagEquipSlots[i] = i < free ? nullptr : std::make_shared<dbEquip>(1011, 0);
+        for (int i = 0; i < b.chaiLiao.Length(); ++i)
+            b.chaiLiao[i] = i < freeStacks ? nullptr : std::make_shared<Item>(&b, 9001 + i, 1);
+    }
     // The error tip's text while it is up, else "".
     static std::string Tip() {
         UIErrorTip* t = UIErrorTip::inst;

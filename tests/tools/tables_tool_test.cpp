@@ -2,12 +2,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/built_program.h"
 
@@ -101,6 +104,93 @@ TEST_F(TablesTool, RefusesABadTableWithItsLine) {
 
     EXPECT_EQ(Tool("dump " + (dir_ / "missing.csv").string()).status, 1);
     EXPECT_EQ(Tool("frobnicate").status, 2);
+}
+
+// The shipped tables of one folder copied into `to`, each cell a plain one.
+void CopyTables(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& e : fs::directory_iterator(from))
+        if (e.path().extension() == ".csv") fs::copy_file(e.path(), to / e.path().filename());
+}
+
+// Sets the cell of row `key`, column `column` of the table file.
+void Plant(const fs::path& file, const std::string& key, const std::string& column,
+           const std::string& value) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    auto split = [](const std::string& l) {
+        std::vector<std::string> cells;
+        std::stringstream ss(l);
+        for (std::string c; std::getline(ss, c, ',');) cells.push_back(c);
+        if (!l.empty() && l.back() == ',') cells.push_back("");
+        return cells;
+    };
+    const std::vector<std::string> head = split(lines.at(0));
+    const size_t col = size_t(std::find(head.begin(), head.end(), column) - head.begin());
+    ASSERT_LT(col, head.size()) << column;
+    for (size_t i = 3; i < lines.size(); ++i) {
+        std::vector<std::string> cells = split(lines[i]);
+        if (cells.empty() || cells[0] != key) continue;
+        cells.resize(std::max(cells.size(), col + 1));
+        cells[col] = value;
+        std::string joined;
+        for (size_t c = 0; c < cells.size(); ++c) joined += (c ? "," : "") + cells[c];
+        lines[i] = joined;
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        for (const std::string& l : lines) out << l << "\n";
+        return;
+    }
+    FAIL() << "no row " << key << " in " << file;
+}
+
+TEST_F(TablesTool, CheckFindsTheShippedTablesClean) {
+    const fs::path db = fs::path(QV_SOURCE_DIR) / "Assets/Game/Config/db";
+    for (const fs::path& folder : {db, db / "english"}) {
+        SCOPED_TRACE(folder);
+        ToolRun r = Tool("check " + folder.string());
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(TablesTool, CheckReportsEveryBadRowWithTableRowAndColumn) {
+    const fs::path bad = dir_ / "db";
+    CopyTables(fs::path(QV_SOURCE_DIR) / "Assets/Game/Config/db", bad);
+    const struct {
+        const char *table, *row, *column, *value, *message;
+    } planted[] = {
+        {"tboxes", "403", "a2", "9999", "no equipment 9999"},               // equipment pack
+        {"tboxes", "501", "a3", "", "empty, a whole number is needed"},     // first purchase
+        {"tboxes", "201", "a1", "-3000", "-3000 is outside 0..100000000"},  // coin bundle
+        {"tboxes", "404", "a6", "-20", "-20 is outside 1..100000000"},      // material count
+        {"tboxes", "402", "a1", "-50", "-50 is outside 0..100000000"},      // diamond grant
+        {"tboxes", "102", "a2", "-60", "-60 is outside 0..100000000"},      // box price
+        {"tboxes", "100", "a2", "-40", "-40 is outside 0..100000000"},      // stamina price
+        {"tboxdrop", "2", "itemid", "9999", "no equipment 9999"},           // box prizes
+        {"tboxdrop", "3", "itemid", "9999", "no material 9999"},
+        {"wanted", "1", "rt", "x", "reward type \"x\" is not c or d"},  // bounty
+        {"wanted", "2", "rc", "-50", "-50 is outside 0..100000000"},
+        {"daysign", "2", "r1t", "z", "reward type \"z\" is not e, m, c or d"},  // sign-in day
+        {"daysign", "3", "r1c", "-50", "-50 is outside 1..100000000"},
+        {"npc", "1", "s1", "99999", "no skill 99999"},  // NPC offer
+        {"npc", "2", "type", "9", "9 is outside 0..3"},
+    };
+    // Box prizes 2 and 3 become equipment and a material.
+    Plant(bad / "tboxdrop.csv", "2", "itemtype", "1");
+    Plant(bad / "tboxdrop.csv", "3", "itemtype", "2");
+    std::set<std::string> expected;
+    for (const auto& p : planted) {
+        Plant(bad / (std::string(p.table) + ".csv"), p.row, p.column, p.value);
+        expected.insert(std::string(p.table) + ":" + p.row + ":" + p.column + ": " + p.message);
+    }
+    ToolRun r = Tool("check " + bad.string());
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::set<std::string> got;
+    std::stringstream out(r.out);
+    for (std::string l; std::getline(out, l);) got.insert(l);
+    EXPECT_EQ(got, expected) << r.out;
+    EXPECT_NE(r.err.find("15 problems"), std::string::npos) << r.err;
 }
 
 }  // namespace

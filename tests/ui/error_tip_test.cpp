@@ -75,5 +75,27 @@ TEST_F(ErrorTip, NoDiamondsOpensThePromptOnlyOnTheMainMenu) {
     EXPECT_EQ(TextOf(tip->Find("t")), "OK");
 }
 
+TEST_F(ErrorTip, IsDrawnOverScreensOpenedAfterItAndRisesClearOfDialogTitles) {
+    // A screen made after the tip (a perk choice, a dialog) comes later
+    // among the canvas's children; the tip shown over it goes last.
+    GameObject* later = Load("UI/UIMsgBox");
+    ASSERT_EQ(tip->parent(), later->parent());
+    UIErrorTip::onErrTip("Not enough coins");
+    EXPECT_EQ(tip->parent()->children().back(), tip);
+    // Asked again while up (a second press): it stays on top of what opened since.
+    GameObject* again = Load("UI/UIMsgBox");
+    UIErrorTip::onErrTip("Not enough coins");
+    EXPECT_EQ(again->parent()->children().back(), tip);
+    // Its whole rise stays below a dialog title's band (the two-button
+    // dialog's title, 210 units above the middle, is the lowest one).
+    auto* rt = tip->GetComponent<RectTransform>();
+    float highest = rt->anchoredPosition.y;
+    for (int i = 0; i < 80 && UIErrorTip::Visible(); ++i) {
+        Run(0.02f);
+        highest = std::max(highest, rt->anchoredPosition.y);
+    }
+    EXPECT_LT(highest + rt->sizeDelta.y / 2, 210 - 40);
+}
+
 }  // namespace
 }  // namespace qv

@@ -29,8 +29,13 @@ namespace fs = std::filesystem;
 
 class CountingErase : public IProfileErase {
   public:
-    int calls = 0;
+    int calls = 0, restarts = 0;
+    bool canRestart = false;
     void EraseProfile() override { ++calls; }
+    bool StartAfresh() override {
+        ++restarts;
+        return canRestart;
+    }
 };
 
 class Settings : public testing::NoticeTest {
@@ -131,13 +136,16 @@ TEST_F(Settings, SwitchesShowTheirStateAndFlipTheAudio) {
     EXPECT_TRUE(PlayPrefs::LeftHanded());
 }
 
-TEST_F(Settings, FrameCapChoosesThirtyOrSixty) {
+TEST_F(Settings, FrameCapChoosesThirtyFiftyOrSixtyAndTheRateInForceIsLit) {
     UISettingScreen::Open();
+    // Never chosen: the start-up rate is in force and lit.
     EXPECT_FALSE(On("Panel/fpsRow/fps30/sel"));
+    EXPECT_TRUE(On("Panel/fpsRow/fps50/sel"));
     EXPECT_FALSE(On("Panel/fpsRow/fps60/sel"));
     EXPECT_EQ(PlayPrefs::TargetFrameRate(), 50);
     Click(F("Panel/fpsRow/fps30"));
     EXPECT_TRUE(On("Panel/fpsRow/fps30/sel"));
+    EXPECT_FALSE(On("Panel/fpsRow/fps50/sel"));
     EXPECT_EQ(engine.clock().targetFrameRate(), 30);
     Click(F("Panel/fpsRow/fps60"));
     EXPECT_FALSE(On("Panel/fpsRow/fps30/sel"));
@@ -145,6 +153,10 @@ TEST_F(Settings, FrameCapChoosesThirtyOrSixty) {
     EXPECT_EQ(engine.clock().targetFrameRate(), 60);
     EXPECT_FALSE(PlayPrefs::SetFrameCap(45));
     EXPECT_EQ(PlayPrefs::FrameCap(), 60);
+    Click(F("Panel/fpsRow/fps50"));
+    EXPECT_TRUE(On("Panel/fpsRow/fps50/sel"));
+    EXPECT_FALSE(On("Panel/fpsRow/fps60/sel"));
+    EXPECT_EQ(engine.clock().targetFrameRate(), 50);
 }
 
 TEST_F(Settings, LanguageListNeverDuplicatesAndTheSameLanguageChangesNothing) {
@@ -195,6 +207,17 @@ TEST_F(Settings, ChangingTheLanguageRefreshesEveryLabel) {
     EXPECT_EQ(TextOf(F("Panel/lgRow/btnLG/n")), "English");
 }
 
+TEST_F(Settings, LogoutErasesThenStartsAfreshWithoutARestartDialog) {
+    erase.canRestart = true;
+    UISettingScreen::Open();
+    Click(F("Panel/btnLogout"));
+    Click(box->Find("ChkBoxTwoBtn/btn"));
+    EXPECT_EQ(erase.calls, 1);
+    EXPECT_EQ(erase.restarts, 1);
+    EXPECT_FALSE(box->Find("ChkBox")->activeInHierarchy()) << "no restart dialog";
+}
+
+// Where the game cannot start afresh, the player is asked to restart.
 TEST_F(Settings, LogoutAsksThenErasesAndTheRestartDialogNeverCloses) {
     UISettingScreen::Open();
     Click(F("Panel/btnLogout"));

@@ -2,12 +2,19 @@
 // session. Reads lines "ID HEXBODY" (or just "ID") on standard input and
 // sends each as a message; prints every received message as
 // "recv ID HEXBODY" and every state change as "state NAME".
+// Standard input is read as the lines go out (at most kQueued lines wait), so
+// memory stays bounded however much is piped in. A frame half received when
+// the run would end is waited for; a frame the peer cut off by closing, or
+// one still not whole kFrameWait after the last bytes, is reported.
 // Exit status: 0 once the input has ended, everything is sent and the peer
 // has closed or 2 s have passed without traffic; 1 on a session error (its
-// state was printed); 2 on a bad command line or a bad input line.
+// state was printed), a frame cut off, or a connect not answered within
+// kConnectWait (the state "connecting" is named); 2 on a bad command line or
+// a bad input line.
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <iostream>
@@ -21,6 +28,10 @@
 #include "services/net/net_session.h"
 
 namespace {
+
+constexpr size_t kQueued = 256;
+constexpr auto kConnectWait = std::chrono::seconds(10);
+constexpr auto kFrameWait = std::chrono::seconds(10);
 
 struct Line {
     uint16_t id = 0;
@@ -102,14 +113,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%.*s\n", int(m.size()), m.data());
     });
 
-    // Standard input is read on its own thread; lines are handed over here.
+    // Standard input is read on its own thread; lines are handed over here,
+    // at most kQueued at a time (the reader waits for room).
     std::mutex mu;
+    std::condition_variable room;
     std::deque<std::string> lines;
     std::atomic<bool> inputEnded{false};
     std::thread reader([&] {
         for (std::string l; std::getline(std::cin, l);) {
             if (!l.empty() && l.back() == '\r') l.pop_back();
-            std::lock_guard lk(mu);
+            std::unique_lock lk(mu);
+            room.wait(lk, [&] { return lines.size() < kQueued; });
             lines.push_back(std::move(l));
         }
         inputEnded = true;
@@ -137,16 +151,34 @@ int main(int argc, char** argv) {
 
     int lineNo = 0;
     bool badInput = false;
+    const auto connectStart = clock::now();
+    auto partial = [&] { return s.recvBuff().position(); };
+    auto cutOff = [&](const char* how) {
+        std::fprintf(stderr, "quivra-net: a frame was cut off (%d bytes of it %s)\n",
+                     int(partial()), how);
+        return 1;
+    };
+    int32_t lastPartial = 0;
     s.ConnectHost();
     for (;;) {
         s.Update();
         const NetStat st = s.stat();
+        if (partial() != lastPartial) {  // bytes of a frame still coming in
+            lastPartial = partial();
+            lastTraffic = clock::now();
+        }
+        if (st == NetStat::connecting && clock::now() - connectStart >= kConnectWait) {
+            std::fprintf(stderr, "quivra-net: no answer to the connect after %d s (state %s)\n",
+                         int(kConnectWait.count()), std::string(NetStatName(st)).c_str());
+            return 1;
+        }
         if (st == NetStat::allright) {
             std::deque<std::string> take;
             {
                 std::lock_guard lk(mu);
                 take.swap(lines);
             }
+            room.notify_one();
             for (auto& text : take) {
                 ++lineNo;
                 if (text.empty()) continue;
@@ -172,7 +204,10 @@ int main(int argc, char** argv) {
                 std::lock_guard lk(mu);
                 inputDone = inputEnded && lines.empty();
             }
-            // The peer closing after everything was sent is the normal end.
+            // The peer closing after everything was sent is the normal end,
+            // unless it closed in the middle of a frame.
+            if (st == NetStat::err_recv && s.peerClosed() && partial() > 0)
+                return cutOff("came before the peer closed");
             if (st == NetStat::err_recv && s.peerClosed() && inputDone &&
                 s.sendBuff().position() == 0)
                 return badInput ? 2 : 0;
@@ -184,8 +219,12 @@ int main(int argc, char** argv) {
                 std::lock_guard lk(mu);
                 inputDone = inputEnded && lines.empty();
             }
-            if (inputDone && clock::now() - lastTraffic >= std::chrono::seconds(2))
+            // A frame half received is waited for, a while.
+            const auto quiet = clock::now() - lastTraffic;
+            if (inputDone && partial() == 0 && quiet >= std::chrono::seconds(2))
                 return badInput ? 2 : 0;
+            if (inputDone && partial() > 0 && quiet >= kFrameWait)
+                return cutOff("came and the rest did not");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -216,6 +216,12 @@ int main(int argc, char** argv) {
     AddSweep(b, 660, 1320, 0.25f, 0.01, Sine, 4);
     AddTone(b, 0.2, 0.45, 1760, 0.2f, Tri, 0.01, 0.2, 6);
     items.push_back({"sound/open_box", b});
+    // The talent wheel: quick ticks rising in pitch, then a bright ding.
+    b = Effect(0.6);
+    for (int i = 0; i < 6; ++i)
+        AddTone(b, 0.06 * i, 0.035, 700 + 90 * i, 0.22f, Square, 0.001, 0.02, 60);
+    AddTone(b, 0.38, 0.22, 1568, 0.25f, Sine, 0.005, 0.15, 8);
+    items.push_back({"sound/talent_roll", b});
 
     for (const Item& it : items) {
         const auto file = out / (std::string(it.name) + ".wav");

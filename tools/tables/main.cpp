@@ -3,11 +3,14 @@
 //   quivra-tables pack SRC DST    CSV table -> scrambled resource
 //   quivra-tables unpack SRC DST  scrambled resource -> table text (UTF-8)
 //   quivra-tables dump FILE       a table (.csv, or a scrambled resource) as JSON
+//   quivra-tables check DIR       every table of a folder through the game's own
+//                                 checks; each problem as "table:row:column: message"
 //
 // pack reads the CSV in any of the encodings development mode accepts and
 // stores it as UTF-8; it refuses a table that does not read, so a bad table
 // fails the build with its line. Outputs are written whole or not at all.
-// Exit status: 0 on success, 1 on any error (message on stderr), 2 on bad usage.
+// Exit status: 0 on success, 1 on any error (message on stderr) or any problem
+// found by check, 2 on bad usage.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,9 @@
 #include "shell/tables/csv_reader.h"
 #include "shell/tables/scramble.h"
 #include "shell/tables/txt_encoding.h"
+#ifdef QV_TABLES_CHECK
+#include "tools/tables/check.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -112,7 +118,7 @@ int Dump(const std::string& file) {
 }
 
 int Usage() {
-    std::cerr << "usage: quivra-tables pack SRC DST | unpack SRC DST | dump FILE\n";
+    std::cerr << "usage: quivra-tables pack SRC DST | unpack SRC DST | dump FILE | check DIR\n";
     return 2;
 }
 
@@ -124,6 +130,14 @@ int main(int argc, char** argv) {
         if (args.size() == 3 && args[0] == "pack") return Pack(args[1], args[2]);
         if (args.size() == 3 && args[0] == "unpack") return Unpack(args[1], args[2]);
         if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
+#ifdef QV_TABLES_CHECK
+        if (args.size() == 2 && args[0] == "check") {
+            const int problems = qvtools::CheckTables(args[1], std::cout);
+            std::cerr << "quivra-tables: " << problems << (problems == 1 ? " problem" : " problems")
+                      << " in " << args[1] << "\n";
+            return problems == 0 ? 0 : 1;
+        }
+#endif
         return Usage();
     } catch (const std::exception& e) {
         std::cerr << "quivra-tables: " << e.what() << "\n";

@@ -173,7 +173,7 @@ void DropMgr::CollectDrop() {
     mSkillExps += Whole(float(E) * SkillUpExpAddPercent);
 
     if (Role::ssd)
-        Role::ssd->SetCurCoin(Role::ssd->mCurCoin + mCoins);
+        Role::ssd->AddCoin(mCoins);
     else if (mCoins != 0)
         log::Error("drops: no profile to credit coins to");
     Role::SetCurExp(Role::CurExp() + mSkillExps);

@@ -1,7 +1,10 @@
 #include "battle/drops/drop_rates.h"
 
+#include "persist/bag/item_sd.h"
+#include "persist/equip/equip_sd.h"
 #include "platform/core/random.h"
 #include "shell/tables/cell_parsers.h"
+#include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 
 namespace qv {
@@ -43,27 +46,27 @@ int DropRates::Roll(const std::string& n, const std::vector<DropRates>& list) {
 
 void RollBoxDropSD::read(const SdTable& table) {
     std::array<std::vector<RollBoxDropSD>, boxnum> groups;
-    auto need = [](const SdRecord& row, const char* col, int key) {
-        int32_t v = 0;
-        if (!Util::parser(v, col, row))
-            throw TableError("tboxdrop", "row " + std::to_string(key) + ": column " + col +
-                                             " missing or not a number");
-        return v;
-    };
     for (const auto& [key, row] : table) {
-        const int idx = need(row, "dropidx", key);
-        if (idx < 0 || idx >= boxnum)
-            throw TableError("tboxdrop", "row " + std::to_string(key) + ": dropidx " +
-                                             std::to_string(idx) + " outside 0..3");
-        RollBoxDropSD r;
-        r.sid = key;
-        r.itemtype = need(row, "itemtype", key);
-        r.itemid = need(row, "itemid", key);
-        r.itemcount = need(row, "itemcount", key);
-        r.rate = need(row, "rate", key);
-        if (r.rate < 0)
-            throw TableError("tboxdrop", "row " + std::to_string(key) + ": negative rate");
-        groups[std::size_t(idx)].push_back(r);
+        // A bad prize is left out of its box, the rest of the box stays.
+        try {
+            const RowCells c("tboxdrop", key, row);
+            const int idx = c.Int("dropidx", 0, boxnum - 1);
+            RollBoxDropSD r;
+            r.sid = key;
+            // 0 diamonds, 1 a piece of equipment, 2 a material.
+            r.itemtype = c.Int("itemtype", 0, 2);
+            if (r.itemtype == 1)
+                r.itemid = c.Id("itemid", EquipSD::table, "equipment");
+            else if (r.itemtype == 2)
+                r.itemid = c.Id("itemid", ItemSD::table, "material");
+            else
+                r.itemid = c.IntOr("itemid", 0, INT32_MIN, INT32_MAX);
+            r.itemcount = c.Int("itemcount", 1);
+            r.rate = c.Int("rate");
+            groups[std::size_t(idx)].push_back(r);
+        } catch (const CellError& e) {
+            TableProblems::Skipped(e);
+        }
     }
     for (std::size_t g = 0; g < groups.size(); ++g) {
         long long sum = 0;

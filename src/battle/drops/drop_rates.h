@@ -48,9 +48,11 @@ struct RollBoxDropSD {
     // The rows by group, each in table order.
     static std::array<std::vector<RollBoxDropSD>, boxnum> alls;
 
-    // Replaces alls. Refuses the whole table (TableError, previous data kept)
-    // for a "dropidx" outside 0..3, a missing or unparsable number, a
-    // negative weight, or a group whose weights sum to 0.
+    // Replaces alls. A row with a "dropidx" outside 0..3, a type outside 0..2
+    // (diamonds, equipment, material), an equipment or material id that is
+    // not in its table, a count below 1, a negative weight or a number that
+    // does not parse is reported and left out; a group whose weights sum to
+    // 0 refuses the whole table (TableError, previous data kept).
     static void read(const SdTable& table);
     // A row of group idx rolled by weight; nullptr for an idx outside 0..3
     // or an empty group.

@@ -21,6 +21,7 @@
 #include "platform/core/input.h"
 #include "platform/core/render_components.h"
 #include "platform/core/screen.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/camera_math.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer.h"
@@ -132,6 +133,14 @@ void BattleView::PlaceForHand() {
 }
 
 void BattleView::OnEnable() {
+    // The back key pauses the fight when no dialog over it takes the press
+    // (the pause panel's Continue does, and resumes).
+    backPauses_ = BackKey::AddFallback([] {
+        BattleView* v = BattleView::inst;
+        if (!v || !v->gameObject()->activeInHierarchy() || UIPause::IsShown()) return false;
+        v->OpenPause();
+        return true;
+    });
     // A dialog still open from before was never answered: it counts as
     // refused, so its owner still gets exactly one result.
     if (RelifeEventCB) FinishRelife(relife_no);
@@ -151,6 +160,7 @@ void BattleView::OnEnable() {
 }
 
 void BattleView::OnDisable() {
+    backPauses_.reset();
     Show(btnJumpSceneViewAni, false);
     onSkip_ = nullptr;
     // Routines end with the screen: a summon cut short leaves the charge.
@@ -167,16 +177,19 @@ void BattleView::OnDestroy() {
 }
 
 void BattleView::Update() {
-    // Escape toggles the pause panel (one handler, so a press never both
-    // closes and reopens it).
-    if (input::KeyPressed(Key::Escape)) {
-        if (UIPause::IsShown())
-            UIPause::inst->OnResume();
-        else
-            OpenPause();
-    }
     UpdateOverlays(Engine::Get().clock().deltaTime());
     RefreshCoins();
+    PulseLifeFlush();
+}
+
+void BattleView::PulseLifeFlush() {
+    GameObject* g = LifeFlushGO.get();
+    auto* img = g && g->activeSelf() ? g->GetComponent<Image>() : nullptr;
+    if (!img) return;
+    if (lifeFlushAlpha_ < 0) lifeFlushAlpha_ = img->color.a;
+    // About one beat a second, on real time so it keeps beating in a pause.
+    const double t = Engine::Get().clock().realtimeSinceStartup();
+    img->color.a = lifeFlushAlpha_ * float(0.7 + 0.3 * std::sin(t * 6.2831853 * 1.1));
 }
 
 void BattleView::RefreshCoins() {
@@ -291,12 +304,10 @@ void BattleView::OnRelifeFree() {
 void BattleView::OnRelifeDiamond() {
     if (!RelifeEventCB || waitingAd_) return;
     Sound();
-    const int32_t have = Role::ssd ? Role::ssd->mDiamond : 0;
-    if (have - kRevivePrice < 0) {
+    if (!Role::ssd || !Role::ssd->ChargeDiamond(kRevivePrice)) {
         UIErrorTip::onErrTip(UIErrorTip::kNoDiamonds);
         return;
     }
-    Role::ssd->SetDiamond(have - kRevivePrice);
     FinishRelife(relife_gem);
 }
 

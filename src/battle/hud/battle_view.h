@@ -14,6 +14,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/signal.h"
+#include "platform/ui/back_key.h"
 
 namespace qv {
 
@@ -115,6 +116,8 @@ class BattleView : public Component {
 
     // One frame of the overlays (run by Update; public for tests).
     void UpdateOverlays(float dt);
+    // The low-health vignette beats while it is up.
+    void PulseLifeFlush();
     // Puts the summon button on the right, or on the left for a left-handed
     // player (the comfort setting); follows every change of the setting.
     void PlaceForHand();
@@ -122,6 +125,7 @@ class BattleView : public Component {
   private:
     Connection hurtListener_, profileListener_, bossBarListener_, bossFillListener_;
     Connection handListener_;
+    BackKey::Token backPauses_;
     void Wire();
     void FinishRelife(int result);
     void OnRelifeCD();
@@ -132,6 +136,7 @@ class BattleView : public Component {
 
     bool waitingAd_ = false;
     bool lifeFlushLow_ = false;
+    float lifeFlushAlpha_ = -1;  // the vignette's alpha as the screen ships it
     bool summoning_ = false;
     float arrowRot_ = 0;
     int relifeEpoch_ = 0;

@@ -8,8 +8,10 @@
 namespace qv {
 
 namespace {
-bool g_down = false;
-Vec2 g_pos{0};
+// Whether the finger is down and where is the input's own record of pointer
+// kPointerId, not a copy: a replay, which feeds the recorded events without
+// the code that made them, leaves the game's later releases seeing the
+// finger just as the recorded run did.
 Vec2 g_dir{0};
 }  // namespace
 
@@ -24,40 +26,37 @@ float StickDriver::Reach() {
 void StickDriver::Hold(Vec2 dir) {
     const float len = glm::length(dir);
     if (len > 1) dir /= len;
-    if (!g_down) {
-        g_down = true;
-        g_pos = Origin();
-        input::Push({PointerEvent::Down, kPointerId, g_pos});
+    Vec2 pos;
+    if (!input::PointerHeld(kPointerId, &pos)) {
+        pos = Origin();
+        input::Push({PointerEvent::Down, kPointerId, pos});
     }
     g_dir = dir;
     const Vec2 to = Origin() + dir * Reach();
-    if (to != g_pos) {
-        g_pos = to;
-        input::Push({PointerEvent::Move, kPointerId, g_pos});
-    }
+    if (to != pos) input::Push({PointerEvent::Move, kPointerId, to});
 }
 
 void StickDriver::Release(bool flick) {
-    if (!g_down) return;
+    Vec2 pos;
+    if (!input::PointerHeld(kPointerId, &pos)) return;
     if (flick && glm::length(g_dir) > 0) {
-        g_pos += glm::normalize(g_dir) * (Reach() * 0.25f);
-        input::Push({PointerEvent::Move, kPointerId, g_pos});
-    } else if (g_pos != Origin()) {
+        pos += glm::normalize(g_dir) * (Reach() * 0.25f);
+        input::Push({PointerEvent::Move, kPointerId, pos});
+    } else if (pos != Origin()) {
         // A still finger: a last tiny move so the release is not a flick.
-        g_pos += Vec2(0.01f, 0);
-        input::Push({PointerEvent::Move, kPointerId, g_pos});
+        pos += Vec2(0.01f, 0);
+        input::Push({PointerEvent::Move, kPointerId, pos});
     }
-    input::Push({PointerEvent::Up, kPointerId, g_pos});
-    g_down = false;
+    input::Push({PointerEvent::Up, kPointerId, pos});
     g_dir = Vec2(0);
 }
 
 bool StickDriver::Held() {
-    return g_down;
+    return input::PointerHeld(kPointerId);
 }
 
 void StickDriver::Reset() {
-    g_down = false;
+    input::Forget(kPointerId);
     g_dir = Vec2(0);
 }
 

@@ -6,6 +6,7 @@
 #include "battle/level/lvl_gate.h"
 #include "combat/actor/actor.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/nav/nav_components.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics_components.h"
@@ -67,7 +68,17 @@ NavBuildInput LvlWalkMesh::Gather(GameObject& root, float agentRadius) {
 
 void LvlWalkMesh::Awake() {
     std::string err;
-    mesh_ = NavMesh::Build(Gather(*gameObject(), agentRadius), &err);
+    const NavBuildInput in = Gather(*gameObject(), agentRadius);
+    const std::string& layout = gameObject()->templatePath();
+    if (!layout.empty())
+        if (auto bytes = Resources::Get().Bytes(BakedPath(layout))) {
+            mesh_ = NavMesh::FromBaked(*bytes, in, &err);
+            baked_ = mesh_ != nullptr;
+            if (!mesh_)
+                log::Warn("walk mesh of " + layout + ": the baked one is not taken (" + err +
+                          "), building it");
+        }
+    if (!mesh_) mesh_ = NavMesh::Build(in, &err);
     if (!mesh_) {
         log::Error("walk mesh of " + gameObject()->name() + " not built: " + err);
         return;

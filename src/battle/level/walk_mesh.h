@@ -32,11 +32,16 @@ class LvlWalkMesh : public Component {
     // What the layout under `root` gives the mesh builder.
     static NavBuildInput Gather(GameObject& root, float agentRadius);
     const NavMesh* mesh() const { return mesh_.get(); }
+    // True when the mesh came from the bake.
+    bool baked() const { return baked_; }
+    // The byte resource holding the baked mesh of the layout at `path`.
+    static std::string BakedPath(const std::string& layoutPath) { return layoutPath + ".nav"; }
     // The mesh of the live layout, or nullptr.
     static const NavMesh* Current();
 
   private:
     std::unique_ptr<NavMesh> mesh_;
+    bool baked_ = false;
 };
 
 }  // namespace qv

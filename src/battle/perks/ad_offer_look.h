@@ -1,10 +1,10 @@
 #pragma once
-// AdOfferLook: how an ad button of the battle (the free revive, the
-// re-spin, the perk's ad variant, the settlement's bonus) shows whether an
-// ad service exists. Where none does the button and everything drawn under
-// it are greyed, and a press shows why (adoffer::Available) instead of
-// asking for a video that can never grant. The button's own colours are
-// kept and come back when a service exists.
+// AdOfferLook: how every ad button (the battle's free revive, re-spin, the
+// perk's ad variant and settlement bonus; the chapter panel's replay, the
+// blue chest, the sign-in's double claim, the stamina video, the bounty's
+// double claim) shows whether an ad service exists. Where none does the button and everything drawn
+// under it are greyed, and a press shows why (adoffer::Available) instead of asking for a video
+// that can never grant. The button's own colours are kept and come back when a service exists.
 // Lifetime: a component added to the button by its screen the first time it
 // is shown. Threading: main thread only.
 #include <utility>

@@ -1,6 +1,7 @@
 #include "battle/perks/skill_scroll.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
@@ -145,10 +146,16 @@ void SkillScroll::Finish() {
     textwidget::Set(skillName.get(), targetSkillName);
     textwidget::Set(skillDesc.get(), targetSkillDesc);
     noticew::SetActive(bg.get(), true);
-    if (rolled && !rolled->sd->ads.empty()) {
+    const bool paired = rolled && !rolled->sd->ads.empty();
+    if (paired) {
         AdOfferLook::Refresh(noticew::Child(ad.get(), "c"));
         noticew::SetActive(ad.get(), true);
     }
+    // The Claim tile stands beside the ad tile, mirrored, or alone in the middle.
+    auto* claim = bg ? bg->GetComponent<RectTransform>() : nullptr;
+    auto* offer = ad ? ad->GetComponent<RectTransform>() : nullptr;
+    if (claim && offer)
+        claim->anchoredPosition.x = paired ? -std::fabs(offer->anchoredPosition.x) : 0.f;
 }
 
 void SkillScroll::OnClickSkill(int whichAM) {

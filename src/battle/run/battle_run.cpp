@@ -35,6 +35,8 @@ int BattleRun::chapter_total_coin = 0;
 std::vector<std::pair<int, int>> BattleRun::chapter_total_item;
 bool BattleRun::IsWinPass = true;
 bool BattleRun::IsPassAllLvl = false;
+bool BattleRun::heroWalked = false;
+bool BattleRun::levelEntered = false;
 bool BattleRun::adBoosted = false;
 bool BattleRun::chapterPassedBefore = false;
 Signal<bool> BattleRun::dropsCollected;
@@ -112,6 +114,7 @@ void GrantExp(int a) {
 }
 
 void Win() {
+    hud::ShowGuideHint(false);  // the walking hint goes with its level
     GrantExp(LevelExp());
     LvlsConfig* cfg = LvlsConfig::inst;
     if (GameObject* lvl = cfg ? cfg->mCurLvl.get() : nullptr)
@@ -190,6 +193,8 @@ bool BattleRun::slowMotionActive() {
 void BattleRun::Begin(bool intro) {
     ++gEpoch;
     gPendingWin = false;
+    heroWalked = false;
+    levelEntered = false;
     chapterPassedBefore =
         Role::LvlProgress &&
         Role::GetChapterStat(Role::CurChapter, Role::CurMode) == Role::ELvlStat::passed;
@@ -197,6 +202,7 @@ void BattleRun::Begin(bool intro) {
 }
 
 void BattleRun::OnLevelEntered() {
+    levelEntered = true;
     if (gState == RunState::Walking || gState == RunState::Intro) gState = RunState::Fighting;
 }
 

@@ -43,6 +43,11 @@ struct BattleRun {
     static std::vector<std::pair<int, int>> chapter_total_item;
     static bool IsWinPass;
     static bool IsPassAllLvl;
+    // The hero has taken a step since the run's first level was entered:
+    // the walking hint is not shown again until the next run.
+    static bool heroWalked;
+    // The run's first level has been entered.
+    static bool levelEntered;
     // The chapter was started with the ad-boosted entry (set by the chapter
     // panel before the run begins; cleared when it ends): double coins and
     // item rolls, and the boosted start's skill on a level passed before.

@@ -111,8 +111,9 @@ LvlsConfig* ChapterRun::Start(int chapter) {
         hero->ResetPetPos();
     }
     // The stick lives on the battle screen: the hero has to walk into the
-    // first entrance with it.
+    // first entrance with it, and the walking hint says so from the start.
     hud::ShowBattleView(true);
+    hud::ShowGuideHint(true);
     return cfg;
 }
 

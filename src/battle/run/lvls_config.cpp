@@ -166,7 +166,7 @@ void LvlsConfig::DoEnterLvl(int id) {
     }
     bossBarShown.Emit(boss);
     Npc::ClearAllNpc();
-    hud::ShowGuideHint(true);
+    hud::ShowGuideHint(!BattleRun::heroWalked);
     DataReport::RpLvlEnter(Role::CurChapter, Role::CurLevel);
     if (hero) {
         for (int sid : std::vector<int>(hero->SkillsInEquip))

@@ -201,7 +201,7 @@ void UIJieShuan::GrantBonus() {
     for (const settle::Reward& r : b.rewards) {
         if (r.t == "c") {
             if (!Role::ssd) continue;
-            Role::ssd->SetCurCoin(settle::SatAdd(Role::ssd->mCurCoin, r.c));
+            Role::ssd->AddCoin(r.c);
         } else {
             if (!Role::bag || !Role::bag->AddItem2bag(r.id, r.c)) continue;
         }

@@ -81,6 +81,7 @@ void ActWalk::update() {
     if (isHero && !fight) speed *= 2.f;
     const Vec3 step = dir * speed * dt;
     if (glm::dot(step, step) >= kMinStepSq) {
+        if (BattleGuide* g = Seam<BattleGuide>::get(); g && isHero) g->Walked();
         if (run::GuideActive()) {
             mdistForGuide += glm::length(step);
             if (mdistForGuide > kGuideDist && !leaveCmptGuid) {

@@ -407,17 +407,16 @@ void Actor::Cloth(const std::string& respath) {
         Engine::Get().Destroy(loaded);
         return;
     }
+    // Worn over the body, not instead of it: the outfit's parts sit on the
+    // body group, so he keeps his colours, his bow and the body's motion.
     GameObject* dc = DefaultCloth.get();
     GameObject* part = mr->gameObject();
-    GameObject* parent = dc && dc->parent() ? dc->parent() : gameObject();
+    GameObject* parent = dc ? dc : gameObject();
     part->transform().SetParent(&parent->transform(), false);
-    if (dc) {
-        part->setLayer(dc->layer());
-        part->transform().setLocalPosition(dc->transform().localPosition());
-        part->transform().setLocalRotation(dc->transform().localRotation());
-        part->transform().setLocalScale(dc->transform().localScale());
-        dc->SetActive(false);
-    }
+    part->setLayer(parent->layer());
+    part->transform().setLocalPosition({0, 0, 0});
+    part->transform().setLocalRotation(QuatIdentity());
+    part->transform().setLocalScale({1, 1, 1});
     if (GameObject* old = CurCloth.get()) Engine::Get().Destroy(old);
     CurCloth = part;
     CurClothPath = respath;
@@ -430,8 +429,7 @@ void Actor::Cloth(const std::string& respath) {
 }
 
 void Actor::UnCloth() {
-    if (GameObject* dc = DefaultCloth.get()) dc->SetActive(true);
-    if (GameObject* c = CurCloth.get()) c->SetActive(false);
+    if (GameObject* c = CurCloth.get()) Engine::Get().Destroy(c);
     CurCloth.reset();
     CurClothPath.clear();
 }

@@ -69,6 +69,9 @@ class Actor : public Component, public AttriUnit {
     HurtDamagePool dl;
     bool inHurtList = false;
     float showHurtTxtLastTime = 0;
+    // Hit numbers shown over this unit (their sideways scatter) and how many
+    // of them stand stacked right now.
+    int hurtTxtSeq = 0, hurtTxtStack = 0;
     bool moveEnable = true;
     Bounds bodysize{Vec3(0), Vec3(1)};
     Vec3 bodyHalfSize{0.5f, 0.5f, 0.5f};
@@ -159,7 +162,8 @@ class Actor : public Component, public AttriUnit {
     static void destroyActors(int keepteam);
     // After life seconds (game time) the unit dies, unless already dying.
     void TimeAutoDie(float life);
-    // Costume: a model template worn instead of DefaultCloth.
+    // Costume: a model template worn over DefaultCloth (the body group),
+    // adding its own parts and colours; UnCloth takes it off again.
     void Cloth(const std::string& respath);
     void UnCloth();
     bool AvoidHurt() const { return mAvoidHurt; }

@@ -36,8 +36,31 @@ void HpSliderAnchor::Start() {
     } else {
         mHpSlider = HurtTextCanvas::cloneHpSlider(1);
     }
+    Mark(*a, isHero);
     onUpdate();
     LateUpdate();
+}
+
+void HpSliderAnchor::Mark(Actor& a, bool isHero) {
+    GameObject* go = a.gameObject();
+    auto* m = go->GetComponent<UnitMarker>();
+    if (!m) m = go->AddComponent<UnitMarker>();
+    const float r = std::max(a.bodyHalfSize.x, a.bodyHalfSize.z);
+    if (isHero) {
+        // Found at a glance: a bold blue ring, his shape shown through cover.
+        m->color = {0.25f, 0.55f, 1, 0.9f};
+        m->radius = std::max(r * 1.5f, 0.6f);
+        m->width = 0.1f;
+        m->outline = true;
+        m->outlineColor = {0.45f, 0.7f, 1, 0.75f};
+    } else {
+        const bool ally = a.team() == Actor::team_hero;
+        m->color = ally ? Color{1, 0.62f, 0.25f, 0.7f} : Color{0.95f, 0.22f, 0.2f, 0.6f};
+        m->radius = std::max(r * 1.25f, 0.45f);
+        m->width = a.isboss ? 0 : 0.05f;  // a boss stands on its own glowing ring
+        m->outline = false;
+    }
+    mMarker = m;
 }
 
 void HpSliderAnchor::onUpdate() {
@@ -69,9 +92,11 @@ void HpSliderAnchor::LateUpdate() {
         ShowBar(roll, shown);
         roll->transform().setPosition(p - Vec3(0, kRollBarDrop, 0));
     }
+    if (UnitMarker* m = mMarker.get(); m && m->enabled() != shown) m->setEnabled(shown);
 }
 
 void HpSliderAnchor::OnDisable() {
+    if (UnitMarker* m = mMarker.get()) m->setEnabled(false);
     ShowBar(mHpSlider.get(), false);
     ShowBar(mRollAngrySlider.get(), false);
 }
@@ -85,6 +110,19 @@ void HpSliderAnchor::OnDestroy() {
     HurtTextCanvas::destroyHpSlider(mRollAngrySlider.get());
     mHpSlider.reset();
     mRollAngrySlider.reset();
+}
+
+Color HpBar::KindFill(int kind) {
+    switch (kind) {
+        case 1:
+            return {0.30f, 0.82f, 0.30f, 1};
+        case 2:
+            return {0.55f, 0.90f, 0.55f, 1};
+        case 3:
+            return {1.00f, 0.76f, 0.18f, 1};
+        default:
+            return {0.90f, 0.20f, 0.20f, 1};
+    }
 }
 
 void HpBar::LateUpdate() {

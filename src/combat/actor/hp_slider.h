@@ -3,7 +3,7 @@
 // for the hero's bar, the number text; the renderer draws it as a billboard
 // at its object's position. HpSliderAnchor sits on a unit's "hpSlider" child
 // and keeps the unit's bar (and the hero's roll-energy bar) filled and
-// placed.
+// placed, and its ring on the ground (the hero's outline) shown with them.
 // Lifetime: components owned by their objects; the anchor destroys its bars
 // when it is destroyed. Threading: main thread only.
 #include <string>
@@ -27,6 +27,9 @@ class HpBar : public WorldBar {
     float value = 1;
     std::string text;
     Color fill{0.9f, 0.2f, 0.2f, 1};
+    // The fill of a bar of this kind made without a template: the hero's
+    // green, his double's lighter green, the roll bar's gold, monsters' red.
+    static Color KindFill(int kind);
     void Fields(FieldVisitor& v) override {
         v.Field("kind", kind);
         v.Field("value", value);
@@ -42,6 +45,7 @@ class HpSliderAnchor : public Component {
     Ref<Actor> mActor;
     bool hpTxt = false;  // the bar shows the number (the hero's bar)
     Ref<HpBar> mRollAngrySlider;
+    Ref<UnitMarker> mMarker;  // the unit's ring (and the hero's outline)
 
     void Start() override;
     void LateUpdate() override;
@@ -52,6 +56,7 @@ class HpSliderAnchor : public Component {
     static constexpr float kHeroLift = 1.3f, kUnitLift = 0.1f, kRollBarDrop = 0.7f;
 
   private:
+    void Mark(Actor& a, bool isHero);
     AAttri::MlToken hpToken_, hpmaxToken_;
 };
 

@@ -60,6 +60,8 @@ struct BattleGuide {
     // The hero walked far enough: show the attack tip, hide the move hint.
     virtual void WalkDone() = 0;
     virtual void Hide() = 0;
+    // The hero took a step (however short, in a fight or between levels).
+    virtual void Walked() {}
 };
 QV_SEAM(BattleGuide, "the first battle's walking and attack hints");
 

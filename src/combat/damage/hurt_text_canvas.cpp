@@ -33,7 +33,10 @@ HpBar* CloneBar(const Ref<GameObject>& tpl, int kind) {
     }
     if (!go) go = e.Create("hpbar", parent);
     HpBar* bar = go->GetComponent<HpBar>();
-    if (!bar) bar = go->AddComponent<HpBar>();
+    if (!bar) {
+        bar = go->AddComponent<HpBar>();
+        bar->fill = HpBar::KindFill(kind);  // a template's bar keeps its own colour
+    }
     bar->kind = kind;
     return bar;
 }
@@ -90,15 +93,19 @@ void HurtTextCanvas::showTick() {
         }
         ++i;
         if (RealNow() - a->showHurtTxtLastTime < kMinGap) continue;
-        showOne(a, 0);
-        if (a->dl.count > 0) showOne(a, kSideOffset);
-        if (a->dl.count > 0) showOne(a, -kSideOffset);
+        // Up to three a tick, each to its own side (the scatter in showOne).
+        for (int k = 0; k < 3 && a->dl.count > 0; ++k) showOne(a, 0);
     }
 }
 
 Vec3 HurtTextCanvas::overHead(const Actor& a) {
-    if (a.apoints.getAnchor(AAnchor::api_hp)) return a.apoints.getAnchorPos(AAnchor::api_hp);
-    return a.transform().position() + Vec3(0, 2 * a.bodyHalfSize.y, 0);
+    Vec3 top = a.transform().position() + Vec3(0, 2 * a.bodyHalfSize.y, 0);
+    if (a.apoints.getAnchor(AAnchor::api_hp)) {
+        // The bar's place, but never below the top of the body.
+        Vec3 bar = a.apoints.getAnchorPos(AAnchor::api_hp);
+        return {bar.x, std::max(bar.y, top.y), bar.z};
+    }
+    return top;
 }
 
 bool HurtTextCanvas::showOne(Actor* a, float offset) {
@@ -131,9 +138,21 @@ bool HurtTextCanvas::showOne(Actor* a, float offset) {
     else
         ht->ptext = (dmg.show.type == E::crit ? "B" : "") + std::to_string(dmg.show.num);
     const Transform& ct = cam->gameObject()->transform();
-    Vec3 pos = dmg.pos + a->transform().position();
+    // Over the unit's head rather than on the hit (the hero's own numbers
+    // beside his bar, off his body); one after another they scatter sideways
+    // in a fixed pattern and a quick run of them stacks upward.
+    const double now = RealNow();
+    a->hurtTxtStack =
+        now - a->showHurtTxtLastTime < kStackWindow ? std::min(a->hurtTxtStack + 1, kMaxStack) : 0;
+    static constexpr float kScatter[] = {0, 0.5f, -0.5f, 0.25f, -0.75f, 0.75f, -0.25f};
+    const float side =
+        kScatter[size_t(a->hurtTxtSeq++) % std::size(kScatter)] * kScatterWidth + offset;
+    const bool onHero = a == Actor::Hero();
+    // Lifted and stacked along the camera's up, so they climb the screen.
+    const float lift = (onHero ? kHeroLift : kHeadLift) + kStackStep * float(a->hurtTxtStack);
+    Vec3 pos = overHead(*a) + ct.up() * lift;
+    pos += ct.right() * (side + (onHero ? kHeroAside : 0.f));
     pos -= ct.forward() * (3.f * a->bodyHalfSize.z);
-    if (std::fabs(offset) > 0.001f) pos += ct.right() * offset;
     go->transform().setPosition(pos);
     go->SetActive(true);
     a->showHurtTxtLastTime = float(RealNow());
@@ -179,6 +198,7 @@ void HurtText::Draw() {
     if (!w) {
         w = AddComponent<WorldText>();
         w->shadow = true;
+        w->layer = crit ? 1 : 0;  // crits over every bar and plain number
         w->text = ptext[0] == 'B' ? ptext.substr(1) : ptext;
     }
     Color c{1, 0.6f, 0.18f, 1};  // cheng: orange

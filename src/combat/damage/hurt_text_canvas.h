@@ -2,9 +2,11 @@
 // HurtTextCanvas: shows hit numbers over units. Numbers queue per unit (a
 // ring of 20) and are paced: one at once when a unit's queue was empty and
 // its last number is more than 0.2 s of real time old, then at most three
-// per unit every 0.2 s (offsets 0, +0.8 and -0.8 along the camera's right),
-// skipping a unit whose last number is under 0.16 s old. It also holds the
-// hp bar templates units copy.
+// per unit every 0.2 s, skipping a unit whose last number is under 0.16 s
+// old. A number starts over the unit's bar (the hero's higher and to his
+// side, off his body), each one to another side in a fixed scatter, and a
+// quick run of them stacks up the screen. It also holds the hp bar
+// templates units copy.
 // Lifetime: one canvas in the battle scene; `inst` is the last one made. A
 // drawn run that has none makes one in the scene with the first hit.
 // The list of units with waiting numbers is shared and outlives scenes.
@@ -30,7 +32,14 @@ class HurtTextCanvas : public Component {
     static std::vector<Ref<Actor>> actors;
     static constexpr float showHurtInterval = 0.2f;
     static constexpr float kMinGap = 0.16f;
-    static constexpr float kSideOffset = 0.8f;
+    // Where a number starts (world units): above the unit's bar (the hero's
+    // higher and to his right), scattered sideways over kScatterWidth, and
+    // kStackStep higher for each number shown within kStackWindow seconds of
+    // the last, up to kMaxStack.
+    static constexpr float kHeadLift = 0.35f, kHeroLift = 0.7f, kHeroAside = 0.7f;
+    static constexpr float kScatterWidth = 1.4f, kStackStep = 0.32f;
+    static constexpr double kStackWindow = 0.45;
+    static constexpr int kMaxStack = 4;
 
     // Text templates (red, orange, green) and bar templates.
     Ref<GameObject> red, cheng, green;
@@ -56,7 +65,8 @@ class HurtTextCanvas : public Component {
     static void destroyHpSlider(HpBar* s);
 
     void showTick();
-    // Shows the oldest waiting number of a at offset; false when none was shown.
+    // Shows the oldest waiting number of a, moved `offset` along the camera's
+    // right on top of its scatter; false when none was shown.
     bool showOne(Actor* a, float offset);
 };
 

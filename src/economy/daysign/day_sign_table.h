@@ -1,7 +1,10 @@
 #pragma once
 // The sign-in calendar's cells: the rows of the "daysign" table in file
-// order, each with its label and up to four rewards. A reward whose id or
-// count is not a whole number is an empty slot (not shown, not granted).
+// order, each with its label and up to four rewards. A slot without type, id
+// and count is empty. A reward whose type is not e, m, c or d, whose
+// equipment or material does not exist, or whose count is not a whole
+// number within 1..kMaxAmount is reported and left out (an empty slot: not
+// shown, not granted); the day stays.
 // Lifetime: plain values; the loaded calendar is the static UIDaySign::table.
 // Threading: main thread only.
 #include <array>
@@ -30,7 +33,7 @@ struct DaySignTable {
     std::vector<DaySignCell> cells;
 
     // Throws TableError when a row key is not its position counted from 1
-    // in file order, or a reward type is not one of e, m, c, d.
+    // in file order (the calendar cannot be read without its days).
     static DaySignTable Read(const SdTable& t);
     const DaySignCell* Find(int32_t key) const;
     // The key of the last cell, or -1 for an empty calendar.

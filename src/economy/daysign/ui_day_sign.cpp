@@ -1,5 +1,6 @@
 #include "economy/daysign/ui_day_sign.h"
 
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "persist/bag/baggage_pd.h"
 #include "persist/equip/db_equip.h"
@@ -67,6 +68,7 @@ bool UIDaySign::Claim(int32_t pos, int twice) {
         !table.Find(pos))
         return false;
     GetRewards(pos, twice);
+    Role::SaveBagBeforeProfile();  // the day's goods before its mark
     p->SetRecvDay(today);
     p->SetRecvPos(pos == table.Last() ? 1 : uint32_t(pos + 1));
     p->SetSignTotal(uint32_t(p->SignTotal) + 1);
@@ -89,9 +91,9 @@ void UIDaySign::GetRewards(int32_t sid, int twice) {
         } else if (r.t == "m") {
             if (Role::bag) Role::bag->AddItem2bag(r.id, n);
         } else if (r.t == "c") {
-            if (s) s->SetCurCoin(s->mCurCoin + n);
+            if (s) s->AddCoin(n);
         } else if (r.t == "d") {
-            if (s) s->SetDiamond(s->mDiamond + n);
+            if (s) s->AddDiamond(n);
         } else {
             log::Warn("reward item type error");
             continue;
@@ -196,12 +198,13 @@ void UIDaySign::ReshUI() {
                 sound::Button();
                 OnAdClaim(k);
             });
+            AdOfferLook::Refresh(go->Find("ad"));
         }
     }
 }
 
 void UIDaySign::OnAdClaim(int32_t pos) {
-    if (!Claimable() || pos != CurrentPos()) return;
+    if (!Claimable() || pos != CurrentPos() || !adoffer::Available()) return;
     BattleAds::Look(
         [pos] {
             if (BattleAds::ChkResult() != 0) return;

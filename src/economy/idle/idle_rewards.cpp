@@ -77,7 +77,7 @@ void IdleRewards::Collect(const std::vector<int32_t>& equips, const std::vector<
         for (int32_t id : mats) Role::bag->AddItem2bag(id, 1);
     }
     SaveOfflRewardTime();
-    Role::ssd->SetCurCoin(Role::ssd->mCurCoin + coins);
+    Role::ssd->AddCoin(coins);
 }
 
 }  // namespace qv

@@ -2,7 +2,8 @@
 
 #include "battle/level/npc.h"
 #include "shell/tables/cell_parsers.h"
-#include "shell/tables/table_error.h"
+#include "shell/tables/table_check.h"
+#include "skills/skill_tables.h"
 
 namespace qv {
 
@@ -10,37 +11,33 @@ std::map<int, NpcSD> NpcSD::alls;
 
 void NpcSD::Read(const SdTable& t) {
     std::map<int, NpcSD> out;
-    for (const SdTable::Row& entry : t) {
-        // Named references, not a structured binding: the lambdas below
-        // capture them (the browser build's compiler cannot capture bindings).
-        const int32_t key = entry.first;
-        const SdRecord& row = entry.second;
-        auto bad = [&](const std::string& why) {
-            return TableError("npc", "row " + std::to_string(key) + ": " + why);
-        };
-        NpcSD n;
-        n.sid = key;
-        n.talktitle = row.Get("talktitle");
-        n.talk = row.Get("talk");
-        if (row.Get("talkdist").empty() || !Util::parser(n.talkdist, "talkdist", row) ||
-            !(n.talkdist >= 0))
-            throw bad("\"talkdist\" is not a distance");
-        for (auto [col, v] :
-             {std::pair{"type", &n.type}, std::pair{"num", &n.num}, std::pair{"s1", &n.s1}}) {
-            int32_t x = 0;
-            if (row.Get(col).empty() || !Util::parser(x, col, row))
-                throw bad(std::string("\"") + col + "\" is not a whole number");
-            *v = x;
+    SdTable kept;
+    for (const auto& [key, row] : t) {
+        try {
+            const RowCells c("npc", key, row);
+            NpcSD n;
+            n.sid = key;
+            n.talktitle = row.Get("talktitle");
+            n.talk = row.Get("talk");
+            n.talkdist = c.Number("talkdist", 0, 1e6f);
+            n.type = c.Int("type", type_skill, type_hcs);
+            n.num = c.Int("num");
+            n.s1 = c.Int("s1", INT32_MIN, INT32_MAX);
+            if (n.s1 != 0)
+                c.Id(
+                    "s1", [](int32_t id) { return SkillSD::alls.count(id) != 0; }, "skill");
+            n.drop_n = row.Get("drop_n");
+            if ((n.type == type_equip || n.type == type_mat) && n.drop_n.empty())
+                c.Fail("drop_n", "a trader needs a weight column");
+            n.respath = row.Get("respath");
+            out.emplace(key, std::move(n));
+            kept.Set(key, row);
+        } catch (const CellError& e) {
+            TableProblems::Skipped(e);  // this NPC is left out, the others stay
         }
-        if (n.num < 0) throw bad("\"num\" is negative");
-        n.drop_n = row.Get("drop_n");
-        if ((n.type == type_equip || n.type == type_mat) && n.drop_n.empty())
-            throw bad("a trader needs \"drop_n\"");
-        n.respath = row.Get("respath");
-        out.emplace(key, std::move(n));
     }
     alls = std::move(out);
-    Npc::table = t;
+    Npc::table = std::move(kept);
 }
 
 const NpcSD* NpcSD::Find(int sid) {

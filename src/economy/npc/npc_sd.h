@@ -28,10 +28,11 @@ struct NpcSD {
     std::string respath;
 
     static std::map<int, NpcSD> alls;
-    // Replaces alls (and the level run's NPC rows). Throws TableError, the
-    // old rows kept, for a talk distance that is not a number of at least 0,
-    // a type, count or skill cell that is not a whole number, a negative
-    // count, or a trading NPC without a weight column.
+    // Replaces alls (and the level run's NPC rows). A row whose talk
+    // distance is not a number of at least 0, whose type is not 0..3, whose
+    // count is not a whole number within 0..kMaxAmount, whose fixed skill is
+    // not in the skill table, or a trader without a weight column, is
+    // reported and left out (also of the level run's rows).
     static void Read(const SdTable& t);
     static const NpcSD* Find(int sid);
 };

@@ -65,9 +65,9 @@ NpcTrade::Result NpcTrade::Buy(const NpcOffer& o) {
         o.equip ? Role::Add2bag(int32_t(o.id)) != nullptr : Role::AddItem2bag(o.id, o.count);
     if (!granted) return Result::bagFull;
     if (diamonds)
-        s.SetDiamond(s.mDiamond - o.total);
+        s.ChargeDiamond(o.total);
     else
-        s.SetCurCoin(s.mCurCoin - o.total);
+        s.ChargeCoin(o.total);
     DataReport::RpLvlShop(o.id, o.total);
     return Result::bought;
 }

@@ -59,8 +59,9 @@ void TiliAddTimer::TryAddTiLi() {
     if (d < TiliAddInterval) return;
     const int64_t add = d / TiliAddInterval;
     s->SetTili(int32_t(std::min<int64_t>(int64_t(s->mTili) + add, INT32_MAX)));
-    s->SetTiliGetPreTime(now);
-    dt = 0;
+    // The part of an interval already run counts toward the next point.
+    s->SetTiliGetPreTime(uint32_t(int64_t(s->mTiliGetPreTime) + add * TiliAddInterval));
+    dt = int(d % TiliAddInterval);
 }
 
 int64_t TiliAddTimer::Remaining() const {

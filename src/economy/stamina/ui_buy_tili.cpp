@@ -1,5 +1,6 @@
 #include "economy/stamina/ui_buy_tili.h"
 
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "persist/profile/ssd_pd.h"
 #include "platform/ui/selectable.h"
@@ -8,7 +9,7 @@
 #include "shell/sound_out.h"
 #include "shell/tables/cell_parsers.h"
 #include "shell/tables/game_time.h"
-#include "shell/tables/table_error.h"
+#include "shell/tables/table_check.h"
 #include "shell/text/ctt.h"
 #include "ui/notices/ui_error_tip.h"
 #include "ui/notices/ui_msg_box.h"
@@ -26,7 +27,7 @@ int A(const char* col) {
 }
 void Granted(const char* col) {
     auto& s = *Role::ssd;
-    s.SetTiliNoUpLimit(s.mTili + A(col));
+    s.AddTiliNoUpLimit(A(col));
     if (s.mTili >= Role::TiliMax()) s.SetTiliGetPreTime(Util::get_game_time_sec());
     UIMsgBox::ShowChkBox(ctt::buytili(), ReplaceAll(ctt::gettili(), "&", std::to_string(A(col))),
                          ctt::queding(), nullptr);
@@ -47,20 +48,11 @@ void UIBuyTiLi::Load(const SdTable& t) {
         sdata.reset();
         return;
     }
-    for (const char* col : {"a1", "a2", "a3", "a4", "a5", "a6"}) {
-        int32_t v = 0;
-        if (!Util::parser(v, col, *r) || r->Get(col).empty())
-            throw TableError("tboxes",
-                             std::string("row 100: \"") + col + "\" is not a whole number");
-    }
-    int32_t cap = 0, interval = 0, cost = 0;
-    Util::parser(cap, "a4", *r);
-    Util::parser(interval, "a5", *r);
-    Util::parser(cost, "a6", *r);
-    if (cap < 1) throw TableError("tboxes", "row 100: the stamina cap \"a4\" is below 1");
-    if (interval <= 0)
-        throw TableError("tboxes", "row 100: the stamina interval \"a5\" must be above 0");
-    if (cost < 0) throw TableError("tboxes", "row 100: the entry cost \"a6\" is negative");
+    // Every chapter start takes stamina: a bad cell stops the load.
+    const RowCells c("tboxes", id, *r);
+    for (const char* col : {"a1", "a2", "a3", "a6"}) c.Int(col);
+    c.Int("a4", 1);
+    c.Int("a5", 1, INT32_MAX);
     sdata = std::make_unique<SdRecord>(*r);
 }
 
@@ -78,6 +70,7 @@ UIBuyTiLi::~UIBuyTiLi() {
 
 void UIBuyTiLi::OnEnable() {
     sound::Page();
+    AdOfferLook::Refresh(gameObject()->Find("r/b"));
     if (inited || !sdata) return;
     inited = true;
     GameObject* me = gameObject();
@@ -93,18 +86,17 @@ bool UIBuyTiLi::BuyWithDiamonds() {
     if (!sdata || !Role::ssd) return false;
     auto& s = *Role::ssd;
     const int price = A("a2");
-    if (s.mDiamond < price) {
+    if (!s.ChargeDiamond(price)) {
         UIErrorTip::onErrTip(UIErrorTip::kNoDiamonds);
         return false;
     }
-    s.SetDiamond(s.mDiamond - price);
     Granted("a1");
     DataReport::RbBuyTili("gem");
     return true;
 }
 
 void UIBuyTiLi::BuyWithAd() {
-    if (!sdata) return;
+    if (!sdata || !adoffer::Available()) return;
     BattleAds::Look(
         [] {
             if (BattleAds::ChkResult() != 0 || !Role::ssd || !sdata) return;

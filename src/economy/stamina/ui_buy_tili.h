@@ -20,9 +20,9 @@ class UIBuyTiLi : public Component {
     static std::unique_ptr<SdRecord> sdata;
     bool inited = false;
 
-    // Takes row 100 of a loaded "tboxes" table. Throws TableError when a
-    // setting is not a whole number, the cap is below 1 or the interval is
-    // 0 or less; the settings are absent when the row is.
+    // Takes row 100 of a loaded "tboxes" table. Throws CellError when a
+    // setting is not a whole number within 0..kMaxAmount, the cap is below 1
+    // or the interval is 0 or less; the settings are absent when the row is.
     static void Load(const SdTable& tboxes);
     static int TiliMax();
 

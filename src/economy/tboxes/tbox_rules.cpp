@@ -10,6 +10,7 @@
 #include "services/analytics/data_report.h"
 #include "shell/tables/cell_parsers.h"
 #include "shell/tables/game_time.h"
+#include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 #include "shell/text/ctt.h"
 #include "ui/notices/ui_error_tip.h"
@@ -29,32 +30,44 @@ template <typename T>
 T Need(const SdRecord& r, int id, const char* col) {
     T v{};
     if (r.Get(col).empty() || !Util::parser(v, col, r))
-        throw TableError("tboxes",
-                         "row " + std::to_string(id) + ": \"" + col + "\" is not a number");
+        throw CellError("tboxes", id, col, "\"" + r.Get(col) + "\" is not a number");
     return v;
 }
-void Pool(int32_t idx, int id) {
+// A diamond price: a whole number within 0..kMaxAmount.
+int32_t Price(const SdRecord& r, int id, const char* col) {
+    return RowCells("tboxes", id, r).Int(col);
+}
+void Pool(int32_t idx, int id, const char* col) {
     if (idx < 0 || idx >= RollBoxDropSD::boxnum)
-        throw TableError("tboxes", "row " + std::to_string(id) + ": drop pool outside 0..3");
+        throw CellError("tboxes", id, col, "drop pool outside 0..3");
 }
 void Period(float h, int id, const char* col) {
     if (!(h > 0) || TBoxRules::PeriodSeconds(h) == 0)
-        throw TableError(
-            "tboxes", "row " + std::to_string(id) + ": the period \"" + col + "\" must be above 0");
+        throw CellError("tboxes", id, col, "the period must be above 0");
 }
 TBoxBJ2Settings Gold(const SdTable& t, int id) {
     const SdRecord& r = Row(t, id);
     TBoxBJ2Settings s;
     s.dt_i = Need<int32_t>(r, id, "a1");
-    s.nd = Need<int32_t>(r, id, "a2");
+    s.nd = Price(r, id, "a2");
     s.ndf = Need<float>(r, id, "a3");
     s.rt_h = Need<float>(r, id, "a4");
     s.rtf_h = Need<float>(r, id, "a5");
-    s.nd_min = Need<int32_t>(r, id, "a6");
-    Pool(s.dt_i, id);
+    s.nd_min = Price(r, id, "a6");
+    Pool(s.dt_i, id, "a1");
     Period(s.rt_h, id, "a4");
     Period(s.rtf_h, id, "a5");
     return s;
+}
+// A box whose row has a bad cell is left out (reported): it is not offered.
+template <class F>
+auto OrLeftOut(F&& read) -> decltype(std::optional(read())) {
+    try {
+        return read();
+    } catch (const CellError& e) {
+        TableProblems::Skipped(e);
+        return std::nullopt;
+    }
 }
 uint32_t Now() {
     return Util::get_game_time_sec();
@@ -63,14 +76,20 @@ uint32_t Now() {
 
 void TBoxRules::Load(const SdTable& t) {
     const SdRecord& r = Row(t, 101);
-    TBoxBJ1Settings b;
-    b.cdt = Need<uint32_t>(r, 101, "a1");
-    b.rt_max = Need<uint32_t>(r, 101, "a2");
-    b.dt_i = Need<int32_t>(r, 101, "a3");
-    b.rt_h = Need<float>(r, 101, "a4");
-    Pool(b.dt_i, 101);
-    Period(b.rt_h, 101, "a4");
-    TBoxBJ2Settings s2 = Gold(t, 102), s3 = Gold(t, 103);
+    Row(t, 102);
+    Row(t, 103);
+    auto b = OrLeftOut([&] {
+        TBoxBJ1Settings b;
+        b.cdt = Need<uint32_t>(r, 101, "a1");
+        b.rt_max = Need<uint32_t>(r, 101, "a2");
+        b.dt_i = Need<int32_t>(r, 101, "a3");
+        b.rt_h = Need<float>(r, 101, "a4");
+        Pool(b.dt_i, 101, "a3");
+        Period(b.rt_h, 101, "a4");
+        return b;
+    });
+    auto s2 = OrLeftOut([&] { return Gold(t, 102); });
+    auto s3 = OrLeftOut([&] { return Gold(t, 103); });
     blue = b;
     single = s2;
     ten = s3;
@@ -164,7 +183,7 @@ uint32_t TBoxRules::FreeWait(int box) {
 void TBoxRules::Grant(const TBoxPrize& p) {
     auto* s = Role::ssd.get();
     if (p.itemtype == 0) {
-        if (s) s->SetDiamond(s->mDiamond + p.itemcount);
+        if (s) s->AddDiamond(p.itemcount);
     } else if (p.itemtype == 1) {
         if (Role::bag) Role::bag->Add2bag(std::make_shared<dbEquip>(p.itemid, 0));
     } else if (p.itemtype == 2) {
@@ -180,30 +199,62 @@ std::optional<TBoxPrize> TBoxRules::RollAndGrant(int idx) {
     return p;
 }
 
+namespace {
+// `n` prizes rolled from pool `idx`, nothing granted yet.
+std::vector<TBoxPrize> Roll(int idx, int n) {
+    std::vector<TBoxPrize> out;
+    for (; n > 0; --n)
+        if (const RollBoxDropSD* r = RollBoxDropSD::roll(idx))
+            out.push_back({r->itemtype, r->itemid, r->itemcount});
+    return out;
+}
+
+// Whether the bag takes every prize; shows the "bag full" tip when not, and
+// then the opening changes nothing.
+bool BagTakes(const std::vector<TBoxPrize>& prizes) {
+    if (!Role::bag) return false;
+    int pieces = 0;
+    std::vector<int32_t> materials;
+    for (const TBoxPrize& p : prizes) {
+        if (p.itemtype == 1) ++pieces;
+        if (p.itemtype == 2) materials.push_back(p.itemid);
+    }
+    if (Role::bag->HasRoomFor(pieces, materials)) return true;
+    UIErrorTip::onErrTip(ctt::bag_full());
+    return false;
+}
+}  // namespace
+
 std::optional<TBoxPrize> TBoxRules::OpenBlue() {
     if (!CanRoll()) return std::nullopt;
+    std::vector<TBoxPrize> prizes = Roll(blue->dt_i, 1);
+    if (!BagTakes(prizes)) return std::nullopt;
+    // The prize before the roll is counted, so no save can hold the one
+    // without the other to the player's loss.
+    for (const TBoxPrize& p : prizes) Grant(p);
+    Role::SaveBagBeforeProfile();
     pd::TBoxBJ1& p = Role::ssd->mTBoxRoll1;
     p.RollTimes += 1;
     p.PreRollTime = Now();
     p.ondirty();
-    std::optional<TBoxPrize> prize = RollAndGrant(blue->dt_i);
     DataReport::RpBoxBJ1_BlueBox();
-    return prize;
+    if (prizes.empty()) return std::nullopt;
+    return prizes.front();
 }
 
 std::vector<TBoxPrize> TBoxRules::OpenPaid(int box) {
-    std::vector<TBoxPrize> out;
     pd::TBoxBJ2* p = Pdata(box);
     const TBoxBJ2Settings* s = Settings(box);
-    if (!p || !s) return out;
+    if (!p || !s) return {};
     const int32_t price = Price(box);
     if (Role::ssd->mDiamond < price) {
         UIErrorTip::onErrTip(UIErrorTip::kNoDiamonds);
-        return out;
+        return {};
     }
-    for (int i = box == 3 ? 10 : 1; i > 0; --i)
-        if (auto prize = RollAndGrant(s->dt_i)) out.push_back(*prize);
-    Role::ssd->SetDiamond(Role::ssd->mDiamond - price);
+    std::vector<TBoxPrize> out = Roll(s->dt_i, box == 3 ? 10 : 1);
+    if (!BagTakes(out) || !Role::ssd->ChargeDiamond(price)) return {};
+    for (const TBoxPrize& prize : out) Grant(prize);
+    Role::SaveBagBeforeProfile();
     p->RollTimes += 1;
     p->PreRollTime = Now();
     p->ondirty();
@@ -212,16 +263,17 @@ std::vector<TBoxPrize> TBoxRules::OpenPaid(int box) {
 }
 
 std::vector<TBoxPrize> TBoxRules::OpenFree(int box) {
-    std::vector<TBoxPrize> out;
     pd::TBoxBJ2* p = Pdata(box);
     const TBoxBJ2Settings* s = Settings(box);
-    if (!p || !s || !HasFreeRoll(box)) return out;
+    if (!p || !s || !HasFreeRoll(box)) return {};
     if (box == 2 && Now() <= 99) {
         UIErrorTip::onErrTip(ctt::NeedNet());
-        return out;
+        return {};
     }
-    for (int i = box == 3 ? 10 : 1; i > 0; --i)
-        if (auto prize = RollAndGrant(s->dt_i)) out.push_back(*prize);
+    std::vector<TBoxPrize> out = Roll(s->dt_i, box == 3 ? 10 : 1);
+    if (!BagTakes(out)) return {};
+    for (const TBoxPrize& prize : out) Grant(prize);
+    Role::SaveBagBeforeProfile();  // the prize before the timer
     p->FreeRollTime = Now();
     p->ondirty();
     DataReport::RpBoxRoll(box == 3 ? 1 : 0, 0);

@@ -41,8 +41,9 @@ struct TBoxRules {
     static std::optional<TBoxBJ2Settings> single, ten;
 
     // Takes rows 101 to 103. Throws TableError (settings kept) when one is
-    // missing, a setting does not parse, a period is 0 or less, or a pool
-    // is outside 0..3.
+    // missing. A row whose setting does not parse, whose price is outside
+    // 0..kMaxAmount, whose period is 0 or less or whose pool is outside 0..3
+    // is reported and left out: that box is not offered.
     static void Load(const SdTable& tboxes);
 
     // The period of `hours` that time t falls in; -1 for a period of 0 s.
@@ -69,8 +70,10 @@ struct TBoxRules {
     // Rolls pool `idx` and grants the prize; none for an empty pool.
     static std::optional<TBoxPrize> RollAndGrant(int idx);
 
-    // The openings. Each checks that it may open now and returns the
-    // prizes, or nothing when it did not open.
+    // The openings. Each checks that it may open now, rolls its prizes and
+    // checks that the bag takes them all (the "bag full" tip otherwise),
+    // then charges and grants together; it returns the prizes, or nothing
+    // when it did not open (and then nothing changed).
     static std::optional<TBoxPrize> OpenBlue();  // after a watched ad
     static std::vector<TBoxPrize> OpenPaid(int box);
     static std::vector<TBoxPrize> OpenFree(int box);

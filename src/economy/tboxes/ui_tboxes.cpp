@@ -1,5 +1,6 @@
 #include "economy/tboxes/ui_tboxes.h"
 
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "persist/equip/equip_sd.h"
 #include "persist/profile/ssd_pd.h"
@@ -75,7 +76,9 @@ GameObject* UITBoxes::RollButton(int box) const {
 }
 
 bool UITBoxes::HasRedPoint() {
-    return TBoxRules::CanRoll() || TBoxRules::HasFreeRoll(2) || TBoxRules::HasFreeRoll(3);
+    // The blue box opens on a video: it counts only where one can be watched.
+    return (TBoxRules::CanRoll() && BattleAds::Available()) || TBoxRules::HasFreeRoll(2) ||
+           TBoxRules::HasFreeRoll(3);
 }
 
 void UITBoxes::Wire() {
@@ -148,7 +151,7 @@ void UITBoxes::Refresh() {
                     std::to_string(used >= b->rt_max ? 0 : b->rt_max - used));
         const bool ready = TBoxRules::CanRoll();
         Show(Child(blueBox, "cdobj"), !ready);
-        Show(Child(blueBox, "redpoint"), ready);
+        Show(Child(blueBox, "redpoint"), ready && BattleAds::Available());
         if (!ready)
             SetText(Child(blueBox, "cdobj/Countdown"),
                     ReplaceAll(ctt::cd_reward(), "&", Util::GetTimeHMS(wait)));
@@ -156,6 +159,7 @@ void UITBoxes::Refresh() {
                             ? Child(blueBox, "btnRoll")->GetComponent<Button>()
                             : nullptr)
             btn->interactable = ready;
+        AdOfferLook::Refresh(Child(blueBox, "btnRoll"));
     }
     for (int box : {2, 3}) {
         const Ref<GameObject>& w = box == 2 ? singleBox : tenBox;
@@ -174,7 +178,7 @@ void UITBoxes::Refresh() {
 
 void UITBoxes::OnBlueRoll() {
     sound::Button();
-    if (!TBoxRules::CanRoll()) return;
+    if (!TBoxRules::CanRoll() || !adoffer::Available()) return;
     Ref<UITBoxes> self(this);
     BattleAds::Look(
         [self] {

@@ -40,9 +40,9 @@ bool Bounties::RecvReward(int32_t sid, int twice) {
     const int64_t a64 = int64_t(w->rc) * twice;
     const int32_t a = a64 > INT32_MAX ? INT32_MAX : int32_t(a64);
     if (w->rt == "c")
-        s->SetCurCoin(s->mCurCoin + a);
+        s->AddCoin(a);
     else
-        s->SetDiamond(s->mDiamond + a);
+        s->AddDiamond(a);
     Pdata()->SetRecved(uint32_t(sid));
     UIMsgBox::ShowGetItemsBox({{w->rt, 0, a}});
     DataReport::RpWanted(w->chapter, twice);

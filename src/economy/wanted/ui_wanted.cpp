@@ -1,5 +1,6 @@
 #include "economy/wanted/ui_wanted.h"
 
+#include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "economy/wanted/bounties.h"
 #include "economy/wanted/wanted_sd.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "progression/menu/main_view.h"
+#include "progression/menu/map_view.h"
 #include "shell/sound_out.h"
 #include "shell/text/ctt.h"
 #include "shell/text/text_widget.h"
@@ -108,7 +110,7 @@ void UIWanted::updateUI() {
             OnClick(go->Find("go"), [self, chapter] {
                 sound::Button();
                 if (MainView* m = MainView::inst) m->SelectTab(MainView::kTabMap);
-                (void)chapter;
+                if (MapView* map = MapView::inst) map->OpenChapter(chapter);
                 if (UIWanted* u = self.get()) ShowObj(u->gameObject(), false);
             });
         } else if (st == Bounties::State::collectable) {
@@ -120,6 +122,7 @@ void UIWanted::updateUI() {
             OnClick(go->Find("adg"), [self, sid] {
                 sound::Button();
                 if (Bounties::StateOf(sid) != Bounties::State::collectable) return;
+                if (!adoffer::Available()) return;
                 BattleAds::Look(
                     [self, sid] {
                         if (BattleAds::ChkResult() != 0) return;
@@ -128,6 +131,7 @@ void UIWanted::updateUI() {
                     },
                     AdWhere::wanted);
             });
+            AdOfferLook::Refresh(go->Find("adg"));
         } else if (st == Bounties::State::collected) {
             const bool assisting = p && p->AtkHelpBossId == uint32_t(sid);
             ShowObj(go->Find("zhuzhanzhong"), assisting);

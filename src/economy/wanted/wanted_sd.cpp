@@ -1,7 +1,7 @@
 #include "economy/wanted/wanted_sd.h"
 
 #include "shell/tables/cell_parsers.h"
-#include "shell/tables/table_error.h"
+#include "shell/tables/table_check.h"
 
 namespace qv {
 
@@ -9,32 +9,26 @@ std::vector<WantedSD> WantedSD::table;
 
 void WantedSD::Read(const SdTable& t) {
     std::vector<WantedSD> rows;
-    for (const SdTable::Row& entry : t) {
-        // Named references, not a structured binding: the lambdas below
-        // capture them (the browser build's compiler cannot capture bindings).
-        const int32_t key = entry.first;
-        const SdRecord& row = entry.second;
-        WantedSD w;
-        w.sid = key;
-        auto need = [&](const char* col, int32_t& out) {
-            if (row.Get(col).empty() || !Util::parser(out, col, row))
-                throw TableError("wanted", "row " + std::to_string(key) + ": \"" + col +
-                                               "\" is not a whole number");
-        };
-        need("chapter", w.chapter);
-        need("lvl", w.lvl);
-        need("rc", w.rc);
-        need("bossid", w.bossid[0]);
-        need("bossid2", w.bossid[1]);
-        need("bossid3", w.bossid[2]);
-        w.rt = row.Get("rt");
-        if (w.rt != "c" && w.rt != "d")
-            throw TableError("wanted", "row " + std::to_string(key) + ": reward type \"" + w.rt +
-                                           "\" is not c or d");
-        if (w.rc < 0) throw TableError("wanted", "row " + std::to_string(key) + ": negative count");
-        w.icon = row.Get("icon");
-        w.name = row.Get("name");
-        rows.push_back(std::move(w));
+    for (const auto& [key, row] : t) {
+        try {
+            const RowCells c("wanted", key, row);
+            WantedSD w;
+            w.sid = key;
+            w.chapter = c.Int("chapter", INT32_MIN, INT32_MAX);
+            w.lvl = c.Int("lvl", INT32_MIN, INT32_MAX);
+            w.rt = c.Text("rt");
+            if (w.rt != "c" && w.rt != "d")
+                c.Fail("rt", "reward type \"" + w.rt + "\" is not c or d");
+            w.rc = c.Int("rc");
+            w.bossid[0] = c.Int("bossid", INT32_MIN, INT32_MAX);
+            w.bossid[1] = c.Int("bossid2", INT32_MIN, INT32_MAX);
+            w.bossid[2] = c.Int("bossid3", INT32_MIN, INT32_MAX);
+            w.icon = row.Get("icon");
+            w.name = row.Get("name");
+            rows.push_back(std::move(w));
+        } catch (const CellError& e) {
+            TableProblems::Skipped(e);  // the bounty is left out, the others stay
+        }
     }
     table = std::move(rows);
 }

@@ -20,9 +20,9 @@ struct WantedSD {
     int32_t bossid[3] = {0, 0, 0};
 
     static std::vector<WantedSD> table;
-    // Throws TableError (the old rows kept) for a chapter, level, count or
-    // boss id that does not parse, a count below 0 or a reward type other
-    // than "c" or "d".
+    // Replaces the table. A row whose chapter, level, count or boss id does
+    // not parse, whose count is outside 0..kMaxAmount or whose reward type
+    // is not "c" or "d" is reported and left out; the other rows load.
     static void Read(const SdTable& t);
     static const WantedSD* Find(int32_t sid);
     // The ally of bounty `sid` in mode 0, 1 or 2.

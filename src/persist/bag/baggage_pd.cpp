@@ -1,5 +1,8 @@
 #include "persist/bag/baggage_pd.h"
 
+#include <algorithm>
+
+#include "persist/profile/ssd_pd.h"
 #include "persist/storage/record_decoders.h"
 #include "platform/core/log.h"
 
@@ -50,8 +53,13 @@ int Role::baggage_pd::Add2Equip(Piece db) {
 
 bool Role::baggage_pd::AddItem2bag(int32_t matid, int32_t num) {
     if (matid == 0 || num == 0) return true;
+    if (num < 0) {
+        log::Error("material " + std::to_string(matid) + ": a count of " + std::to_string(num) +
+                   " is not added");
+        return false;
+    }
     if (Stack it = GetItem(matid)) {
-        it->setCount(it->count() + num);
+        it->setCount(ssd_pd::SaturatedAdd(it->count(), num, "material count"));
         return true;
     }
     for (int i = 0; i < chaiLiao.Length(); ++i) {
@@ -61,6 +69,20 @@ bool Role::baggage_pd::AddItem2bag(int32_t matid, int32_t num) {
     }
     log::Error("bag full: material " + std::to_string(matid) + " has no place");
     return false;
+}
+
+bool Role::baggage_pd::HasRoomFor(int pieces, const std::vector<int32_t>& materials) const {
+    int freePieces = 0;
+    for (const Piece& p : bagEquipSlots.native()) freePieces += p ? 0 : 1;
+    if (freePieces < pieces) return false;
+    std::vector<int32_t> newKinds;
+    for (int32_t id : materials)
+        if (id != 0 && !GetItem(id) &&
+            std::find(newKinds.begin(), newKinds.end(), id) == newKinds.end())
+            newKinds.push_back(id);
+    int freeStacks = 0;
+    for (const Stack& st : chaiLiao.native()) freeStacks += st ? 0 : 1;
+    return int(newKinds.size()) <= freeStacks;
 }
 
 Role::baggage_pd::Stack Role::baggage_pd::GetItem(int32_t matSid) const {

@@ -59,8 +59,13 @@ class Role::baggage_pd : public Storage::fobj {
     int Add2Equip(Piece db);
     // Adds `num` of material `matid` to its stack, or starts a stack in the
     // first empty place. Nothing for an id or count of 0; false (logged) when
-    // a new kind finds no empty place.
+    // a new kind finds no empty place or the count is negative. A stack stops
+    // at the largest count (logged) rather than wrap.
     bool AddItem2bag(int32_t matid, int32_t num);
+    // Whether the bag takes `pieces` more pieces of equipment and the
+    // materials `materials` (ids; 0 is none, a kind without a stack needs a
+    // free material place). Grants ask this before anything is charged.
+    bool HasRoomFor(int pieces, const std::vector<int32_t>& materials) const;
     // The first stack of that material, or none.
     Stack GetItem(int32_t matSid) const;
     int32_t GetMatNum(int32_t matSid) const;

@@ -28,6 +28,7 @@ void InstallProfile() {
     StaticDataMgr::SetReceiver("items", [](const SdTable& t) { ItemSD::Load(t); });
     StaticDataMgr::SetReceiver("strength", [](const SdTable& t) { StrengthSD::Load(t); });
     Storage::SetDigestErrorNotice([] { Role::ErrorTip(ctt::rd_err()); });
+    Storage::SetSaveFailureNotice([](const std::string&) { Role::ErrorTip(ctt::save_err()); });
 }
 
 }  // namespace qv

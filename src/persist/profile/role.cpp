@@ -77,20 +77,13 @@ void Role::ErrorTip(const std::string& text) {
     UIErrorTip::onErrTip(text);
 }
 
-void Role::FlushSaves() {
-    if (!Storage::SaveThreadOpen()) return;
-    auto pending = [] {
-        for (const Storage::fobj* r : Storage::objs())
-            if (r->isdirty.load()) return true;
-        return false;
-    };
-    Storage::WaitUntilIdle();
-    // Each step hands over at most one record; a record that fails to
-    // serialize is no longer dirty, so this ends.
-    while (pending()) {
-        Storage::Step();
-        Storage::WaitUntilIdle();
-    }
+bool Role::FlushSaves() {
+    if (!Storage::SaveThreadOpen()) return !Storage::Unsaved();
+    return Storage::Flush();
+}
+
+void Role::SaveBagBeforeProfile() {
+    if (ssd && bag) ssd->SaveAfter(*bag);
 }
 
 void Role::ResetProfile() {

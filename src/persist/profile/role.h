@@ -160,8 +160,14 @@ class Role : public Component {
     static void ResetProfile();
 
     // Writes every pending change of the profile files now, waiting for the
-    // save thread (nothing when the save thread is not running).
-    static void FlushSaves();
+    // save thread (nothing when the save thread is not running). False when
+    // a change is left unsaved (a save failed; it is tried again later).
+    static bool FlushSaves();
+    // An operation that grants into the bag and marks itself done in the
+    // profile record (a box's timer, a pack's bought mark) calls this: the
+    // bag's changes reach the disk first, so a kill between the two saves
+    // can only leave the player ahead.
+    static void SaveBagBeforeProfile();
 
     Role();
     ~Role() override;

@@ -5,6 +5,7 @@
 #include "persist/profile/level_tables.h"
 #include "persist/profile/record_json.h"
 #include "persist/storage/record_decoders.h"
+#include "platform/core/log.h"
 #include "services/analytics/data_report.h"
 
 namespace qv {
@@ -58,7 +59,47 @@ void Role::ssd_pd::SetTiliNoUpLimit(int32_t v) {
     Role::Changed(Shown::Tili);
 }
 
+int32_t Role::ssd_pd::SaturatedAdd(int32_t have, int64_t n, const char* what) {
+    if (n <= 0) return std::max(have, 0);
+    const int64_t sum = int64_t(std::max(have, 0)) + n;
+    if (sum > INT32_MAX) {
+        log::Warn(std::string(what) + " stop at " + std::to_string(INT32_MAX) + ": " +
+                  std::to_string(have) + " + " + std::to_string(n) + " would pass it");
+        return INT32_MAX;
+    }
+    return int32_t(sum);
+}
+
+void Role::ssd_pd::AddCoin(int64_t n) {
+    SetCurCoin(SaturatedAdd(mCurCoin, n, "coins"));
+}
+void Role::ssd_pd::AddDiamond(int64_t n) {
+    SetDiamond(SaturatedAdd(mDiamond, n, "diamonds"));
+}
+void Role::ssd_pd::AddTiliNoUpLimit(int64_t n) {
+    SetTiliNoUpLimit(SaturatedAdd(mTili, n, "stamina"));
+}
+bool Role::ssd_pd::ChargeCoin(int64_t n) {
+    if (n < 0 || n > mCurCoin) return false;
+    SetCurCoin(int32_t(mCurCoin - n));
+    return true;
+}
+bool Role::ssd_pd::ChargeDiamond(int64_t n) {
+    if (n < 0 || n > mDiamond) return false;
+    SetDiamond(int32_t(mDiamond - n));
+    return true;
+}
+
+namespace {
+int32_t NotBelowZero(int32_t v, const char* what) {
+    if (v >= 0) return v;
+    log::Error(std::string(what) + " set to " + std::to_string(v) + ": stored as 0");
+    return 0;
+}
+}  // namespace
+
 void Role::ssd_pd::SetCurCoin(int32_t v) {
+    v = NotBelowZero(v, "coins");
     mCurCoin = v;
     ondirty();
     Role::Changed(Shown::Coin);
@@ -66,6 +107,7 @@ void Role::ssd_pd::SetCurCoin(int32_t v) {
 }
 
 void Role::ssd_pd::SetDiamond(int32_t v) {
+    v = NotBelowZero(v, "diamonds");
     mDiamond = v;
     ondirty();
     Role::Changed(Shown::Diamond);

@@ -92,11 +92,25 @@ class Role::ssd_pd : public Storage::fobj, public SsdFields {
     void write(ByteStream& s) const override { SsdFields::WriteFields(s); }
     void read(ByteStream& s) override { SsdFields::ReadFields(s); }
 
+    // Balances never go below 0 and never wrap. An add stops at the largest
+    // value an int32_t holds (and says so in the log); a negative amount adds
+    // nothing. A charge takes `n` only when the balance holds it and tells
+    // whether it did: a refused charge changes nothing.
+    void AddCoin(int64_t n);
+    void AddDiamond(int64_t n);
+    // Stamina without the cap (rewards may exceed it).
+    void AddTiliNoUpLimit(int64_t n);
+    bool ChargeCoin(int64_t n);
+    bool ChargeDiamond(int64_t n);
+    // The balance `have` plus `n`, within 0 .. INT32_MAX; logs a stop at the top.
+    static int32_t SaturatedAdd(int32_t have, int64_t n, const char* what);
+
     // Setters: each stores the value and marks the record dirty.
     // Clamped to 0 .. Role::TiliMax().
     void SetTili(int32_t v);
     // Without the upper limit (rewards may exceed the cap).
     void SetTiliNoUpLimit(int32_t v);
+    // Coins and diamonds: a value below 0 is stored as 0 (and logged).
     void SetCurCoin(int32_t v);
     void SetDiamond(int32_t v);
     // Recomputes the account level; reports it when it changed.

@@ -32,6 +32,54 @@ std::string RecordName(const std::string& path) {
 
 }  // namespace
 
+namespace {
+// Length of the well-formed UTF-8 sequence at s[i], or 0.
+size_t Utf8At(std::string_view s, size_t i) {
+    const auto b = [&](size_t k) { return i + k < s.size() ? uint8_t(s[i + k]) : 0; };
+    const uint8_t c = b(0);
+    const auto tail = [&](size_t k) { return (b(k) & 0xC0) == 0x80; };
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const uint8_t lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return b(1) >= lo && b(1) <= hi && tail(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const uint8_t lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return b(1) >= lo && b(1) <= hi && tail(2) && tail(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// A text as it is when it is UTF-8; otherwise every byte that is not part
+// of a well-formed sequence becomes "\xNN", so the description can be
+// printed as JSON.
+std::string EscapedText(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        if (size_t n = Utf8At(s, i)) {
+            out.append(s, i, n);
+            i += n;
+        } else {
+            static const char* kHex = "0123456789abcdef";
+            const auto c = uint8_t(s[i++]);
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+void EscapeTexts(Json& j) {
+    if (j.is_string()) {
+        j = EscapedText(j.get<std::string>());
+    } else if (j.is_structured()) {
+        for (auto& v : j) EscapeTexts(v);
+    }
+}
+}  // namespace
+
 Json DescribeSaveFile(const std::string& path) {
     Json j;
     j["file"] = io::NameOf(path);
@@ -57,6 +105,7 @@ Json DescribeSaveFile(const std::string& path) {
     } catch (const std::exception& e) {
         j["error"] = e.what();
     }
+    EscapeTexts(j);
     return j;
 }
 

@@ -12,7 +12,8 @@ namespace qv {
 
 // {"file", "kind", "file_size", "payload_size", "digest_ok", "record": {"version",
 // "payload_hex", "fields" (from the file's registered decoder) or
-// "decode_error"}}, or {"file", "error"} when the file cannot be read.
+// "decode_error"}}, or {"file", "error"} when the file cannot be read. Bytes
+// of a text that are not UTF-8 are shown as "\xNN", so it always prints.
 Json DescribeSaveFile(const std::string& path);
 
 struct SaveCheck {

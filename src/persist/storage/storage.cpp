@@ -23,6 +23,14 @@ struct State {
     std::atomic<bool> threadRunning{false};
     std::vector<Storage::fobj*> objs;
     std::function<void()> digestNotice;
+    std::function<void(const std::string&)> failureNotice;
+    // Written by the save thread before it clears waitForSave.
+    std::atomic<bool> failed{false};
+    std::string failure;
+    // Main thread: the record last handed over, until its result is seen;
+    // whether the saves are failing (reported once per run of failures).
+    Storage::fobj* handed = nullptr;
+    bool failing = false;
     // Without a save thread the main thread writes each record itself, and a
     // save counts as done once lasting storage has taken it (io::Persist).
     bool inlineSaves = false;
@@ -95,13 +103,53 @@ void SaveOne(const std::string& path, ByteStream& bs) {
 }
 
 // Writes the payload handed over for `path` (save thread, or the main thread
-// when saves are inline).
-void WriteHandedOver(const std::string& path, ByteStream& bs) {
+// when saves are inline). False when it failed; the reason is kept for the
+// main thread to report.
+bool WriteHandedOver(const std::string& path, ByteStream& bs) {
     try {
         SaveOne(path, bs);
+        return true;
     } catch (const std::exception& e) {
-        log::Error("save of " + path + " failed: " + e.what());
+        S().failure = path + ": " + e.what();
+        return false;
     }
+}
+
+// The result of the save handed over last, once it is written: a failed
+// record is dirty again, and the failure is reported (main thread).
+void TakeResult(State& s) {
+    Storage::fobj* rec = s.handed;
+    if (!rec) return;
+    s.handed = nullptr;
+    if (!s.failed.load()) {
+        if (s.failing) log::Info("saves succeed again: " + rec->fpath);
+        s.failing = false;
+        return;
+    }
+    if (!rec->ignoredirty) rec->isdirty.store(true);  // written again at the next step
+    if (s.failing) return;
+    s.failing = true;
+    log::Error("save of " + s.failure + " failed; it is tried again");
+    if (s.failureNotice) s.failureNotice(s.failure);
+}
+
+// The record to save now: the first dirty one, or a dirty record it must
+// follow (and so on); none when nothing is dirty.
+Storage::fobj* Next(State& s) {
+    Storage::fobj* pick = nullptr;
+    for (Storage::fobj* rec : s.objs)
+        if (rec->isdirty.load()) {
+            pick = rec;
+            break;
+        }
+    for (size_t hops = 0; pick && hops < s.objs.size(); ++hops) {
+        std::vector<Storage::fobj*>& first = Storage::FollowedBy(*pick);
+        // Records that follow nothing unsaved any more forget it.
+        std::erase_if(first, [](Storage::fobj* r) { return !r->isdirty.load(); });
+        if (first.empty()) break;
+        pick = first.front();
+    }
+    return pick;
 }
 
 void SaveThreadMain() {
@@ -111,7 +159,8 @@ void SaveThreadMain() {
         s.sign.Wait();
         Storage::fobj* rec = s.waitForSave.load();
         if (!rec) continue;
-        WriteHandedOver(rec->fpath, s.bsForSave);
+        const bool ok = WriteHandedOver(rec->fpath, s.bsForSave);
+        s.failed.store(!ok);
         s.waitForSave.store(nullptr);
     }
 }
@@ -127,23 +176,25 @@ void PersistWritten() {
     });
 }
 
-// Inline saves: serializes and writes one dirty record now. False when none.
+// Inline saves: serializes and writes one dirty record now. False when none
+// was written (nothing dirty, or the save failed: it stays dirty).
 bool WriteOneDirtyInline() {
     State& s = S();
-    for (Storage::fobj* rec : s.objs) {
-        if (!rec->isdirty.load()) continue;
-        s.bsForSave.clearData();
-        rec->isdirty.store(false);
-        try {
-            rec->writeto(s.bsForSave);
-        } catch (const std::exception& e) {
-            log::Error("serializing " + rec->fpath + " failed: " + e.what());
-            return true;
-        }
-        WriteHandedOver(rec->fpath, s.bsForSave);
+    Storage::fobj* rec = Next(s);
+    if (!rec) return false;
+    s.bsForSave.clearData();
+    rec->isdirty.store(false);
+    try {
+        rec->writeto(s.bsForSave);
+    } catch (const std::exception& e) {
+        log::Error("serializing " + rec->fpath + " failed: " + e.what());
         return true;
     }
-    return false;
+    s.handed = rec;
+    s.failed.store(!WriteHandedOver(rec->fpath, s.bsForSave));
+    const bool ok = !s.failed.load();
+    TakeResult(s);
+    return ok;
 }
 
 }  // namespace
@@ -160,6 +211,7 @@ void Storage::FileSafeMove(const std::string& from, const std::string& to) {
 void Storage::CheckFileErr(const std::string& path) {
     const std::string bk = Backup(path);
     if (!io::FileExists(bk)) return;
+    if (ProbeFile(path).ok) return;  // the whole, newer state: the backup is replaced next
     Probe b = ProbeFile(bk);
     if (b.ok) {
         FileSafeMove(bk, path);
@@ -170,15 +222,10 @@ void Storage::CheckFileErr(const std::string& path) {
 
 std::optional<Storage::Found> Storage::Examine(const std::string& fpath) {
     const std::string bk = Backup(fpath);
+    Probe f = ProbeFile(fpath);
+    if (f.ok) return Found{false, std::move(*f.ok)};
     Probe b = ProbeFile(bk);
     if (b.ok) return Found{true, std::move(*b.ok)};
-    Probe f = ProbeFile(fpath);
-    if (f.ok) {
-        if (b.there)
-            log::Error("backup " + bk + " does not verify (" + b.error + "); " + fpath +
-                       " is read instead");
-        return Found{false, std::move(*f.ok)};
-    }
     if (!f.there && !b.there) return std::nullopt;
     if (f.there && b.there)
         log::Error("neither " + fpath + " (" + f.error + ") nor its backup (" + b.error +
@@ -231,18 +278,11 @@ void Storage::SaveAllNow() {
     if (!SaveThreadOpen()) return;
     if (s.inlineSaves) {
         bool wrote = false;
-        while (WriteOneDirtyInline()) wrote = true;
+        while (WriteOneDirtyInline()) wrote = true;  // ends at a failed save
         if (wrote) PersistWritten();
         return;
     }
-    for (;;) {
-        WaitUntilIdle();
-        bool dirty = false;
-        for (fobj* rec : s.objs) dirty = dirty || (rec->isdirty.load() && !rec->ignoredirty);
-        if (!dirty) return;
-        Step();
-        if (!Saving()) return;  // nothing could be handed over (a serializing error)
-    }
+    Flush();
 }
 
 bool Storage::SaveThreadOpen() {
@@ -255,6 +295,9 @@ void Storage::ForgetSaveThreadAfterFork() {
     s.threadRunning.store(false);
     s.waitForSave.store(nullptr);
     s.sign.Reset();
+    s.handed = nullptr;
+    s.failed.store(false);
+    s.failing = false;
 }
 
 void Storage::Step() {
@@ -266,21 +309,60 @@ void Storage::Step() {
         return;
     }
     if (s.waitForSave.load()) return;
-    for (fobj* rec : s.objs) {
-        if (!rec->isdirty.load()) continue;
-        s.bsForSave.clearData();
-        rec->isdirty.store(false);
-        try {
-            rec->writeto(s.bsForSave);
-        } catch (const std::exception& e) {
-            // Not saved again until its next change; the file keeps the last state.
-            log::Error("serializing " + rec->fpath + " failed: " + e.what());
-            return;
-        }
-        s.waitForSave.store(rec);
-        s.sign.Set();
+    TakeResult(s);
+    fobj* rec = Next(s);
+    if (!rec) return;
+    s.bsForSave.clearData();
+    rec->isdirty.store(false);
+    try {
+        rec->writeto(s.bsForSave);
+    } catch (const std::exception& e) {
+        // Not saved again until its next change; the file keeps the last state.
+        log::Error("serializing " + rec->fpath + " failed: " + e.what());
         return;
     }
+    s.handed = rec;
+    s.waitForSave.store(rec);
+    s.sign.Set();
+}
+
+bool Storage::Flush() {
+    State& s = S();
+    if (!SaveThreadOpen()) return !Unsaved();
+    if (s.inlineSaves) {
+        SaveAllNow();
+        return !Unsaved();
+    }
+    WaitUntilIdle();
+    TakeResult(s);
+    // Each step hands over one record; a record that fails to serialize is
+    // no longer dirty, and a failed save ends the flush, so this ends.
+    for (;;) {
+        bool dirty = false;
+        for (const fobj* r : s.objs) dirty = dirty || r->isdirty.load();
+        if (!dirty) break;
+        Step();
+        // Nothing handed over (a record that failed to serialize, or one
+        // waiting for another). Not Saving(): the thread may already be done.
+        if (!s.handed) break;
+        WaitUntilIdle();
+        const bool failed = s.failed.load();
+        TakeResult(s);
+        if (failed) break;
+    }
+    return !Unsaved();
+}
+
+bool Storage::Unsaved() {
+    State& s = S();
+    if (s.waitForSave.load() || s.failing || (s.handed && s.failed.load())) return true;
+    for (const fobj* r : s.objs)
+        if (r->isdirty.load()) return true;
+    return false;
+}
+
+void Storage::SetSaveFailureNotice(std::function<void(const std::string&)> notice) {
+    S().failureNotice = std::move(notice);
 }
 
 bool Storage::Saving() {
@@ -329,12 +411,15 @@ void Storage::Register(fobj* r) {
 void Storage::Unregister(fobj* r) {
     auto& v = S().objs;
     v.erase(std::remove(v.begin(), v.end(), r), v.end());
-    if (S().waitForSave.load() != r) return;
-    if (!SaveThreadOpen()) {
-        S().waitForSave.store(nullptr);
-        return;
+    for (fobj* o : v) std::erase(o->after_, r);
+    if (S().waitForSave.load() == r) {
+        if (!SaveThreadOpen())
+            S().waitForSave.store(nullptr);
+        else
+            while (S().waitForSave.load() == r)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    while (S().waitForSave.load() == r) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (S().handed == r) S().handed = nullptr;
 }
 
 Storage::fobj::fobj(const std::string& fileName) : fpath(SaveFolder() + fileName) {
@@ -347,6 +432,15 @@ Storage::fobj::~fobj() {
 
 void Storage::fobj::ondirty() {
     if (!ignoredirty) isdirty.store(true);
+}
+
+std::vector<Storage::fobj*>& Storage::FollowedBy(fobj& r) {
+    return r.after_;
+}
+
+void Storage::fobj::SaveAfter(fobj& first) {
+    if (&first == this) return;
+    if (std::find(after_.begin(), after_.end(), &first) == after_.end()) after_.push_back(&first);
 }
 
 bool Storage::fobj::load() {

@@ -3,12 +3,15 @@
 //
 // Every file record (Storage::fobj) owns one save file in the save folder.
 // Records mark themselves dirty on change; once per frame Step() serializes
-// the first dirty record (in construction order) into the one shared 2 MiB
-// buffer and hands it to the save thread, which seals it with a salted MD5,
+// the first dirty record (in construction order, but after the records it
+// was told to follow, see fobj::SaveAfter) into the one shared 2 MiB buffer
+// and hands it to the save thread, which seals it with a salted MD5,
 // compresses large bodies, writes the new file under a temporary name in
 // the folder, flushes it and renames it over the old one (which stays as the
 // backup until then), so that an interrupted save, the first one included,
-// never loses the previous state.
+// never loses the previous state. A save that fails (full disk, I/O error,
+// a folder in the way) leaves its record dirty: the next step writes it
+// again, and the failure is reported once per run of failures.
 //
 // Threading: two threads. The main thread constructs records, runs Step(),
 // reads save files and deletes them. The save thread only touches the shared
@@ -42,15 +45,17 @@ class Storage {
 
     // A stream over the verified payload of a save file (capacity = payload
     // length), or none when neither the file nor a backup of it exists. A
-    // backup left by an interrupted save is restored first, when it verifies
-    // (see Examine). Throws StorageError on a malformed, oversized or
+    // backup left by an interrupted save is restored first when it is what
+    // Examine picks. Throws StorageError on a malformed, oversized or
     // unreadable file or a digest mismatch.
     static std::optional<ByteStream> Read(const std::string& fpath);
 
-    // What a load of `fpath` would use, changing nothing. A backup ("X.bk")
-    // that verifies is what the load restores and reads. A backup that does
-    // not verify never destroys a file that does: the file is read and the
-    // backup is left for the next save to replace. When neither verifies,
+    // What a load of `fpath` would use, changing nothing. The file wins
+    // whenever it verifies: it is only ever written whole through a
+    // temporary file and a rename, so a backup beside it is the older state
+    // an interrupted save left. A backup ("X.bk") that verifies is restored
+    // and read only when the file is missing or fails its check. A backup
+    // that does not verify is left for the next save to replace. When neither verifies,
     // the file's error (or the lone backup's) is thrown and both stay as they
     // are. None when neither exists. Files larger than any save can be
     // (savefile::kMaxFile) are refused before they are read.
@@ -86,6 +91,15 @@ class Storage {
     // True while a record is handed to the save thread (inline: until
     // lasting storage has taken it).
     static bool Saving();
+    // Writes every dirty record now, one after another; stops at the first
+    // save that fails (its record stays dirty). True when nothing is left
+    // unsaved.
+    static bool Flush();
+    // True when a record has changes not on disk, or the last save failed.
+    static bool Unsaved();
+    // Shown when a save fails after the saves before it succeeded (the
+    // error tip); `what` names the file and the error.
+    static void SetSaveFailureNotice(std::function<void(const std::string& what)> notice);
     // Waits (polling every millisecond) until no save is in progress.
     static void WaitUntilIdle();
 
@@ -113,6 +127,9 @@ class Storage {
     static void FileSafeMove(const std::string& from, const std::string& to);
     static void CheckFileErr(const std::string& path);
 
+    // The records `r` was told to follow (fobj::SaveAfter), for the step.
+    static std::vector<fobj*>& FollowedBy(fobj& r);
+
   private:
     friend class fobj;
     static void Register(fobj* r);
@@ -139,6 +156,12 @@ class Storage::fobj {
 
     // A value changed: marks the record dirty unless changes are ignored.
     void ondirty();
+    // The changes `first` has now reach the disk before this record's next
+    // save: an operation that grants into one record and marks itself done
+    // in another (a box's prize and its timer) calls this on the mark's
+    // record, so a kill between the two saves can only leave the player
+    // ahead.
+    void SaveAfter(fobj& first);
     // Reads the record from its file. False when there is no file; errors
     // propagate.
     bool load();
@@ -147,6 +170,10 @@ class Storage::fobj {
     std::atomic<bool> isdirty{false};
     // While set, change notifications are ignored (main thread only).
     bool ignoredirty = false;
+
+  private:
+    friend class Storage;
+    std::vector<fobj*> after_;  // records to save before this one (main thread)
 };
 
 // A record embedded in a file record and written by it at a fixed place.

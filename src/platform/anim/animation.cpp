@@ -1,6 +1,7 @@
 #include "platform/anim/animation.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/det_math.h"
 #include "platform/core/engine.h"
@@ -254,7 +255,13 @@ void Animation::ApplyPose() {
             break;
     }
     b->transform().setLocalPosition(pos);
-    b->transform().setLocalRotation(restRot_ * QuatFromEuler(euler));
+    const auto same = [](const auto& a, const auto& b) {
+        return std::memcmp(&a, &b, sizeof(a)) == 0;
+    };
+    if (!turn_.valid || !same(turn_.euler, euler) || !same(turn_.rest, restRot_)) {
+        turn_ = {restRot_, euler, restRot_ * QuatFromEuler(euler), true};
+    }
+    b->transform().setLocalRotation(turn_.rot);
 }
 
 }  // namespace qv

@@ -91,6 +91,14 @@ class Animation : public Component {
     bool restKnown_ = false;
     Vec3 restPos_{0};
     Quat restRot_ = QuatIdentity();
+    // The body's last posed rotation and what it was made from: a pose that
+    // keeps its angles (most clips hold them still) is not turned again.
+    struct PoseTurn {
+        Quat rest = QuatIdentity();
+        Vec3 euler{0};
+        Quat rot = QuatIdentity();
+        bool valid = false;
+    } turn_;
 };
 
 }  // namespace qv

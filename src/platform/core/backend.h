@@ -28,6 +28,12 @@ class Backend {
     // Writes the last presented frame as PNG; false when there is none.
     virtual bool SaveScreenshot(const std::string& file) { return false; }
     virtual bool headless() const = 0;
+    // A replay feeds the input itself: the backend then still pumps its
+    // window (closing, resizing) but passes no pointer, key or focus event on.
+    void IgnoreInput(bool ignore) { ignoreInput_ = ignore; }
+
+  protected:
+    bool ignoreInput_ = false;
 };
 
 }  // namespace qv

@@ -24,6 +24,10 @@ int64_t UtcNow() {
         std::lock_guard lk(g_utcMu);
         if (g_utc) return g_utc();
     }
+    return SystemUtcNow();
+}
+
+int64_t SystemUtcNow() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }

@@ -36,6 +36,8 @@ class Clock {
 
 // UTC wall clock as seconds since 1970-01-01 (Unix time).
 int64_t UtcNow();
+// The system's own clock, whatever source UtcNow() reads.
+int64_t SystemUtcNow();
 // Tests replace the wall clock; pass nullptr to restore the system clock.
 void SetUtcSource(std::function<int64_t()> source);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 
@@ -506,6 +507,15 @@ void Engine::Quit() {
     size_t n = comps_.size();
     for (size_t i = 0; i < n; ++i)
         if (comps_[i] && comps_[i]->awoken_) comps_[i]->OnApplicationQuit();
+}
+
+void Engine::ApplicationPause(bool paused) {
+    input::NoteFocus(!paused);
+    for (GameObject* r : Roots()) {
+        std::vector<Component*> cs;
+        r->GetComponentsInChildren(cs);
+        for (Component* c : cs) c->OnApplicationPause(paused);
+    }
 }
 
 }  // namespace qv

@@ -63,6 +63,10 @@ class Engine {
     void Frame(float realDt);
     // Tells every component the application quits.
     void Quit();
+    // The window lost (paused) or regained the focus: notes the change in the
+    // frame's input (a recording keeps it) and tells every component under
+    // the root objects. The backend releases held input itself first.
+    void ApplicationPause(bool paused);
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
 

@@ -35,6 +35,25 @@ void JsonFieldReader::Vec(const char* n, std::vector<T>& v) {
     }
 }
 
+void JsonFieldReader::Field(const char* n, float& v) {
+    Num(n, v);
+}
+void JsonFieldReader::Field(const char* n, double& v) {
+    Num(n, v);
+}
+void JsonFieldReader::Field(const char* n, int& v) {
+    Num(n, v);
+}
+void JsonFieldReader::Field(const char* n, std::vector<float>& v) {
+    Vec(n, v);
+}
+void JsonFieldReader::Field(const char* n, std::vector<int>& v) {
+    Vec(n, v);
+}
+void JsonFieldReader::Field(const char* n, std::vector<std::string>& v) {
+    Vec(n, v);
+}
+
 void JsonFieldReader::Field(const char* n, bool& v) {
     if (auto* e = Take(n)) {
         if (e->is_boolean())

@@ -23,17 +23,17 @@ class JsonFieldReader : public FieldVisitor {
   public:
     JsonFieldReader(const Json& j, std::vector<PendingRef>& refs, std::string where)
         : j_(j), refs_(refs), where_(std::move(where)) {}
-    void Field(const char* n, float& v) override { Num(n, v); }
-    void Field(const char* n, double& v) override { Num(n, v); }
-    void Field(const char* n, int& v) override { Num(n, v); }
+    void Field(const char* n, float& v) override;
+    void Field(const char* n, double& v) override;
+    void Field(const char* n, int& v) override;
     void Field(const char* n, bool& v) override;
     void Field(const char* n, std::string& v) override;
     void Field(const char* n, Vec2& v) override;
     void Field(const char* n, Vec3& v) override;
     void Field(const char* n, Color& v) override;
-    void Field(const char* n, std::vector<float>& v) override { Vec(n, v); }
-    void Field(const char* n, std::vector<int>& v) override { Vec(n, v); }
-    void Field(const char* n, std::vector<std::string>& v) override { Vec(n, v); }
+    void Field(const char* n, std::vector<float>& v) override;
+    void Field(const char* n, std::vector<int>& v) override;
+    void Field(const char* n, std::vector<std::string>& v) override;
     void Field(const char* n, Ref<GameObject>& v) override;
     void Field(const char* n, std::vector<Ref<GameObject>>& v) override;
     // Keys of the data that no field took (typos in content).
@@ -44,6 +44,8 @@ class JsonFieldReader : public FieldVisitor {
                       std::function<GameObject*()>) override;
 
   private:
+    // Defined in the .cpp file only, so every caller of them is there too
+    // (an inline caller in this header would need them in every build type).
     template <class T>
     void Num(const char* n, T& v);
     template <class T>

@@ -1,7 +1,6 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
-#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
@@ -12,18 +11,6 @@ namespace qv {
 
 Transform* Transform::parent() const {
     return go_->parent_ ? &go_->parent_->tf_ : nullptr;
-}
-
-namespace {
-std::atomic<uint64_t> g_poseCount{0};
-}  // namespace
-
-uint64_t Transform::NextStamp() {
-    return g_poseCount.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-uint64_t Transform::Now() {
-    return g_poseCount.load(std::memory_order_relaxed);
 }
 
 bool Transform::MovedSince(uint64_t s) const {

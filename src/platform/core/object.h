@@ -4,6 +4,7 @@
 // components. Destroy() is deferred to the end of the frame, DestroyImmediate()
 // happens now; anything that holds an object it does not own keeps a Ref<T>.
 // Threading: main thread only.
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,15 +31,20 @@ class Transform {
     Vec3 localPosition() const { return lpos_; }
     Quat localRotation() const { return lrot_; }
     Vec3 localScale() const { return lscale_; }
+    // Setting the very value it holds (the same bits) is no change: the pose
+    // keeps its stamp, so nothing below it works its world pose out again.
     void setLocalPosition(const Vec3& p) {
+        if (SameBits(lpos_, p)) return;
         lpos_ = p;
         Touch();
     }
     void setLocalRotation(const Quat& q) {
+        if (SameBits(lrot_, q)) return;
         lrot_ = q;
         Touch();
     }
     void setLocalScale(const Vec3& s) {
+        if (SameBits(lscale_, s)) return;
         lscale_ = s;
         Touch();
     }
@@ -69,7 +75,7 @@ class Transform {
     // stamp from one rising count. Now() is the count; MovedSince(s) tells
     // whether this transform or one above it changed after Now() read s, that
     // is whether the world pose may differ from the one seen then.
-    static uint64_t Now();
+    static uint64_t Now() { return poseCount_; }
     bool MovedSince(uint64_t s) const;
 
     Transform* parent() const;
@@ -88,8 +94,14 @@ class Transform {
 
   private:
     friend class GameObject;
-    static uint64_t NextStamp();
+    // Objects live on the main thread only, so the count is a plain one.
+    static inline uint64_t poseCount_ = 0;
+    static uint64_t NextStamp() { return ++poseCount_; }
     void Touch() { stamp_ = NextStamp(); }
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
 
     GameObject* go_;
     Vec3 lpos_{0, 0, 0};

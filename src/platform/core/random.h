@@ -17,6 +17,10 @@ int RangeInt(int lo, int hi);
 
 // Tests script the draws: every Value() returns the next number from `src`.
 // Pass nullptr to go back to the seeded generator.
+// Numbers drawn from the seeded generator since the last Seed() (a replay's
+// state check: two runs that drew differently have parted).
+uint64_t Draws();
+
 void SetSource(std::function<float()> src);
 
 }  // namespace qv::rnd

@@ -1,5 +1,6 @@
 #include "platform/core/render_components.h"
 
+#include "platform/core/draw_list.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 
@@ -38,6 +39,19 @@ void TrailRenderer::LateUpdate() {
     size_t drop = 0;
     while (drop < points.size() && now - points[drop].t > time) ++drop;
     if (drop) points.erase(points.begin(), points.begin() + long(drop));
+}
+
+void MeshRenderer::OnEnable() {
+    DrawList<MeshRenderer>::Enter(this);
+}
+void MeshRenderer::OnDisable() {
+    DrawList<MeshRenderer>::Leave(this);
+}
+void TrailRenderer::OnEnable() {
+    DrawList<TrailRenderer>::Enter(this);
+}
+void TrailRenderer::OnDisable() {
+    DrawList<TrailRenderer>::Leave(this);
 }
 
 void RegisterEngineComponents() {

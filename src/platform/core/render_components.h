@@ -1,6 +1,7 @@
 #pragma once
 // Components the renderer draws. They hold only data, so the headless backend
-// runs the same scenes; the window backend reads them each frame.
+// runs the same scenes; the window backend reads them each frame from their
+// draw lists (platform/core/draw_list.h).
 // Lifetime: owned by their game objects. Threading: main thread only.
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ class MeshRenderer : public Component {
     // (a hit flash) and a fade multiplied into the colour's alpha.
     float flash = 0;
     float fade = 1;
+    int drawSlot = -1;  // place in DrawList<MeshRenderer>
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override {
         v.Field("mesh", mesh);
         v.Field("color", color);
@@ -67,9 +71,12 @@ class TrailRenderer : public Component {
         double t;
     };
     std::vector<Point> points;
+    int drawSlot = -1;  // place in DrawList<TrailRenderer>
     // Forgets the drawn trail (a reused effect does not streak from its old place).
     void Clear() { points.clear(); }
     void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override {
         v.Field("time", time);
         v.Field("width", width);

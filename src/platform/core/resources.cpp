@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/log.h"
+#include "platform/core/packed_json.h"
 #include "platform/core/paths.h"
 
 namespace qv {
@@ -36,6 +37,11 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& file) {
 }
 
 std::string Resources::Find(std::string_view path, std::string_view ext) const {
+    return Find(path, std::initializer_list<std::string_view>{ext});
+}
+
+std::string Resources::Find(std::string_view path,
+                            std::initializer_list<std::string_view> exts) const {
     std::vector<std::string> roots = roots_;
     if (roots.empty()) {
         if (!paths::ResourceDir().empty()) roots.push_back(paths::ResourceDir());
@@ -44,19 +50,22 @@ std::string Resources::Find(std::string_view path, std::string_view ext) const {
     // Paths never climb out of the resource folders.
     if (path.find("..") != std::string_view::npos) return {};
     for (auto& r : roots) {
-        std::string f = r;
-        if (!f.empty() && f.back() != '/') f += '/';
-        f.append(path);
-        f.append(ext);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(f, ec)) return f;
+        std::string base = r;
+        if (!base.empty() && base.back() != '/') base += '/';
+        base.append(path);
+        for (std::string_view ext : exts) {
+            std::string f = base;
+            f.append(ext);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(f, ec)) return f;
+        }
     }
     return {};
 }
 
 ResKind Resources::KindOf(std::string_view path) {
-    if (!Find(path, ".prefab.json").empty()) return ResKind::Template;
-    if (!Find(path, ".scene.json").empty()) return ResKind::Scene;
+    if (!Find(path, {".prefab.pack", ".prefab.json"}).empty()) return ResKind::Template;
+    if (!Find(path, {".scene.pack", ".scene.json"}).empty()) return ResKind::Scene;
     if (!Find(path, ".bytes").empty()) return ResKind::Bytes;
     if (!Find(path, ".png").empty() || !Find(path, ".sprite.json").empty()) return ResKind::Sprite;
     if (!Find(path, ".wav").empty() || !Find(path, ".ogg").empty()) return ResKind::Clip;
@@ -69,31 +78,41 @@ std::optional<std::vector<uint8_t>> Resources::Bytes(std::string_view path) {
     return ReadFileBytes(f);
 }
 
-std::shared_ptr<const TemplateRes> Resources::LoadJson(std::string_view path, std::string_view ext,
-                                                       bool scene) {
+std::shared_ptr<const TemplateRes> Resources::LoadJson(std::string_view path, bool scene) {
     auto& map = scene ? cache_->scenes : cache_->templates;
     if (auto it = map.find(path); it != map.end()) return it->second;
-    std::string f = Find(path, ext);
+    const std::string packed = scene ? ".scene.pack" : ".prefab.pack";
+    const std::string plain = scene ? ".scene.json" : ".prefab.json";
+    std::string f = Find(path, {packed, plain});
     if (f.empty()) return nullptr;
     auto bytes = ReadFileBytes(f);
     if (!bytes) return nullptr;
     auto res = std::make_shared<TemplateRes>();
     res->path = std::string(path);
-    try {
-        res->data = Json::parse(bytes->begin(), bytes->end());
-    } catch (const std::exception& e) {
-        log::Error("resource " + f + " is not valid JSON: " + e.what());
-        return nullptr;
+    if (f.ends_with(packed)) {
+        try {
+            res->data = UnpackJson(*bytes);
+        } catch (const std::exception& e) {
+            log::Error("resource " + f + " cannot be read: " + e.what());
+            return nullptr;
+        }
+    } else {
+        try {
+            res->data = Json::parse(bytes->begin(), bytes->end());
+        } catch (const std::exception& e) {
+            log::Error("resource " + f + " is not valid JSON: " + e.what());
+            return nullptr;
+        }
     }
     map.emplace(std::string(path), res);
     return res;
 }
 
 std::shared_ptr<const TemplateRes> Resources::Template(std::string_view path) {
-    return LoadJson(path, ".prefab.json", false);
+    return LoadJson(path, false);
 }
 std::shared_ptr<const TemplateRes> Resources::Scene(std::string_view path) {
-    return LoadJson(path, ".scene.json", true);
+    return LoadJson(path, true);
 }
 
 std::shared_ptr<const SpriteRes> Resources::Sprite(std::string_view path) {

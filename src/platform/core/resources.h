@@ -5,14 +5,19 @@
 //
 // A path resolves to the first file found under the resource folders:
 //   PATH.bytes                 byte resource (scrambled tables)
+//   PATH.prefab.pack           object template, packed (platform/core/packed_json.h)
 //   PATH.prefab.json           object template
+//   PATH.scene.pack            scene, packed
 //   PATH.scene.json            scene
+// Each folder is searched for every form before the next folder, so a packed
+// file that the build wrote wins over the plain file it was made from.
 //   PATH.png / PATH.sprite.json sprite
 //   PATH.wav / PATH.ogg        audio clip
 // Lifetime: one store per process; loaded items are cached until Unload()
 // releases what nobody references. Threading: main thread only (the scene
 // loader reads through it on the main thread, spread over frames).
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -71,8 +76,8 @@ class Resources {
 
   private:
     std::string Find(std::string_view path, std::string_view ext) const;
-    std::shared_ptr<const TemplateRes> LoadJson(std::string_view path, std::string_view ext,
-                                                bool scene);
+    std::string Find(std::string_view path, std::initializer_list<std::string_view> exts) const;
+    std::shared_ptr<const TemplateRes> LoadJson(std::string_view path, bool scene);
     std::vector<std::string> roots_;
     struct Cache;
     std::shared_ptr<Cache> cache_;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/packed_json.h"
 #include "platform/nav/nav_build.h"
 
 namespace qv {
@@ -59,11 +60,85 @@ NavMesh::~NavMesh() = default;
 std::unique_ptr<NavMesh> NavMesh::Build(const NavBuildInput& in, std::string* error) {
     std::string err;
     std::vector<unsigned char> data;
+    if (!BuildNavTileData(in, data, err)) {
+        if (error) *error = std::move(err);
+        return nullptr;
+    }
+    return FromTileData(in, data, error);
+}
+
+namespace {
+// Bumped when the baked layout or the way meshes are built changes, so that
+// an old bake is never taken for a new one.
+constexpr int kBakeVersion = 1;
+
+Json Numbers(std::initializer_list<float> v) {
+    Json a = Json::array();
+    for (float f : v) a.push_back(f);
+    return a;
+}
+
+// Every number of the input, as float32 (CBOR keeps their bits).
+Json InputJson(const NavBuildInput& in) {
+    Json j = Json::object();
+    j["agent"] = Numbers({in.agentRadius, in.agentHeight, in.maxClimb, in.cellSize, in.cellHeight});
+    Json& f = j["floors"] = Json::array();
+    for (auto& x : in.floors)
+        f.push_back(Numbers({x.center.x, x.center.y, x.center.z, x.size.x, x.size.y, x.yaw}));
+    Json& b = j["boxes"] = Json::array();
+    for (auto& x : in.boxes)
+        b.push_back(
+            Numbers({x.center.x, x.center.y, x.center.z, x.size.x, x.size.y, x.size.z, x.yaw}));
+    Json& c = j["circles"] = Json::array();
+    for (auto& x : in.circles)
+        c.push_back(Numbers({x.center.x, x.center.y, x.center.z, x.radius, x.height}));
+    return j;
+}
+}  // namespace
+
+std::vector<uint8_t> NavMesh::Bake(const NavBuildInput& in, std::string* error) {
+    std::string err;
+    std::vector<unsigned char> data;
+    if (!BuildNavTileData(in, data, err)) {
+        if (error) *error = std::move(err);
+        return {};
+    }
+    Json j = Json::object();
+    j["version"] = kBakeVersion;
+    j["input"] = InputJson(in);
+    j["tile"] = Json::binary(std::vector<uint8_t>(data.begin(), data.end()));
+    if (error) error->clear();
+    return PackJson(j);
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromBaked(std::span<const uint8_t> baked, const NavBuildInput& in,
+                                            std::string* error) {
     auto fail = [&](std::string e) {
         if (error) *error = std::move(e);
         return nullptr;
     };
-    if (!BuildNavTileData(in, data, err)) return fail(err);
+    Json j;
+    try {
+        j = UnpackJson(baked);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    if (!j.is_object() || j.value("version", 0) != kBakeVersion || !j.contains("input") ||
+        !j.contains("tile") || !j["tile"].is_binary())
+        return fail("not a baked walk mesh of this version");
+    if (j["input"] != InputJson(in)) return fail("baked from another layout");
+    const auto& bin = j["tile"].get_binary();
+    return FromTileData(in, std::vector<unsigned char>(bin.begin(), bin.end()), error);
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromTileData(const NavBuildInput& in,
+                                               const std::vector<unsigned char>& data,
+                                               std::string* error) {
+    auto fail = [&](std::string e) {
+        if (error) *error = std::move(e);
+        return nullptr;
+    };
+    if (data.empty()) return fail("no walk mesh data");
     auto impl = std::make_unique<Impl>();
     impl->radius = in.agentRadius;
     impl->height = in.agentHeight;

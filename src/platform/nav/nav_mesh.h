@@ -1,11 +1,14 @@
 #pragma once
 // The walk mesh of a level, built with Recast from its floor rectangles and
 // obstacle footprints (boxes and circles) and queried with Detour. One tile
-// covers the whole level.
+// covers the whole level. A mesh baked ahead (Bake, at build time) carries
+// the input it was built from and is taken only for that very input.
 // Lifetime: built when a level loads, owned by the level; agents hold a
 // plain reference while it lives. Threading: main thread only (queries share
 // one node pool).
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,15 @@ class NavMesh final : public INavigation {
     // Builds the mesh; nullptr and `error` set when the input is bad (no
     // floor, sizes not positive, grid too large) or nothing is walkable.
     static std::unique_ptr<NavMesh> Build(const NavBuildInput& in, std::string* error = nullptr);
+    // The baked form of the mesh of `in`: its input and its Detour tile data
+    // (packed, platform/core/packed_json.h); empty and `error` set as Build.
+    static std::vector<uint8_t> Bake(const NavBuildInput& in, std::string* error = nullptr);
+    // The mesh of a baked form, when it was baked from exactly `in` (every
+    // number the same); else nullptr with the reason in `error` (a
+    // damaged file, or one baked from other input: a stale bake).
+    static std::unique_ptr<NavMesh> FromBaked(std::span<const uint8_t> baked,
+                                              const NavBuildInput& in,
+                                              std::string* error = nullptr);
     ~NavMesh() override;
 
     std::optional<Vec3> NearestPoint(const Vec3& p, float maxDistance) const override;
@@ -61,6 +73,9 @@ class NavMesh final : public INavigation {
   private:
     struct Impl;
     explicit NavMesh(std::unique_ptr<Impl> impl);
+    static std::unique_ptr<NavMesh> FromTileData(const NavBuildInput& in,
+                                                 const std::vector<unsigned char>& data,
+                                                 std::string* error);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -20,12 +20,13 @@ struct HttpRequest::Impl {
     char errbuf[CURL_ERROR_SIZE] = {};
     bool done = false;
     bool tooLong = false;
+    std::size_t maxReply = kMaxReply;
     Result result;
 
     static size_t OnData(char* data, size_t size, size_t count, void* user) {
         auto* m = static_cast<Impl*>(user);
         size_t n = size * count;
-        if (m->result.reply.size() + n > kMaxReply) {
+        if (m->result.reply.size() + n > m->maxReply) {
             m->tooLong = true;
             return 0;  // ends the transfer with a write error
         }
@@ -41,12 +42,12 @@ struct HttpRequest::Impl {
         result.hasReply = !result.reply.empty();
         if (tooLong) {
             result.error = true;
-            result.message = "reply longer than " + std::to_string(kMaxReply) + " bytes";
+            result.message = "reply longer than " + std::to_string(maxReply) + " bytes";
         } else if (code != CURLE_OK) {
             result.error = true;
             result.timedOut = code == CURLE_OPERATION_TIMEDOUT;
             result.message = errbuf[0] ? std::string(errbuf) : curl_easy_strerror(code);
-        } else if (status >= 400) {
+        } else if (status != 0 && (status < 200 || status >= 300)) {
             result.error = true;
             result.message = "HTTP " + std::to_string(status);
         }
@@ -54,10 +55,12 @@ struct HttpRequest::Impl {
     }
 };
 
-HttpRequest::HttpRequest(std::string url, Headers headers, double timeLimitSeconds)
+HttpRequest::HttpRequest(std::string url, Headers headers, double timeLimitSeconds,
+                         std::size_t maxReply)
     : impl_(std::make_unique<Impl>()) {
     GlobalInit();
     Impl& m = *impl_;
+    m.maxReply = maxReply;
     m.easy = curl_easy_init();
     m.multi = curl_multi_init();
     if (!m.easy || !m.multi) {

@@ -4,8 +4,10 @@
 //
 // Poll() moves the transfer on and returns true once it has finished (with a
 // reply, an error, or the time limit). Redirects are not followed and only
-// the http, https and file schemes are accepted. A reply with an HTTP status
-// of 400 or more counts as an error; its text is still kept.
+// the http, https and file schemes are accepted. An HTTP reply whose status
+// is not 2xx counts as an error (so a redirect's body is never taken for the
+// file asked for); its text is still kept. A reply longer than the request's
+// limit fails the request as soon as it passes it.
 //
 // Lifetime: the owner holds the request; destroying it abandons the transfer.
 // Threading: main thread only; Poll() is meant to be called once per frame.
@@ -30,10 +32,12 @@ class HttpRequest {
         std::string reply;
     };
 
-    // Largest reply kept; a longer one fails the request.
+    // Largest reply kept unless the caller asks for less; a longer one fails
+    // the request.
     static constexpr std::size_t kMaxReply = 8u << 20;
 
-    HttpRequest(std::string url, Headers headers, double timeLimitSeconds);
+    HttpRequest(std::string url, Headers headers, double timeLimitSeconds,
+                std::size_t maxReply = kMaxReply);
     ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;

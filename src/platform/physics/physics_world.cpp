@@ -112,8 +112,14 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         return (s.body && s.gen == id.gen) ? &s : nullptr;
     }
     const Slot* Get(BodyId id) const { return const_cast<Impl*>(this)->Get(id); }
+    // A fixture carries its body's slot index (a pointer-sized field, 32 bits
+    // in the browser: a 64-bit key would lose the index there). Box2D only
+    // ever reports fixtures of live bodies, and a slot's body is destroyed
+    // before the slot is reused, so the slot's current generation is the one.
     Slot* Of(const b2Fixture* f) {
-        return Get(IdOf(const_cast<b2Fixture*>(f)->GetUserData().pointer));
+        const uintptr_t index = const_cast<b2Fixture*>(f)->GetUserData().pointer;
+        if (index == 0 || index >= slots.size()) return nullptr;
+        return Get(BodyId{uint32_t(index), slots[index].gen});
     }
     const Slot* Of(const b2Fixture* f) const { return const_cast<Impl*>(this)->Of(f); }
     uint64_t KeyOf(const Slot& s) const { return Key(uint32_t(&s - slots.data()), s.gen); }
@@ -125,7 +131,7 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         fd.friction = s.friction;
         fd.filter.categoryBits = *matrix.CategoryBits(s.layer);
         fd.filter.maskBits = *matrix.MaskBits(s.layer);
-        fd.userData.pointer = uintptr_t(KeyOf(s));
+        fd.userData.pointer = uintptr_t(&s - slots.data());
         b2PolygonShape box;
         b2CircleShape circle;
         if (s.shape.type == ShapeType::Box) {
@@ -339,7 +345,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     bd.fixedRotation = def.fixedRotation;
     bd.linearDamping = std::max(0.f, def.linearDamping);
     bd.enabled = def.enabled;
-    bd.userData.pointer = uintptr_t(Impl::Key(index, s.gen));
+    bd.userData.pointer = uintptr_t(index);
     s.body = I.world.CreateBody(&bd);
     s.fixture = I.MakeFixture(s);
     ++I.live;
@@ -617,9 +623,44 @@ std::vector<RayHit> PhysicsWorld::CircleCastAll(const Vec3& from, const Vec3& di
 
 std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir, float distance,
                                                float radius, const QueryFilter& f) const {
-    auto all = CircleCastAll(from, dir, distance, radius, f);
-    if (all.empty()) return std::nullopt;
-    return all.front();
+    // The first hit of CircleCastAll's order without building and sorting
+    // the list: up to 16 hits that sort is a stable insertion sort, so the
+    // first hit of least fraction in the order the query met them comes
+    // first. With more hits the list is sorted as CircleCastAll does, so the
+    // answer is always the same.
+    constexpr int kFew = 16;
+    b2Vec2 d = G(dir);
+    if (!Finite(from) || !Finite(d) || !std::isfinite(distance) || !std::isfinite(radius) ||
+        distance < 0 || radius < 0)
+        return std::nullopt;
+    if (d.Normalize() < b2_epsilon) {
+        d = b2Vec2(0, 0);
+        distance = 0;
+    }
+    const float r0 = std::max(radius, b2_linearSlop);
+    const auto& I = *impl_;
+    b2Vec2 a = G(from), b = a + distance * d, r(r0, r0);
+    std::optional<RayHit> best;
+    int hits = 0;
+    I.QueryBox(b2Min(a, b) - r, b2Max(a, b) + r, [&](b2Fixture* fx) {
+        const Impl::Slot* s = I.Of(fx);
+        if (!s || !I.Accept(*s, f)) return;
+        RayHit h;
+        if (!Impl::Sweep(fx, s->body, a, d, distance, r0, h)) return;
+        ++hits;
+        if (best && !(h.fraction < best->fraction)) return;
+        h.body = Impl::IdOf(I.KeyOf(*s));
+        h.owner = s->owner;
+        h.layer = s->layer;
+        h.point.y = from.y;
+        h.distance = h.fraction * distance;
+        best = h;
+    });
+    if (hits > kFew) {
+        auto all = CircleCastAll(from, dir, distance, radius, f);
+        return all.front();
+    }
+    return best;
 }
 
 uint8_t PhysicsWorld::MoveCharacter(BodyId id, const Vec3& delta, float skin) {

@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/core/draw_list.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/render_components.h"
@@ -212,11 +215,16 @@ struct UiBatch {
 };
 
 // Group key of instanced meshes: opaque before translucent, then material,
-// whether the group goes into the sun's pass, whether the camera sees it,
-// then the primitive.
-int GroupKey(bool translucent, int mode, bool casts, bool seen, gfx::Prim p) {
-    return (((int(translucent) * 8 + mode) * 2 + int(casts)) * 2 + int(seen)) * 16 + int(p);
+// whether the group is a marked unit's (drawn after the rest of its kind,
+// writing the stencil), whether the group goes into the sun's pass, whether
+// the camera sees it, then the primitive. Keys from kOutlineKey on are the
+// outlines of marked units, one per primitive.
+int GroupKey(bool translucent, bool marked, int mode, bool casts, bool seen, gfx::Prim p) {
+    return ((((int(translucent) * 2 + int(marked)) * 8 + mode) * 2 + int(casts)) * 2 + int(seen)) *
+               16 +
+           int(p);
 }
+constexpr int kOutlineKey = 1 << 12;
 int KeyPrim(int k) {
     return k % 16;
 }
@@ -229,8 +237,11 @@ bool KeyCasts(int k) {
 int KeyMode(int k) {
     return (k / 64) % 8;
 }
+bool KeyMarked(int k) {
+    return (k / 512) & 1;
+}
 bool KeyTranslucent(int k) {
-    return k / 512 > 0;
+    return (k / 1024) & 1;
 }
 
 // The six planes of a view-projection's clip volume, for culling spheres.
@@ -434,6 +445,35 @@ struct Renderer::Impl {
         Quad(atlas.texture(), p, g.uv0, g.uv1, {glyph.r, glyph.g, glyph.b, glyph.a * tile.a});
     }
 
+    // A frame of colour c along r's edges fading to clear `edge` inside, in
+    // two bands so the fade eases out (a vignette).
+    void EdgeFrame(const UiNode& n, const Rect2& r, float edge, Color c, GLuint tex, Vec2 uv) {
+        const float e = std::min({edge, r.size().x * 0.5f, r.size().y * 0.5f});
+        const float band[3] = {0, e * 0.35f, e};
+        const float alpha[3] = {c.a, c.a * 0.3f, 0};
+        auto corners = [&](float in, Vec2 out[4]) {
+            out[0] = r.min + Vec2(in);
+            out[1] = {r.min.x + in, r.max.y - in};
+            out[2] = r.max - Vec2(in);
+            out[3] = {r.max.x - in, r.min.y + in};
+        };
+        auto V = [&](Vec2 p, float a) {
+            Vec2 q = n.toCanvas.Apply(p) / n.scale;
+            return UiVert{q.x, q.y, uv.x, uv.y, c.r, c.g, c.b, a};
+        };
+        for (int b = 0; b < 2; ++b) {
+            Vec2 o[4], i[4];
+            corners(band[b], o);
+            corners(band[b + 1], i);
+            for (int k = 0; k < 4; ++k) {
+                int j = (k + 1) % 4;
+                Tri(tex, V(o[k], alpha[b]), V(o[j], alpha[b]), V(i[j], alpha[b + 1]));
+                Tri(tex, V(o[k], alpha[b]), V(i[j], alpha[b + 1]), V(i[k], alpha[b + 1]));
+            }
+        }
+        ++st->widgets;
+    }
+
     void DrawImage(const UiNode& n, Image& img) {
         Color c = img.color;
         bool pressed = false;
@@ -474,6 +514,10 @@ struct Renderer::Impl {
         const Rect2& r = n.rect;
         if (icon && img.fill() == FillMethod::None) {
             DrawIcon(n, icon, c, glyphColor, iconTile);
+            return;
+        }
+        if (img.edge > 0 && !textured && img.fill() == FillMethod::None) {
+            EdgeFrame(n, r, img.edge, c, tex, uv0);
             return;
         }
         // Plain panels and buttons: a soft shadow, then a rounded face that
@@ -545,40 +589,66 @@ struct Renderer::Impl {
         toPx.m /= n.scale;
         toPx.t /= n.scale;
         float pxPerUnit = std::sqrt(std::fabs(toPx.Determinant()));
+        if (t.outline > 0) {
+            // The rim: the same glyphs in the outline colour, eight times
+            // around the text, drawn first.
+            TextLayout O = L;
+            for (TextLine& line : O.lines)
+                for (TextChar& ch : line.chars)
+                    ch.color = {t.outlineColor.r, t.outlineColor.g, t.outlineColor.b,
+                                t.outlineColor.a * ch.color.a};
+            for (int k = 0; k < 8; ++k) {
+                float a = float(k) * 0.7853982f;
+                Vec2 d(std::cos(a) * t.outline, std::sin(a) * t.outline);
+                DrawLayout(O, {n.rect.min + d, n.rect.max + d}, t.alignFactors(), t.fontSize,
+                           n.alpha, toPx, pxPerUnit);
+            }
+        }
         DrawLayout(L, n.rect, t.alignFactors(), t.fontSize, n.alpha, toPx, pxPerUnit);
     }
 
     void WorldOverlays(const CameraView* cv, const std::vector<GameObject*>& roots) {
         if (!cv) return;
         float scale = ui::CanvasScale({ui::kRefWidth, ui::kRefHeight});
-        std::vector<WorldBar*> bars;
-        std::vector<WorldText*> texts;
-        for (auto* r : roots) {
-            r->GetComponentsInChildren(bars);
-            r->GetComponentsInChildren(texts);
-        }
-        for (auto* b : bars) {
-            if (!b->enabled()) continue;
+        for (auto* b : DrawList<WorldBar>::Entries()) {
+            if (!b || !b->enabled()) continue;
             Vec2 s;
             if (!WorldToScreen(*cv, b->transform().position() + b->offset, s)) continue;
             Vec2 half = b->size / scale * 0.5f;
             float f = std::isfinite(b->fill) ? std::clamp(b->fill, 0.f, 1.f) : 0.f;
+            if (b->outline > 0) {
+                Vec2 o(std::max(1.f, b->outline / scale));
+                SolidRect(s - half - o, s + half + o, b->outlineColor);
+            }
             SolidRect(s - half, s + half, b->backColor);
             Vec2 mx(s.x - half.x + 2 * half.x * f, s.y + half.y);
             if (f > 0) SolidRect(s - half, mx, b->fillColor);
         }
+        // Texts in rising layer order (crits over ordinary numbers), in list
+        // order within a layer.
+        std::vector<WorldText*> texts;
+        for (auto* t : DrawList<WorldText>::Entries())
+            if (t) texts.push_back(t);
+        std::stable_sort(texts.begin(), texts.end(), [](const WorldText* a, const WorldText* b) {
+            return a->layer < b->layer;
+        });
         for (auto* t : texts) {
             if (!t->enabled() || t->text.empty()) continue;
             Vec2 s;
             if (!WorldToScreen(*cv, t->transform().position() + t->offset, s)) continue;
             Rect2 r;
             if (t->shadow) {
-                Color dark{0.08f, 0.06f, 0.05f, 0.75f * t->color.a};
+                // A dark rim: the text in a dark colour eight times around it.
+                Color dark{0.08f, 0.06f, 0.05f, 0.8f * t->color.a};
                 TextLayout D = ui::LayoutText(t->text, t->fontSize, 1, 0, dark, true);
                 r = {Vec2(-D.width / 2, -D.height / 2), Vec2(D.width / 2, D.height / 2)};
-                float off = std::max(1.5f, t->fontSize / scale * 0.06f);
-                Affine2 at{glm::mat2(1.f / scale), s + Vec2(off, -off)};
-                DrawLayout(D, r, Vec2(0.5f), t->fontSize, 1, at, 1.f / scale);
+                float off = std::max(1.5f, t->fontSize / scale * 0.07f);
+                for (int k = 0; k < 8; ++k) {
+                    float ang = float(k) * 0.7853982f;
+                    Affine2 at{glm::mat2(1.f / scale),
+                               s + Vec2(std::cos(ang) * off, std::sin(ang) * off)};
+                    DrawLayout(D, r, Vec2(0.5f), t->fontSize, 1, at, 1.f / scale);
+                }
             }
             TextLayout L = ui::LayoutText(t->text, t->fontSize, 1, 0, t->color, true);
             r = {Vec2(-L.width / 2, -L.height / 2), Vec2(L.width / 2, L.height / 2)};
@@ -622,10 +692,8 @@ struct Renderer::Impl {
 
     // ---- world pass
     void Trails(const CameraView& cv, const std::vector<GameObject*>& roots, double now) {
-        std::vector<TrailRenderer*> trails;
-        for (auto* r : roots) r->GetComponentsInChildren(trails);
-        for (auto* t : trails) {
-            if (!t->enabled()) continue;
+        for (auto* t : DrawList<TrailRenderer>::Entries()) {
+            if (!t || !t->enabled()) continue;
             std::vector<TrailRenderer::Point> pts = t->points;
             Vec3 head = t->transform().position();
             if (pts.empty() || glm::length(pts.back().pos - head) > 1e-4f)
@@ -672,11 +740,9 @@ struct Renderer::Impl {
 
     // Every live particle of every burst in one instanced draw.
     void Particles(const CameraView& cv, const std::vector<GameObject*>& roots) {
-        std::vector<ParticleBurst*> bursts;
-        for (auto* r : roots) r->GetComponentsInChildren(bursts);
         std::vector<ParticleBurst::Particle> ps;
-        for (auto* b : bursts)
-            if (b->enabled()) b->Particles(ps);
+        for (auto* b : DrawList<ParticleBurst>::Entries())
+            if (b && b->enabled()) b->Particles(ps);
         parts.clear();
         for (auto& p : ps) {
             if (!(p.color.a > 0.002f) || !(p.size > 0)) continue;
@@ -751,6 +817,25 @@ struct Renderer::Impl {
         }
     }
 
+    // A unit's ring: a thin band around `at` on the ground with a faint disc
+    // inside, so the unit's place reads on any floor.
+    void Ring(Vec3 at, float radius, float width, Color c) {
+        constexpr int kSides = 32;
+        const float r0 = std::max(radius - width * 0.5f, 0.f), r1 = radius + width * 0.5f;
+        auto P = [&](float ang, float r, float a) {
+            return FxVert{
+                at.x + std::cos(ang) * r, 0.035f, at.z + std::sin(ang) * r, c.r, c.g, c.b, a};
+        };
+        FxVert mid = P(0, 0, c.a * 0.12f);
+        for (int i = 0; i < kSides; ++i) {
+            float a0 = float(i) * 6.2831853f / kSides, a1 = float(i + 1) * 6.2831853f / kSides;
+            FxVert d0 = P(a0, r0, c.a * 0.12f), d1 = P(a1, r0, c.a * 0.12f);
+            FxVert i0 = P(a0, r0, c.a), i1 = P(a1, r0, c.a), o0 = P(a0, r1, c.a),
+                   o1 = P(a1, r1, c.a);
+            fx.insert(fx.end(), {mid, d0, d1, i0, o0, o1, i0, o1, i1});
+        }
+    }
+
     void BindInstances(const GpuMesh& gm, size_t firstFloat) {
         glBindVertexArray(gm.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instVbo);
@@ -763,10 +848,10 @@ struct Renderer::Impl {
     }
 
     // Draws the meshes `keep` accepts (none: all); without `shadowsOn`, no
-    // shadow of any kind.
+    // shadow of any kind; with `marks`, the units' rings and outlines.
     void Meshes(const CameraView& cv, const std::vector<GameObject*>& roots, int w, int h,
                 double now, const std::function<bool(const MeshRenderer&)>& keep = nullptr,
-                bool shadowsOn = true) {
+                bool shadowsOn = true, bool marks = true) {
         Vec3 ld = glm::normalize(Vec3(0.3f, -1.f, 0.5f));
         Color lc{1, 0.97f, 0.9f, 1}, amb{0.35f, 0.38f, 0.45f, 1}, gamb{0.24f, 0.22f, 0.2f, 1},
             rim{0.35f, 0.38f, 0.45f, 1};
@@ -790,10 +875,23 @@ struct Renderer::Impl {
 
         std::map<int, std::vector<float>> groups;
         std::map<GameObject*, std::pair<Vec3, float>> blobAt;  // per model: place, radius
-        std::vector<MeshRenderer*> mrs;
-        for (auto* r : roots) r->GetComponentsInChildren(mrs);
-        for (auto* mr : mrs) {
-            if (!mr->enabled() || (keep && !keep(*mr))) continue;
+        // The meshes of units outlined through cover, with their outline colour.
+        std::unordered_map<const MeshRenderer*, Color> outlined;
+        if (marks) {
+            std::vector<UnitMarker*> markers;
+            for (auto* r : roots) r->GetComponentsInChildren(markers);
+            for (UnitMarker* k : markers) {
+                if (!k->enabled()) continue;
+                if (k->width > 0 && k->color.a > 0.002f)
+                    Ring(k->transform().position(), k->radius, k->width, k->color);
+                if (!k->outline) continue;
+                std::vector<MeshRenderer*> own;
+                k->gameObject()->GetComponentsInChildren(own);
+                for (MeshRenderer* m : own) outlined.emplace(m, k->outlineColor);
+            }
+        }
+        for (auto* mr : DrawList<MeshRenderer>::Entries()) {
+            if (!mr || !mr->enabled() || (keep && !keep(*mr))) continue;
             const std::string& mat =
                 mr->overrideMaterial.empty() ? mr->material : mr->overrideMaterial;
             int mode = kLit;
@@ -832,10 +930,24 @@ struct Renderer::Impl {
             const bool throws = casts;  // a shadow of some kind
             casts = casts && mapped && sun.Sees(centre, reach);
             if (!seen && !casts) continue;
-            auto& g = groups[GroupKey(translucent, mode, casts, seen, prim)];
             const float* f = &m[0][0];
-            g.insert(g.end(), f, f + 16);
-            g.insert(g.end(), {col.r, col.g, col.b, col.a});
+            auto put = [&](int key, Color c) {
+                auto& g = groups[key];
+                g.insert(g.end(), f, f + 16);
+                g.insert(g.end(), {c.r, c.g, c.b, c.a});
+            };
+            auto out = translucent ? outlined.end() : outlined.find(mr);
+            if (out == outlined.end()) {
+                put(GroupKey(translucent, false, mode, casts, seen, prim), col);
+            } else {
+                // Its shadow goes with everyone's; the camera's copy marks the
+                // stencil, and where it is hidden its outline shows.
+                if (casts) put(GroupKey(false, false, mode, true, false, prim), col);
+                if (seen) {
+                    put(GroupKey(false, true, mode, false, true, prim), col);
+                    put(kOutlineKey + int(prim), out->second);
+                }
+            }
             ++st->meshes;
             if (blobs && throws && seen) {
                 float rad = std::max(glm::length(Vec3(m[0])), glm::length(Vec3(m[2])));
@@ -912,8 +1024,22 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
         GLint modeLoc = glGetUniformLocation(meshProg, "u_mode");
+        // Every primitive is closed and wound counter-clockwise from outside
+        // (the plane from above) in its own right-handed terms; the world is
+        // left-handed and the camera's projection too, so on screen a face
+        // turned toward the camera runs clockwise. Faces turned away are not
+        // drawn. (The sun's pass draws both sides.)
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        // The stencil holds 1 where a marked unit is the nearest thing drawn.
+        const bool stencil = !outlined.empty();
+        if (stencil) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        }
         for (auto& [key, span] : spans) {
-            if (!KeySeen(key)) continue;
+            if (key >= kOutlineKey || !KeySeen(key)) continue;
             bool translucent = KeyTranslucent(key);
             int mode = KeyMode(key);
             const GpuMesh& gm = meshes[KeyPrim(key)];
@@ -925,12 +1051,39 @@ struct Renderer::Impl {
                 glDisable(GL_BLEND);
                 glDepthMask(GL_TRUE);
             }
+            if (stencil) {
+                glStencilMask(translucent ? 0 : 0xFF);
+                glStencilFunc(GL_ALWAYS, KeyMarked(key) ? 1 : 0, 0xFF);
+            }
             glUniform1i(modeLoc, mode);
             BindInstances(gm, span.first);
             glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_SHORT, nullptr,
                                     GLsizei(span.second));
             ++st->drawCalls;
         }
+        if (stencil) {
+            // Outlines: the marked units' shapes, flat, only where something
+            // nearer covers them (behind in depth, not their own pixels).
+            glStencilMask(0);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glDepthFunc(GL_GREATER);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glUniform1i(modeLoc, kUnlit);
+            for (auto& [key, span] : spans) {
+                if (key < kOutlineKey) continue;
+                const GpuMesh& gm = meshes[key - kOutlineKey];
+                BindInstances(gm, span.first);
+                glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_SHORT, nullptr,
+                                        GLsizei(span.second));
+                ++st->drawCalls;
+            }
+            glDepthFunc(GL_LEQUAL);
+            glStencilMask(0xFF);
+            glDisable(GL_STENCIL_TEST);
+        }
+        glDisable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -963,7 +1116,7 @@ struct Renderer::Impl {
         glDepthFunc(GL_LEQUAL);
         Meshes(
             cv, roots, w, h, now, [&v](const MeshRenderer& mr) { return v.Holds(mr.gameObject()); },
-            false);
+            false, false);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_SCISSOR_TEST);
     }
@@ -1120,8 +1273,22 @@ bool Renderer::Init() {
 }
 
 void Renderer::Render(int w, int h) {
+    // The calling thread's own CPU time: the driver's threads and waits on
+    // them are not the renderer's walk and submission.
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
+    struct Timed {
+        RenderStats& s;
+        double (*now)();
+        double t0;
+        ~Timed() { s.submitMs = now() - t0; }
+    };
     Impl& m = *m_;
     stats_ = {};
+    Timed timed{stats_, +cpuMs, cpuMs()};
     m.st = &stats_;
     glViewport(0, 0, w, h);
     glDisable(GL_CULL_FACE);
@@ -1129,7 +1296,8 @@ void Renderer::Render(int w, int h) {
     Color bg = cam ? cam->background : Color{0.12f, 0.14f, 0.18f, 1};
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!Engine::Exists()) return;
     std::vector<GameObject*> roots = Engine::Get().Roots();
     std::vector<UiNode> nodes;

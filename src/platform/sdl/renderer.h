@@ -21,7 +21,8 @@ struct RenderStats {
     int meshes = 0;   // MeshRenderers drawn
     int widgets = 0;  // canvas quads and glyphs
     int trailSegments = 0;
-    int particles = 0;  // drawn in one instanced call
+    int particles = 0;    // drawn in one instanced call
+    double submitMs = 0;  // CPU time of Render on its thread: walking and submitting
 };
 
 class Renderer {

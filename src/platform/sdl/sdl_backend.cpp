@@ -31,12 +31,7 @@ struct SdlBackend::Impl {
         if (now == paused) return;
         paused = now;
         if (now) input::ReleaseAll();
-        if (!Engine::Exists()) return;
-        for (auto* r : Engine::Get().Roots()) {
-            std::vector<Component*> cs;
-            r->GetComponentsInChildren(cs);
-            for (auto* c : cs) c->OnApplicationPause(now);
-        }
+        if (Engine::Exists()) Engine::Get().ApplicationPause(now);
     }
 };
 
@@ -70,6 +65,7 @@ bool SdlBackend::Init(const BackendConfig& cfg) {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // the outlines of units through cover
     m_->win = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                cfg.width, cfg.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | dpi);
@@ -128,6 +124,9 @@ bool MapKey(SDL_Keycode k, Key& out) {
         case SDLK_ESCAPE:
             out = Key::Escape;
             return true;
+        case SDLK_AC_BACK:
+            out = Key::Back;
+            return true;
         case SDLK_SPACE:
             out = Key::Space;
             return true;
@@ -153,6 +152,8 @@ bool SdlBackend::PumpEvents() {
                     SDL_GL_GetDrawableSize(m_->win, &m_->w, &m_->h);
                     screen::Set(m_->w, m_->h);
                     H = float(m_->h);
+                } else if (ignoreInput_) {
+                    // A replay gives the focus changes itself.
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     m_->unfocused = true;
                     m_->UpdatePause();
@@ -174,12 +175,14 @@ bool SdlBackend::PumpEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (ignoreInput_) break;
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                     break;
                 input::Push({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
                              -1, Vec2(float(e.button.x), H - float(e.button.y))});
                 break;
             case SDL_MOUSEMOTION:
+                if (ignoreInput_) break;
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
                     break;
                 input::Push(
@@ -188,6 +191,7 @@ bool SdlBackend::PumpEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
+                if (ignoreInput_) break;
                 PointerEvent::Type t = e.type == SDL_FINGERDOWN ? PointerEvent::Down
                                        : e.type == SDL_FINGERUP ? PointerEvent::Up
                                                                 : PointerEvent::Move;
@@ -197,6 +201,7 @@ bool SdlBackend::PumpEvents() {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                if (ignoreInput_) break;
                 Key k;
                 if (MapKey(e.key.keysym.sym, k)) input::SetKey(k, e.type == SDL_KEYDOWN);
                 break;
@@ -251,6 +256,10 @@ bool SdlBackend::SaveScreenshot(const std::string& file) {
     bool ok = IMG_SavePNG(s, file.c_str()) == 0;
     SDL_FreeSurface(s);
     if (!ok) log::Error("cannot write " + file + ": " + IMG_GetError());
+    const RenderStats& st = m_->renderer->stats();
+    if (ok)
+        log::Info("screenshot " + file + ": " + std::to_string(st.drawCalls) + " draw calls, " +
+                  std::to_string(st.meshes) + " meshes");
     return ok;
 }
 

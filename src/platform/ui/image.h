@@ -27,6 +27,9 @@ class Image : public Graphic {
     // A pressed button's image sinks onto its shadow.
     float cornerRadius = 0;
     float shadow = 0;
+    // A plain image drawn as a frame instead: its colour at the rectangle's
+    // edges fading to clear `edge` canvas units inside (0: filled as usual).
+    float edge = 0;
 
     void SetSprite(std::string path) { sprite = std::move(path); }
     FillMethod fill() const;
@@ -45,6 +48,7 @@ class Image : public Graphic {
         v.Field("fillClockwise", fillClockwise);
         v.Field("cornerRadius", cornerRadius);
         v.Field("shadow", shadow);
+        v.Field("edge", edge);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/register_ui.h"
 
 #include "platform/core/registry.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/drag.h"
@@ -23,6 +24,8 @@ namespace qv {
 void RegisterUiComponents() {
     auto& r = ComponentRegistry::Get();
     r.Add<RectTransform>();
+    r.Add<BackButton>();
+    r.Add<BackKey>();
     r.Add<Canvas>();
     r.Add<SafeArea>();
     r.Add<CanvasGroup>();
@@ -42,6 +45,7 @@ void RegisterUiComponents() {
     r.Add<ModelView>();
     r.Add<WorldText>();
     r.Add<WorldBar>();
+    r.Add<UnitMarker>();
     r.Add<DirectionalLight>();
     r.Add<ParticleBurst>();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A text widget: size in canvas units, colour, alignment in its rectangle,
 // line breaks ("\n" and word wrap at the rectangle's width) and colour markup
-// such as <color=#ff0000>x</color>.
+// such as <color=#ff0000>x</color>, and an optional dark outline.
 // Lifetime: a component of its game object. Threading: main thread only.
 #include <string>
 
@@ -23,6 +23,10 @@ class Text : public Graphic {
     std::string alignment = "middle_center";
     bool wrap = true;
     bool richText = true;
+    // A dark rim `outline` canvas units wide around every glyph (0: none),
+    // so the text reads over any floor.
+    float outline = 0;
+    Color outlineColor{0.05f, 0.06f, 0.08f, 0.85f};
 
     void SetText(std::string s) { text = std::move(s); }
     // Horizontal and vertical alignment as 0 (left/bottom), 0.5, 1 (right/top).
@@ -42,6 +46,8 @@ class Text : public Graphic {
         v.Field("alignment", alignment);
         v.Field("wrap", wrap);
         v.Field("richText", richText);
+        v.Field("outline", outline);
+        v.Field("outlineColor", outlineColor);
     }
 };
 

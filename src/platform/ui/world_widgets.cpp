@@ -4,19 +4,41 @@
 #include <cmath>
 
 #include "platform/core/det_math.h"
+#include "platform/core/draw_list.h"
 #include "platform/core/engine.h"
 
 namespace qv {
 
 DirectionalLight* DirectionalLight::main() {
-    if (!Engine::Exists()) return nullptr;
-    for (auto* r : Engine::Get().Roots()) {
-        std::vector<DirectionalLight*> ls;
-        r->GetComponentsInChildren(ls);
-        for (auto* l : ls)
-            if (l->isActiveAndEnabled()) return l;
-    }
+    for (DirectionalLight* l : DrawList<DirectionalLight>::Entries())
+        if (l) return l;
     return nullptr;
+}
+void DirectionalLight::OnEnable() {
+    DrawList<DirectionalLight>::Enter(this);
+}
+void DirectionalLight::OnDisable() {
+    DrawList<DirectionalLight>::Leave(this);
+}
+
+void WorldText::OnEnable() {
+    DrawList<WorldText>::Enter(this);
+}
+void WorldText::OnDisable() {
+    DrawList<WorldText>::Leave(this);
+}
+void WorldBar::OnEnable() {
+    DrawList<WorldBar>::Enter(this);
+}
+void WorldBar::OnDisable() {
+    DrawList<WorldBar>::Leave(this);
+}
+void ParticleBurst::OnEnable() {
+    age_ = 0;
+    DrawList<ParticleBurst>::Enter(this);
+}
+void ParticleBurst::OnDisable() {
+    DrawList<ParticleBurst>::Leave(this);
 }
 
 void ParticleBurst::Update() {

@@ -1,8 +1,10 @@
 #pragma once
 // Things drawn in the world for game code to place: a text or a bar that
 // floats over a point (hit numbers, hp bars; drawn facing the screen at a
-// fixed size on top of the 3D pass), a light, and a small burst of particles.
-// They hold data only; the renderer reads them each frame.
+// fixed size on top of the 3D pass), a unit's ring and outline, a light, and
+// a small burst of particles.
+// They hold data only; the renderer reads them each frame, the texts, bars,
+// lights and bursts from their draw lists (platform/core/draw_list.h).
 // Lifetime: components of their game objects. Threading: main thread only.
 #include <string>
 #include <vector>
@@ -19,19 +21,25 @@ class WorldText : public Component {
     Color color;
     float fontSize = 40;  // canvas units of the reference 1080 x 1920 canvas
     Vec3 offset{0};
-    // A dark copy drawn a little below and right of it keeps it readable on
-    // any floor (hit numbers).
+    // A dark rim drawn around it keeps it readable on any floor (hit numbers).
     bool shadow = false;
+    // Texts are drawn in rising layer order, over every bar.
+    int layer = 0;
+    int drawSlot = -1;  // place in DrawList<WorldText>
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override {
         v.Field("text", text);
         v.Field("color", color);
         v.Field("fontSize", fontSize);
         v.Field("offset", offset);
         v.Field("shadow", shadow);
+        v.Field("layer", layer);
     }
 };
 
-// A bar over the object (an hp bar): `fill` of it in fillColor over backColor.
+// A bar over the object (an hp bar): `fill` of it in fillColor over
+// backColor, framed by `outline` pixels of outlineColor (none at 0).
 class WorldBar : public Component {
   public:
     QV_COMPONENT(WorldBar)
@@ -40,12 +48,40 @@ class WorldBar : public Component {
     Vec3 offset{0, 2, 0};
     Color fillColor{0.9f, 0.15f, 0.15f, 1};
     Color backColor{0, 0, 0, 0.6f};
+    Color outlineColor{0.04f, 0.04f, 0.06f, 0.9f};
+    float outline = 2;  // canvas units
+    int drawSlot = -1;  // place in DrawList<WorldBar>
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override {
         v.Field("fill", fill);
         v.Field("size", size);
         v.Field("offset", offset);
         v.Field("fillColor", fillColor);
         v.Field("backColor", backColor);
+        v.Field("outlineColor", outlineColor);
+        v.Field("outline", outline);
+    }
+};
+
+// A unit's marks: a ring on the ground around its feet (`radius` and
+// `width` in world units, none at width 0) and, with `outline`, its
+// model's shape drawn in outlineColor wherever something stands between it
+// and the camera, so it is found behind a wall or a big monster.
+class UnitMarker : public Component {
+  public:
+    QV_COMPONENT(UnitMarker)
+    Color color{0.2f, 0.45f, 0.95f, 0.85f};
+    float radius = 0.6f;
+    float width = 0.08f;
+    bool outline = false;
+    Color outlineColor{0.35f, 0.6f, 1, 0.6f};
+    void Fields(FieldVisitor& v) override {
+        v.Field("color", color);
+        v.Field("radius", radius);
+        v.Field("width", width);
+        v.Field("outline", outline);
+        v.Field("outlineColor", outlineColor);
     }
 };
 
@@ -66,7 +102,11 @@ class DirectionalLight : public Component {
     Color rimColor{0.35f, 0.38f, 0.45f, 1};
     std::string shadows = "soft";
     float shadowStrength = 0.6f;  // share of the direct light a shadow takes away
+    // The first enabled one, from its draw list (no scene walk).
     static DirectionalLight* main();
+    int drawSlot = -1;  // place in DrawList<DirectionalLight>
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override {
         v.Field("color", color);
         v.Field("intensity", intensity);
@@ -106,7 +146,9 @@ class ParticleBurst : public Component {
     // The live particles now, in world space.
     void Particles(std::vector<Particle>& out) const;
 
-    void OnEnable() override { age_ = 0; }
+    int drawSlot = -1;  // place in DrawList<ParticleBurst>
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void Fields(FieldVisitor& v) override {
         v.Field("count", count);

@@ -1,12 +1,15 @@
 // Web requests in the browser: the page's fetch(), with the same promises as
 // the desktop's: GET only, redirects not followed (a redirect fails the
 // request instead of handing its body over as the file), a time limit, a
-// reply longer than kMaxReply refused, a status of 400 or more an error.
+// reply longer than the request's limit refused, a status other than 2xx an
+// error.
 // fetch() answers from the event loop between frames; Poll() reports it.
+// A file URL reads the page's own file tree (the bundled configuration).
 #include <emscripten.h>
 
 #include <map>
 
+#include "platform/io/files.h"
 #include "platform/net/http_request.h"
 
 // Starts one fetch; its answer comes to qv_fetch_done. Returns its id.
@@ -95,18 +98,42 @@ struct HttpRequest::Impl {
     Pending p;
 };
 
-HttpRequest::HttpRequest(std::string url, Headers headers, double timeLimitSeconds)
+HttpRequest::HttpRequest(std::string url, Headers headers, double timeLimitSeconds,
+                         std::size_t maxReply)
     : impl_(std::make_unique<Impl>()) {
+    Result& r = impl_->p.result;
+    if (url.rfind("file://", 0) == 0) {
+        // The path up to a query or fragment, as a file URL names it.
+        std::string path = url.substr(7, url.find_first_of("?#", 7) - 7);
+        impl_->p.done = true;
+        try {
+            auto bytes = io::ReadWholeFile(path, kMaxReply + 1);
+            if (!bytes) {
+                r.error = true;
+                r.message = "no file " + path;
+            } else if (bytes->size() > kMaxReply) {
+                r.error = true;
+                r.message = "reply longer than " + std::to_string(kMaxReply) + " bytes";
+            } else {
+                r.reply.assign(bytes->begin(), bytes->end());
+                r.hasReply = !r.reply.empty();
+            }
+        } catch (const std::exception& e) {
+            r.error = true;
+            r.message = e.what();
+        }
+        return;
+    }
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
         impl_->p.done = true;
-        impl_->p.result.error = true;
-        impl_->p.result.message = "only http and https requests are possible in the browser";
+        r.error = true;
+        r.message = "only http, https and file requests are possible";
         return;
     }
     std::string lines;
     for (auto& [k, v] : headers) lines += k + ":" + v + "\n";
     int ms = timeLimitSeconds > 0 ? int(timeLimitSeconds * 1000) : 1;
-    impl_->id = qv_fetch_start(url.c_str(), lines.c_str(), ms, int(kMaxReply));
+    impl_->id = qv_fetch_start(url.c_str(), lines.c_str(), ms, int(maxReply));
     Requests()[impl_->id] = &impl_->p;
 }
 
@@ -143,7 +170,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qv_fetch_done(int id, int status, const cha
         r.error = true;
         r.timedOut = timedOut != 0;
         r.message = message;
-    } else if (status >= 400) {
+    } else if (status < 200 || status >= 300) {
         r.error = true;
         r.message = "HTTP " + std::to_string(status);
     }

@@ -34,7 +34,7 @@ Strengthen::Result Strengthen::LevelUp(dbEquip& e) {
         stack->setCount(stack->count() - c->itemnum);
         if (stack->count() <= 0) Role::RmvItem(mat);
     }
-    Role::ssd->SetCurCoin(Role::ssd->mCurCoin - c->coin);
+    Role::ssd->ChargeCoin(c->coin);
     return Result::ok;
 }
 
@@ -63,7 +63,7 @@ void Strengthen::Refund(const dbEquip& e) {
                        std::to_string(k));
             return;
         }
-        if (Role::ssd) Role::ssd->SetCurCoin(Role::ssd->mCurCoin + c->coin);
+        if (Role::ssd) Role::ssd->AddCoin(c->coin);
         Role::AddItem2bag(mat, c->itemnum);
     }
 }

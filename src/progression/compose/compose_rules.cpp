@@ -15,7 +15,7 @@ bool ComposeRules::HasComposeEnable() {
     if (!Role::bag) return false;
     std::map<std::pair<int32_t, int32_t>, int> counts;
     for (const auto& p : Role::bag->bagEquipSlots.native()) {
-        if (!p || !p->known() || p->quality > 5) continue;
+        if (!p || !p->known() || p->quality > 5 || !RuleOf(*p)) continue;
         if (++counts[{p->sdId, p->quality}] > 2) return true;
     }
     return false;

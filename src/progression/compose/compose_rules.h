@@ -15,8 +15,9 @@ struct ComposeSD;
 struct ComposeRules {
     // Pieces one compose takes (the compose screen's source slots).
     static constexpr int kSources = 3;
-    // A compose is possible: some (id, quality) of quality 5 or less is held
-    // by more than two bag pieces.
+    // A compose is possible: some (id, quality) of quality 5 or less with a
+    // compose rule is held by more than two bag pieces (what the compose
+    // screen would list).
     static bool HasComposeEnable();
     // The rule of a piece, or nullptr (also for a piece the table no longer
     // knows).

@@ -1,6 +1,7 @@
 #include "progression/menu/main_view.h"
 
 #include "persist/profile/ssd_pd.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/image.h"
 #include "platform/ui/modal_panel.h"
 #include "platform/ui/scroll_view.h"
@@ -147,6 +148,13 @@ void MainView::Start() {
 
 void MainView::OnEnable() {
     Wire();
+    // With no dialog to close, the back key goes back to the chapter tab.
+    backToMap_ = BackKey::AddFallback([] {
+        MainView* v = MainView::inst;
+        if (!v || !Visible() || v->tab_ == kTabMap) return false;
+        v->SelectTab(kTabMap);
+        return true;
+    });
     FollowPagePopups();
     if (IMenuScreens* s = Seam<IMenuScreens>::get()) s->MenuShown();
     RefreshTop();
@@ -170,6 +178,7 @@ void MainView::OnEnable() {
 }
 
 void MainView::OnDisable() {
+    backToMap_.reset();
     if (Main* m = Main::inst) m->RmvInvoke(gameObject());
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/signal.h"
+#include "platform/ui/back_key.h"
 
 namespace qv {
 
@@ -64,6 +65,7 @@ class MainView : public Component {
     void ScrollTab(int tab, float pos);
     bool wired_ = false;
     Connection popups_;
+    BackKey::Token backToMap_;
     int tab_ = kTabMap;
 };
 

@@ -1,5 +1,7 @@
 #include "progression/menu/map_sel_view.h"
 
+#include <cstdio>
+
 #include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "battle/run/battle_run.h"
@@ -20,8 +22,10 @@
 #include "progression/menu/map_view.h"
 #include "progression/menu/menu_seams.h"
 #include "shell/main.h"
+#include "shell/text/ctt.h"
 #include "shell/text/ui_setting.h"
 #include "ui/notices/ui_error_tip.h"
+#include "ui/notices/ui_msg_box.h"
 
 namespace qv {
 
@@ -166,6 +170,37 @@ void MapSelView::OnHome() {
     if (MapView* m = MapView::inst) Show(m->gameObject(), true);
 }
 
+namespace {
+// Minutes and seconds, the minutes not wrapped at the hour.
+std::string MinSec(int64_t s) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%02lld:%02lld", static_cast<long long>(s / 60),
+                  static_cast<long long>(s % 60));
+    return b;
+}
+std::string With(std::string text, const std::string& value) {
+    if (auto at = text.find('&'); at != std::string::npos) text.replace(at, 1, value);
+    return text;
+}
+}  // namespace
+
+void MapSelView::ShowNoStamina() {
+    IMenuOffers* o = Seam<IMenuOffers>::get();
+    if (!o || !Role::ssd) {
+        UIErrorTip::onErrTip(kNoStamina);
+        return;
+    }
+    const int missing = Cost() - int(Role::ssd->mTili);
+    const std::string when = With(ctt::next_stamina(), MinSec(o->StaminaWait(1))) + "\n" +
+                             With(ctt::run_stamina(), MinSec(o->StaminaWait(missing)));
+    UIMsgBox::ShowChkBox(
+        ctt::no_stamina(), when, ctt::buytili(), ctt::quxiao(),
+        [] {
+            if (IMenuOffers* m = Seam<IMenuOffers>::get()) m->OpenBuyStamina();
+        },
+        nullptr);
+}
+
 bool MapSelView::OnBegin() {
     if (loading_) return false;
     const int chapter = MapView::ChapterSelected;
@@ -174,7 +209,7 @@ bool MapSelView::OnBegin() {
         return false;
     }
     if (!Role::ssd || Role::ssd->mTili - Cost() < 0) {
-        UIErrorTip::onErrTip(kNoStamina);
+        ShowNoStamina();
         return false;
     }
     if (BattleRun::state() != RunState::Idle) return false;

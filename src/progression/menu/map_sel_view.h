@@ -45,6 +45,9 @@ class MapSelView : public Component {
     void OnHome();
     // The begin button; false when the routine refused at once.
     bool OnBegin();
+    // Too little stamina: when the next point and a whole entry come back,
+    // and a way to buy some.
+    void ShowNoStamina();
     bool Loading() const { return loading_; }
     void FadeOut();
     static int Cost();

@@ -13,6 +13,7 @@
 #include "services/analytics/data_report.h"
 #include "shell/main.h"
 #include "shell/sound_out.h"
+#include "shell/text/ctt.h"
 #include "shell/text/ui_setting.h"
 #include "ui/notices/ui_error_tip.h"
 
@@ -138,6 +139,8 @@ void MapView::SelectMode(int m) {
     Role::CurMode = m;
     UpdateUI();
     DataReport::RpChapterMode(m);
+    // Its map shows, every chapter locked: say what opens it.
+    if (m == 1 && !CanFire(1)) UIErrorTip::onErrTip(ctt::hard_locked());
 }
 
 std::string MapView::ChapterPicture(int key) {
@@ -174,14 +177,35 @@ void MapView::UpdateUI() {
         const bool can = CanFire(key);
         Button* b = btn->GetComponent<Button>();
         if (!b) b = btn->AddComponent<Button>();
-        b->interactable = can;
+        // A locked chapter still answers a tap: with what opens it.
+        b->interactable = true;
         if (i < locks.size()) Show(locks[i].get(), !can);
         const int k = key, idx = int(i);
-        b->SetOnClick([this, k, idx] { SelectChapter(k, idx); });  // replaces the last one
+        b->SetOnClick([this, k, idx] {  // replaces the last one
+            if (!CanFire(k)) {
+                std::string tip = ctt::chapter_locked();
+                if (auto at = tip.find('&'); at != std::string::npos)
+                    tip.replace(at, 1, std::to_string(k - 1));
+                UIErrorTip::onErrTip(tip);
+                return;
+            }
+            SelectChapter(k, idx);
+        });
         ++i;
     }
     // Buttons beyond the table have no chapter to open.
     for (; i < mapbtns.size(); ++i) Show(mapbtns[i].get(), false);
+}
+
+bool MapView::OpenChapter(int key) {
+    // Buttons follow the chapter table's order, as UpdateUI lays them out.
+    int i = 0;
+    for (const auto& [k, row] : ChapterSD::table) {
+        if (size_t(i) >= mapbtns.size()) break;
+        if (k == key) return CanFire(key) && SelectChapter(key, i);
+        ++i;
+    }
+    return false;
 }
 
 bool MapView::SelectChapter(int key, int button) {

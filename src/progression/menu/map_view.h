@@ -39,6 +39,9 @@ class MapView : public Component {
     static std::string ChapterPicture(int key);
     // A chapter row chosen on the map (button i): false when it cannot open.
     bool SelectChapter(int key, int button);
+    // Chapter `key` chosen as a tap on its map button would (the bounties'
+    // "go"); false when the map has no button for it or it cannot open.
+    bool OpenChapter(int key);
 
   private:
     int languageListener_ = 0;

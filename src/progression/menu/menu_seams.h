@@ -3,6 +3,8 @@
 // the composition root; nobody there means the documented nothing-there
 // behaviour (stated per interface).
 // Lifetime: see seam.h. Threading: main thread only.
+#include <cstdint>
+
 #include "platform/core/seam.h"
 
 namespace qv {
@@ -10,11 +12,15 @@ namespace qv {
 class GameObject;
 
 // The stamina and store side of the menu. Unprovided: an entry costs 5,
-// the stamina, first-purchase and activity screens do not open.
+// no stamina wait is known, the stamina, first-purchase and activity
+// screens do not open.
 class IMenuOffers {
   public:
     virtual ~IMenuOffers() = default;
     virtual int StaminaCost() = 0;
+    // Seconds until `points` more stamina have come back by themselves
+    // (0 when none are missing).
+    virtual int64_t StaminaWait(int points) = 0;
     virtual void OpenBuyStamina() = 0;
     virtual void OpenFirstPay() = 0;
     virtual void ActivityTimeUpdate() = 0;

@@ -52,7 +52,7 @@ void TalentRoll::Land(const InbornSD& rolled) {
     if (rolled.type == InbornSD::type_offl && lvls.get(i) == 1)
         if (IIdleRewardClock* c = Seam<IIdleRewardClock>::get()) c->SaveOfflRewardTime();
     if (hero) InbornSD::attach(*hero, lvls.native());
-    Role::ssd->SetCurCoin(Role::ssd->mCurCoin - need);
+    Role::ssd->ChargeCoin(need);
     Role::ssd->SetInbornRollCount(Role::ssd->mInbornRollCount + 1);
     DataReport::RbInBorn(rolled.type, int(lvls.get(i)), need);
 }

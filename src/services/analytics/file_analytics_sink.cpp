@@ -24,8 +24,19 @@ void FileAnalyticsSink::Start(const std::string&) {
     } catch (const std::exception& ex) {
         log::Error(std::string("analytics: ") + ex.what());
     }
+    // A line cut off by a crash is ended, so the next event starts its own.
+    bool torn = false;
+    if (std::FILE* old = std::fopen(path_.c_str(), "rb")) {
+        torn = std::fseek(old, -1, SEEK_END) == 0 && std::fgetc(old) != '\n';
+        std::fclose(old);
+    }
     file_ = std::fopen(path_.c_str(), "ab");
-    if (!file_) log::Error("analytics: cannot open " + path_ + " for writing");
+    if (!file_) {
+        log::Error("analytics: cannot open " + path_ + " for writing");
+        return;
+    }
+    if (torn && (std::fputc('\n', file_) == EOF || std::fflush(file_) != 0))
+        log::Error("analytics: cannot write " + path_);
 }
 
 void FileAnalyticsSink::Report(const std::string& event, const AnalyticsParams& params) {

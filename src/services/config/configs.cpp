@@ -3,6 +3,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/core/log.h"
+
 namespace qv {
 
 namespace {
@@ -52,11 +54,17 @@ std::vector<ABVersion> ParseAbTests(const ojson& ab) {
             const std::string gpath = vpath + "." + name;
             if (!g.is_object()) Fail(gpath, "want an object");
             ABGroup grp{name, {}};
-            if (auto it = g.find("weight"); it != g.end())
-                grp.options.weight = int32_t(Int(*it, gpath + ".weight", 0, INT32_MAX));
-            if (auto it = g.find("ad_re_chapter"); it != g.end())
-                grp.options.ad_re_chapter =
-                    int32_t(Int(*it, gpath + ".ad_re_chapter", INT32_MIN, INT32_MAX));
+            // A bad value drops its group only: the others still draw.
+            try {
+                if (auto it = g.find("weight"); it != g.end())
+                    grp.options.weight = int32_t(Int(*it, gpath + ".weight", 0, INT32_MAX));
+                if (auto it = g.find("ad_re_chapter"); it != g.end())
+                    grp.options.ad_re_chapter =
+                        int32_t(Int(*it, gpath + ".ad_re_chapter", INT32_MIN, INT32_MAX));
+            } catch (const ShapeError& e) {
+                log::Error(std::string("remote configs: ") + e.what() + "; the group is left out");
+                continue;
+            }
             v.groups.push_back(std::move(grp));
         }
         out.push_back(std::move(v));
@@ -87,6 +95,43 @@ void CheckActivePays(const ojson& arr) {
         }
     }
 }
+// Depth and value count of a JSON text, measured without building it; stops
+// at the first limit passed. Strings (with their escapes) are skipped.
+std::optional<std::string> TooLarge(std::string_view text) {
+    int depth = 0, values = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (++depth > kMaxConfigDepth)
+                    return "nested deeper than " + std::to_string(kMaxConfigDepth);
+                [[fallthrough]];
+            case ',':
+                if (++values > kMaxConfigValues)
+                    return "more than " + std::to_string(kMaxConfigValues) + " values";
+                break;
+            case ']':
+            case '}':
+                --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return std::nullopt;
+}
 }  // namespace
 
 const ABVersion* Configs::FindVersion(std::string_view version) const {
@@ -105,6 +150,10 @@ const ABGroup* Configs::FindGroup(std::string_view version, std::string_view nam
 }
 
 std::optional<Configs> ParseConfigs(std::string_view text, std::string& error) {
+    if (auto why = TooLarge(text)) {
+        error = "refused before parsing: " + *why;
+        return std::nullopt;
+    }
     ojson root;
     try {
         root = ojson::parse(text.begin(), text.end());

@@ -4,7 +4,11 @@
 // both in file order.
 //
 // ParseConfigs checks the whole shape before it returns anything, so a file
-// is either taken whole or refused with one clear error.
+// is either taken whole or refused with one clear error; the one exception
+// is an A/B group whose weight or chapter is wrong, which is left out (and
+// logged with its path) while the rest of the file is taken. Before the
+// text is parsed its nesting depth and element count are checked, so a
+// hostile reply cannot make the parser build millions of values.
 // Lifetime: plain values. Threading: any.
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -45,9 +49,14 @@ struct Configs {
     const ABGroup* FindGroup(std::string_view version, std::string_view name) const;
 };
 
+// The largest configuration: nesting depth and count of values (containers,
+// members and elements) of the text.
+inline constexpr int kMaxConfigDepth = 32;
+inline constexpr int kMaxConfigValues = 50000;
+
 // Parses and checks a configuration text. On failure returns nullopt with
-// the reason (a JSON syntax error or the path of the wrong field) in `error`.
-// A negative group weight is refused.
+// the reason (a JSON syntax error, a text nested too deep or too large, or
+// the path of the wrong field) in `error`.
 std::optional<Configs> ParseConfigs(std::string_view text, std::string& error);
 
 }  // namespace qv

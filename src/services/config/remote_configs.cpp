@@ -1,5 +1,6 @@
 #include "services/config/remote_configs.h"
 
+#include <optional>
 #include <random>
 
 #include "platform/core/log.h"
@@ -35,9 +36,17 @@ Routine PollEachFrame(uint64_t serial) {
 // and drawing from the game's seeded source would shift every later draw of
 // the run (an autoplay of one seed must play the same with or without a
 // configuration file).
+std::optional<uint64_t>& GroupDrawSeed() {
+    static std::optional<uint64_t> seed;
+    return seed;
+}
 int64_t DrawUniform(int64_t total) {
     if (total <= 0) return 0;
     static std::mt19937_64 gen{std::random_device{}()};
+    if (auto& seed = GroupDrawSeed()) {
+        gen.seed(*seed);
+        seed.reset();
+    }
     return std::uniform_int_distribution<int64_t>(0, total - 1)(gen);
 }
 }  // namespace
@@ -74,7 +83,7 @@ void RemoteConfigs::Init(const std::string& url) {
     log::Info("remote configs: loading " + address);
     Request() = std::make_unique<net::HttpRequest>(
         address, net::HttpRequest::Headers{{"Content-Type", "application/json;charset=utf-8"}},
-        timeLimitSeconds);
+        timeLimitSeconds, kMaxReply);
     if (Main::inst) Main::inst->StartRoutine(PollEachFrame(serial));
 }
 
@@ -105,6 +114,10 @@ void RemoteConfigs::Finish() {
         }
     }
     loaded().Emit();
+}
+
+void RemoteConfigs::SeedGroupDraw(uint64_t seed) {
+    GroupDrawSeed() = seed;
 }
 
 void RemoteConfigs::SelectConfig() {

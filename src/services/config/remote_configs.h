@@ -14,6 +14,7 @@
 //
 // Lifetime: static state for the whole run; Reset() is for tests.
 // Threading: main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,8 @@ class RemoteConfigs {
     static constexpr const char* kFileName = "RemoteConfigs.json";
     // Time limit of the request (a setting; tests shorten it).
     static inline double timeLimitSeconds = 10;
+    // The largest reply taken: far more than any configuration file needs.
+    static constexpr std::size_t kMaxReply = 256 * 1024;
     // The running application's version, the key of its groups in "ab_tests".
     static constexpr const char* kAppVersion = "1.0";
 
@@ -69,6 +72,9 @@ class RemoteConfigs {
     static std::string RequestUrl(const std::string& base, uint32_t gameMinutes);
     // Draws (first time) or restores the A/B group through IAbTestRecord.
     static void SelectConfig();
+    // The first-time draw comes from `seed` instead of the install's own
+    // randomness (a recorded run and its replays must draw alike).
+    static void SeedGroupDraw(uint64_t seed);
     // The same with the draw's r given by `draw(total)`, 0 <= r < total.
     static void SelectConfig(const std::string& appVersion,
                              const std::function<int64_t(int64_t total)>& draw);

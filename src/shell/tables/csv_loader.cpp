@@ -32,10 +32,31 @@ std::string ReadTableText(const std::string& cfgName, bool isFullName) {
 
 }  // namespace
 
+void CSVReader::LineBreaks(SdTable& table) {
+    std::vector<std::pair<int32_t, SdRecord>> changed;
+    for (const auto& [key, row] : table) {
+        bool any = false;
+        SdRecord r;
+        for (const auto& [column, text] : row) {
+            std::string t = text;
+            for (char& c : t)
+                if (c == '^') {
+                    c = '\n';
+                    any = true;
+                }
+            r.Set(column, std::move(t));
+        }
+        if (any) changed.emplace_back(key, std::move(r));
+    }
+    for (auto& [key, r] : changed) table.Set(key, std::move(r));
+}
+
 SdTable CSVReader::LoadExcelFormTxt(const std::string& cfgName, std::vector<std::string>* outhead,
                                     bool isFullName) {
     try {
-        return ExplainString(ReadTableText(cfgName, isFullName), outhead, cfgName);
+        SdTable t = ExplainString(ReadTableText(cfgName, isFullName), outhead, cfgName);
+        LineBreaks(t);
+        return t;
     } catch (const TableError& e) {
         log::Error(e.what());
         throw;

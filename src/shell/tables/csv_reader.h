@@ -11,6 +11,8 @@
 // adds no cell; an empty cell between two commas is stored as the empty text.
 // Errors (a bad key, more cells than columns, an unclosed quote, missing
 // header lines) throw TableError and nothing of the table is returned.
+// A table loaded for the game has every "^" of its texts (the tables' line
+// break) turned into a new line; ExplainString keeps the cells as written.
 //
 // Lifetime: stateless. Threading: ExplainString and getSeg are pure;
 // LoadExcelFormTxt reads the resource store and so runs on the main thread.
@@ -30,6 +32,8 @@ class CSVReader {
     // resource normally, the plain file Assets/Game/Config/<cfgName>.csv (or
     // the file `cfgName` itself when `isFullName`) in development mode. Errors
     // are written to the error log and rethrown as TableError.
+    // Every "^" in the cells of `table` becomes a new line.
+    static void LineBreaks(SdTable& table);
     static SdTable LoadExcelFormTxt(const std::string& cfgName,
                                     std::vector<std::string>* outhead = nullptr,
                                     bool isFullName = false);

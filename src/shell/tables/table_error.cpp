@@ -23,4 +23,7 @@ TableError::TableError(std::string table, std::string reason, std::string line, 
       line_(std::move(line)),
       lineNo_(lineNo) {}
 
+TableError::TableError(OwnText, std::string table, std::string reason, std::string text)
+    : std::runtime_error(text), table_(std::move(table)), reason_(std::move(reason)), lineNo_(0) {}
+
 }  // namespace qv

@@ -17,6 +17,11 @@ class TableError : public std::runtime_error {
     const std::string& line() const { return line_; }
     int lineNo() const { return lineNo_; }
 
+  protected:
+    // For errors that compose their own text (`what()` is `text`).
+    struct OwnText {};
+    TableError(OwnText, std::string table, std::string reason, std::string text);
+
   private:
     std::string table_, reason_, line_;
     int lineNo_;

@@ -30,6 +30,8 @@ class ctt {
     static std::string buytili() { return cstr(23); }
     static std::string gettili() { return cstr(24); }
     static std::string rd_err() { return cstr(25); }
+    // A save that failed and is tried again.
+    static std::string save_err() { return cstr(87); }
     // Chapter title; the caller puts the chapter number in place of "&".
     static std::string dijizhang() { return cstr(30); }
     // Bounty text: "&" becomes `nstr`, the two characters "\n" a line feed.
@@ -61,6 +63,12 @@ class ctt {
     static std::string remain_times() { return cstr(77); }
     static std::string remain_get_times() { return cstr(78); }
     static std::string bag_full() { return cstr(80); }
+    static std::string no_stamina() { return cstr(14); }
+    static std::string next_stamina() { return cstr(82); }
+    static std::string run_stamina() { return cstr(83); }
+    static std::string no_diamonds() { return cstr(84); }
+    static std::string chapter_locked() { return cstr(85); }
+    static std::string hard_locked() { return cstr(86); }
 
     // Every row the accessors above and the screens read, for content checks.
     static const std::vector<int32_t>& UsedRows();

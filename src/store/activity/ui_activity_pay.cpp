@@ -196,15 +196,27 @@ void UIActivityPay::Offer(const activity& a) {
 }
 
 void UIActivityPay::OnPay() {
+    // Still waiting for the store, or it answered and cannot sell: say which.
     if (!IPAManager::Ready()) {
-        UIErrorTip::onErrTip(ctt::ProductsRequesting());
+        UIErrorTip::onErrTip(IPAManager::Answered() ? ctt::billing() : ctt::ProductsRequesting());
         return;
     }
     auto it = activity::all.find(mCurrentShow);
     if (mCurrentShow == 0 || it == activity::all.end() || !it->second.sr) return;
+    if (!BagTakes(it->second)) return;  // before anything is paid
     paying = mCurrentShow;
     IPAManager::inst->buy(const_cast<ActivityPriceSD*>(it->second.sr), it->second.sd.id);
     shop::Show(ui.get(), false);
+}
+
+bool UIActivityPay::BagTakes(const activity& a) {
+    int pieces = 0;
+    std::vector<int32_t> materials;
+    for (const auto& it : a.sd.items) {
+        if (it.type == "e") pieces += int(it.c);
+        if (it.type == "m") materials.push_back(int32_t(it.id));
+    }
+    return shop::BagTakes(pieces, materials);
 }
 
 void UIActivityPay::OnBuyResult(bool succ, uint32_t goodsId) {
@@ -218,15 +230,22 @@ void UIActivityPay::OnBuyResult(bool succ, uint32_t goodsId) {
     if (self->paying == 0 || found == activity::all.end()) return;
     const activity& a = found->second;
     self->paying = 0;  // one result, one grant
+    // All or nothing: the bag takes every piece and material, or nothing is
+    // granted and the pack stays unbought.
+    if (!BagTakes(a)) {
+        log::Error("activity pack " + std::to_string(a.sd.id) +
+                   ": no place in the bag; nothing granted");
+        return;
+    }
     std::vector<UIMsgBox::ItemBoxC> lines;
     auto* s = Role::ssd.get();
     for (const auto& it : a.sd.items) {
         const int c = int(it.c), id = int(it.id);
         if (it.type == "d") {
-            if (s) s->SetDiamond(s->mDiamond + c);
+            if (s) s->AddDiamond(c);
             lines.push_back({"d", 0, c});
         } else if (it.type == "c") {
-            if (s) s->SetCurCoin(s->mCurCoin + c);
+            if (s) s->AddCoin(c);
             lines.push_back({"c", 0, c});
         } else if (it.type == "e") {
             if (Role::bag)

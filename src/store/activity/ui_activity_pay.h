@@ -60,6 +60,9 @@ class UIActivityPay : public Component {
     Routine Loader();
     void Update1();  // NOLINT(bugprone-virtual-near-miss): a timer's step, not the frame's
     void Offer(const activity& a);
+    // Whether the bag takes every piece and material of `a` (the "bag
+    // full" tip when not).
+    static bool BagTakes(const activity& a);
 };
 
 }  // namespace qv

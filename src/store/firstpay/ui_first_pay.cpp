@@ -2,6 +2,7 @@
 
 #include "persist/bag/baggage_pd.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/log.h"
 #include "platform/ui/image.h"
 #include "progression/menu/main_view.h"
 #include "services/analytics/data_report.h"
@@ -20,6 +21,7 @@ UIFirstPay::UIFirstPay() {
     inst = this;
 }
 UIFirstPay::~UIFirstPay() {
+    ProductRegistry::RemoveUI(this);
     if (inst == this) inst = nullptr;
 }
 
@@ -34,6 +36,8 @@ void UIFirstPay::Fields(FieldVisitor& v) {
 void UIFirstPay::Start() {
     shop::OnTap(btnClose.get(), [this] { gameObject()->SetActive(false); });
     shop::OnTap(btnPay.get(), [this] { OnPay(); });
+    ProductRegistry::AddUI(this);
+    RefreshUI();
     const FirstPaySD* p = StoreRows::firstPay.get();
     if (!p) return;
     shop::SetText(diamondNum.get(), "X" + std::to_string(p->gd));
@@ -47,13 +51,23 @@ void UIFirstPay::OnEnable() {
         if (!IPAManager::Answered()) store->requestProducts();
 }
 
+void UIFirstPay::RefreshUI() {
+    const FirstPaySD* p = StoreRows::firstPay.get();
+    GameObject* label = btnPay.get() ? btnPay->Find("t") : nullptr;
+    if (p && label) shop::SetText(label, ProductRegistry::PriceText(*p));
+}
+
 void UIFirstPay::OnPay() {
     FirstPaySD* p = StoreRows::firstPay.get();
-    if (!IPAManager::Ready()) {
+    // Still waiting for the store's answer; once it has answered, a store
+    // that cannot sell refuses the purchase with its own tip.
+    if (!IPAManager::Answered()) {
         UIErrorTip::onErrTip(ctt::ProductsRequesting());
         return;
     }
-    if (p && Role::ssd && Role::ssd->mFirstPayed == 0) IPAManager::inst->buy(p, 0);
+    if (!p || !Role::ssd || Role::ssd->mFirstPayed != 0) return;
+    if (!shop::BagTakes(1)) return;  // before anything is paid
+    IPAManager::inst->buy(p, 0);
 }
 
 void UIFirstPay::OnBuyResult(bool succ) {
@@ -61,9 +75,15 @@ void UIFirstPay::OnBuyResult(bool succ) {
     if (!succ || !p || !Role::ssd || !Role::bag) return;
     auto& s = *Role::ssd;
     if (s.mFirstPayed != 0) return;  // bought once: a repeated result grants nothing
-    s.SetDiamond(s.mDiamond + p->gd);
-    s.SetCurCoin(s.mCurCoin + p->coin);
-    Role::bag->Add2bag(std::make_shared<dbEquip>(p->equip, 0));
+    // All or nothing: the piece first (the bag may have filled since the
+    // tap), then the currencies and the flag.
+    if (!shop::BagTakes(1) || !Role::Add2bag(p->equip)) {
+        log::Error("first purchase: the pack's equipment has no place; nothing granted");
+        return;
+    }
+    Role::SaveBagBeforeProfile();
+    s.AddDiamond(p->gd);
+    s.AddCoin(p->coin);
     s.SetFirstPayed(1);
     UIMsgBox::ShowGetItemsBox({{"d", 0, p->gd}, {"c", 0, p->coin}, {"e", p->equip, 1}});
     if (inst) inst->gameObject()->SetActive(false);

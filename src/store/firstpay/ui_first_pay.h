@@ -3,14 +3,17 @@
 // one piece of equipment, bought once. Its main-menu button goes for good
 // once bought. Shown while the store is not ready, it asks the store for its
 // products (as the shop does), so its pay button is not left saying that
-// products are loading while nothing loads them.
+// products are loading while nothing loads them. The pay button shows the
+// pack's price as the shop's products do (the store's text once it gives
+// one), and a press where the store cannot sell says so as the shop does.
 // Lifetime: one screen under the main menu (`inst` while it exists).
 // Threading: main thread only.
 #include "platform/core/fields.h"
+#include "store/iap/shop_sku.h"
 
 namespace qv {
 
-class UIFirstPay : public Component {
+class UIFirstPay : public Component, public ProductUI {
   public:
     QV_COMPONENT(UIFirstPay)
     static UIFirstPay* inst;
@@ -21,6 +24,8 @@ class UIFirstPay : public Component {
     void Start() override;
     void OnEnable() override;
     void OnPay();
+    // Draws the price on the pay button.
+    void RefreshUI() override;
     static void OnBuyResult(bool succ);
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/settle/icon_path.h"
+#include "persist/bag/baggage_pd.h"
 #include "persist/equip/equip_sd.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -10,6 +11,7 @@
 #include "shell/tables/cell_parsers.h"
 #include "shell/tables/game_time.h"
 #include "shell/text/ctt.h"
+#include "ui/notices/ui_error_tip.h"
 #include "ui/notices/ui_msg_box.h"
 
 namespace qv::shop {
@@ -43,6 +45,13 @@ void Interactable(GameObject* go, bool on) {
 
 std::string Lines(std::string s) {
     return ReplaceAll(std::move(s), "^", "\n");
+}
+
+bool BagTakes(int pieces, const std::vector<int32_t>& materials) {
+    if (!Role::bag) return false;
+    if (Role::bag->HasRoomFor(pieces, materials)) return true;
+    UIErrorTip::onErrTip(ctt::bag_full());
+    return false;
 }
 
 void Message(const std::string& title, const std::string& content, const std::string& amount) {

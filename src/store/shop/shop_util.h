@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/fields.h"
 
@@ -24,6 +25,9 @@ void Interactable(GameObject* go, bool on);
 void Message(const std::string& title, const std::string& content, const std::string& amount);
 // Hours (checked non-negative at table load) as whole seconds.
 uint32_t HoursToSec(float hours);
+// Whether the bag takes `pieces` pieces of equipment and `materials`; when
+// it does not, the "bag full" tip shows and nothing should be charged.
+bool BagTakes(int pieces, const std::vector<int32_t>& materials = {});
 // Texts from tables: "^" stands for a line break.
 std::string Lines(std::string s);
 // Icons of the item kinds, by id ("" when unknown).

@@ -2,7 +2,10 @@
 
 #include <set>
 
+#include "persist/bag/item_sd.h"
+#include "persist/equip/equip_sd.h"
 #include "shell/tables/cell_parsers.h"
+#include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 #include "store/activity/ui_activity_pay.h"
 #include "store/firstpay/ui_first_pay.h"
@@ -49,114 +52,158 @@ void ActivityPriceSD::OnBuyResult(bool succ, uint32_t goodsId) {
 namespace {
 constexpr const char* kTable = "tboxes";
 
-[[noreturn]] void Bad(int32_t row, const std::string& why) {
-    throw TableError(kTable, "row " + std::to_string(row) + ": " + why);
+[[noreturn]] void Missing(int32_t row) {
+    throw TableError(kTable, "row " + std::to_string(row) + ": missing");
 }
 
-const SdRecord& Row(const SdTable& t, int32_t key) {
+RowCells Row(const SdTable& t, int32_t key) {
     const SdRecord* r = t.Find(key);
-    if (!r) Bad(key, "missing");
-    return *r;
+    if (!r) Missing(key);
+    return RowCells(kTable, key, *r);
 }
 
-int32_t Int(const SdRecord& r, int32_t key, const char* col) {
-    int32_t v = 0;
-    if (!Util::parser(v, col, r)) Bad(key, std::string("\"") + col + "\" is not a whole number");
-    return v;
-}
-
-int32_t IntOr0(const SdRecord& r, int32_t key, const char* col) {
-    if (r.Get(col).empty()) return 0;
-    return Int(r, key, col);
-}
-
-float Hours(const SdRecord& r, int32_t key, const char* col) {
-    float v = 0;
-    if (!Util::parser(v, col, r) || r.Get(col).empty())
-        Bad(key, std::string("\"") + col + "\" is not a number");
-    if (v < 0) Bad(key, std::string("\"") + col + "\" is negative");
-    return v;
+// Hours of a period or a multiplier: a number of at least 0.
+float Hours(const RowCells& r, const char* col) {
+    return r.Number(col, 0, 1e6f);
 }
 
 // The base columns; the id must be there and not used by another product.
 template <class P>
-std::unique_ptr<P> Product(const SdRecord& r, int32_t key, std::set<std::string>& ids) {
+std::unique_ptr<P> Product(const RowCells& r, const SdRecord& row, std::set<std::string>& ids) {
     auto p = std::make_unique<P>();
-    const std::string id = r.Get("iid");
-    if (id.empty()) Bad(key, "no store product id (\"iid\")");
-    if (!ids.insert(id).second) Bad(key, "store product id " + id + " is used twice");
+    const std::string id = r.Text("iid");
+    if (id.empty()) r.Fail("iid", "no store product id");
+    if (ids.count(id)) r.Fail("iid", "store product id " + id + " is used twice");
     p->sku = id;
-    Util::parser(p->rmb, "rmb", r);
-    p->title = r.Get("title");
+    Util::parser(p->rmb, "rmb", row);
+    p->title = r.Text("title");
     return p;
+}
+
+// Runs `read` for one row; a bad cell leaves the row out (reported) and
+// gives none. A missing row still stops the load.
+template <class F>
+auto OrLeftOut(F&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const CellError& e) {
+        TableProblems::Skipped(e);
+        return {};
+    }
+}
+
+// The equipment and material ids a pack grants.
+const SdTable& Equipment() {
+    return EquipSD::table;
+}
+const SdTable& Materials() {
+    return ItemSD::table;
 }
 }  // namespace
 
 void StoreRows::Load(const SdTable& t) {
-    // Read everything first; keep it only when the whole table is good.
+    // Read everything first; keep it only when no required row is missing.
+    // A row with a bad cell is left out: its product is not sold.
     std::set<std::string> ids;
+    auto take = [&](const auto& p) {
+        if (p) ids.insert(p->sku);
+    };
     std::array<TBoxCoinSD, 3> nc;
     for (int i = 0; i < 3; ++i) {
-        const int32_t k = 201 + i;
-        const SdRecord& r = Row(t, k);
-        nc[size_t(i)] = {Int(r, k, "a1"), Int(r, k, "a2"), r.Get("a3")};
-        if (nc[size_t(i)].nd < 0) Bad(k, "negative price");
+        const RowCells r = Row(t, 201 + i);
+        nc[size_t(i)] = OrLeftOut([&]() -> TBoxCoinSD {
+            return {r.Int("a1"), r.Int("a2"), r.Text("a3"), true};
+        });
     }
-    auto ch = std::make_unique<ChargeDiamondSD>();
+    std::unique_ptr<ChargeDiamondSD> ch = std::make_unique<ChargeDiamondSD>();
     for (int i = 0; i < ChargeDiamondSD::times; ++i) {
-        const int32_t k = 105 + i;
-        const SdRecord& r = Row(t, k);
-        ch->data[size_t(i)] = {Int(r, k, "a1"), Int(r, k, "a2"), Hours(r, k, "a3"),
-                               Int(r, k, "a4")};
+        const RowCells r = Row(t, 105 + i);
+        const bool ok = OrLeftOut([&]() -> bool {
+            ch->data[size_t(i)] = {r.Int("a1"), r.Int("a2"), Hours(r, "a3"),
+                                   r.Int("a4", 0, INT32_MAX)};
+            return true;
+        });
+        if (!ok) ch.reset();
+        if (!ch) break;
     }
     std::array<std::unique_ptr<TBoxDiamondSD>, 6> nd;
     for (int i = 0; i < 6; ++i) {
         const int32_t k = 301 + i;
-        const SdRecord& r = Row(t, k);
-        auto p = Product<TBoxDiamondSD>(r, k, ids);
-        p->gd = Int(r, k, "a1");
-        p->nm = Int(r, k, "a2");
-        p->rt_idx = i;
-        nd[size_t(i)] = std::move(p);
+        const RowCells r = Row(t, k);
+        nd[size_t(i)] = OrLeftOut([&] {
+            auto p = Product<TBoxDiamondSD>(r, *t.Find(k), ids);
+            p->gd = r.Int("a1");
+            p->nm = r.Int("a2");
+            p->rt_idx = i;
+            return p;
+        });
+        take(nd[size_t(i)]);
     }
-    const SdRecord& ry = Row(t, 401);
-    auto yk = Product<YueKaSD>(ry, 401, ids);
-    yk->nm = Int(ry, 401, "a1");
-    yk->dcp = Int(ry, 401, "a2");
-    yk->lvlGetCoinTwice = Hours(ry, 401, "a3");
-    yk->lvlGetSkillExpTwice = Hours(ry, 401, "a4");
-    yk->tlLvlGetTwice = Hours(ry, 401, "a5");
-    yk->tiRecvDiamond = Hours(ry, 401, "a6");
-    yk->tiBuyYueKa = Hours(ry, 401, "a7");
-    yk->desc = ry.Get("a8");
-    const SdRecord& rd = Row(t, 402);
-    auto ld = Product<LiBaoDiamondSD>(rd, 402, ids);
-    ld->gd = Int(rd, 402, "a1");
-    ld->nm = Int(rd, 402, "a2");
-    ld->desc = rd.Get("a3");
-    const SdRecord& re = Row(t, 403);
-    auto le = Product<LiBaoEquipSD>(re, 403, ids);
-    le->nm = Int(re, 403, "a1");
-    for (int i = 0; i < 4; ++i)
-        le->e[size_t(i)] = IntOr0(re, 403, ("a" + std::to_string(2 + i)).c_str());
-    le->desc = re.Get("a6");
-    const SdRecord& rm = Row(t, 404);
-    auto lm = Product<LiBaoMatSD>(rm, 404, ids);
-    lm->nm = Int(rm, 404, "a1");
-    for (int i = 0; i < 4; ++i)
-        lm->m[size_t(i)] = IntOr0(rm, 404, ("a" + std::to_string(2 + i)).c_str());
-    lm->mc = Int(rm, 404, "a6");
-    lm->rt_h = Hours(rm, 404, "a7");
-    lm->desc = rm.Get("a8");
-    const SdRecord& rf = Row(t, 501);
-    auto fp = Product<FirstPaySD>(rf, 501, ids);
-    fp->gd = Int(rf, 501, "a1");
-    fp->coin = Int(rf, 501, "a2");
-    fp->equip = Int(rf, 501, "a3");
+    const RowCells ry = Row(t, 401);
+    auto yk = OrLeftOut([&] {
+        auto p = Product<YueKaSD>(ry, *t.Find(401), ids);
+        p->nm = ry.Int("a1");
+        p->dcp = ry.Int("a2");
+        p->lvlGetCoinTwice = Hours(ry, "a3");
+        p->lvlGetSkillExpTwice = Hours(ry, "a4");
+        p->tlLvlGetTwice = Hours(ry, "a5");
+        p->tiRecvDiamond = Hours(ry, "a6");
+        p->tiBuyYueKa = Hours(ry, "a7");
+        p->desc = ry.Text("a8");
+        return p;
+    });
+    take(yk);
+    const RowCells rd = Row(t, 402);
+    auto ld = OrLeftOut([&] {
+        auto p = Product<LiBaoDiamondSD>(rd, *t.Find(402), ids);
+        p->gd = rd.Int("a1");
+        p->nm = rd.Int("a2");
+        p->desc = rd.Text("a3");
+        return p;
+    });
+    take(ld);
+    const RowCells re = Row(t, 403);
+    auto le = OrLeftOut([&] {
+        auto p = Product<LiBaoEquipSD>(re, *t.Find(403), ids);
+        p->nm = re.Int("a1");
+        for (int i = 0; i < 4; ++i)
+            p->e[size_t(i)] = re.Id("a" + std::to_string(2 + i), Equipment(), "equipment");
+        p->desc = re.Text("a6");
+        return p;
+    });
+    take(le);
+    const RowCells rm = Row(t, 404);
+    auto lm = OrLeftOut([&] {
+        auto p = Product<LiBaoMatSD>(rm, *t.Find(404), ids);
+        p->nm = rm.Int("a1");
+        for (int i = 0; i < 4; ++i)
+            if (const std::string col = "a" + std::to_string(2 + i); rm.IntOr(col, 0) != 0)
+                p->m[size_t(i)] = rm.Id(col, Materials(), "material");  // 0: an empty slot
+        p->mc = rm.Int("a6", 1);
+        p->rt_h = Hours(rm, "a7");
+        p->desc = rm.Text("a8");
+        return p;
+    });
+    take(lm);
+    const RowCells rf = Row(t, 501);
+    auto fp = OrLeftOut([&] {
+        auto p = Product<FirstPaySD>(rf, *t.Find(501), ids);
+        p->gd = rf.Int("a1");
+        p->coin = rf.Int("a2");
+        p->equip = rf.Id("a3", Equipment(), "equipment");
+        return p;
+    });
+    take(fp);
     std::map<int32_t, std::unique_ptr<ActivityPriceSD>> ap;
-    for (int32_t k = 601; k <= 604; ++k) ap[k] = Product<ActivityPriceSD>(Row(t, k), k, ids);
+    for (int32_t k = 601; k <= 604; ++k) {
+        const RowCells r = Row(t, k);
+        auto p = Product<ActivityPriceSD>(r, *t.Find(k), ids);
+        ids.insert(p->sku);
+        ap[k] = std::move(p);
+    }
 
-    // All good: replace the rows and rebuild the registry in row order.
+    // Good enough to run: replace the rows and rebuild the registry in row
+    // order, leaving out the products whose rows were bad.
     ProductRegistry::ClearAllSkus();
     coins = nc;
     charge = std::move(ch);
@@ -166,10 +213,11 @@ void StoreRows::Load(const SdTable& t) {
     libaoEquip = std::move(le);
     libaoMat = std::move(lm);
     firstPay = std::move(fp);
-    for (auto& p : diamonds) ProductRegistry::Register(p.get());
+    for (auto& p : diamonds)
+        if (p) ProductRegistry::Register(p.get());
     for (ShopSku* p : std::initializer_list<ShopSku*>{
              yueka.get(), libaoDiamond.get(), libaoEquip.get(), libaoMat.get(), firstPay.get()})
-        ProductRegistry::Register(p);
+        if (p) ProductRegistry::Register(p);
     // Activity prices: read on the first load of a run; later loads keep the
     // same objects (an activity may be paying) and register them again.
     if (activityPrices.empty()) {

@@ -4,10 +4,13 @@
 // monthly card (401), the diamond, equipment and material packs (402-404),
 // the first-purchase pack (501) and the activity prices (601-604).
 //
-// Load checks everything where it is read: every row must be there, every
-// number must parse, hours must not be negative, every product must have a
-// non-empty store product id not used by another product. A bad table
-// throws TableError and nothing of it is kept (the previous rows stay).
+// Load checks everything where it is read: every row must be there; every
+// count, price and grant is a whole number within 0..kMaxAmount, hours are
+// not negative, every equipment and material a pack grants exists, every
+// product has a non-empty store product id not used by another product. A
+// missing row throws TableError and nothing of the table is kept (the
+// previous rows stay); a row with a bad cell is reported and left out (its
+// product is not sold: its pointer is null, a coin bundle's `ok` false).
 // The activity price products are kept across loads and registered again.
 //
 // Lifetime: static holders, replaced by each load. Threading: main thread.
@@ -25,6 +28,7 @@ namespace qv {
 struct TBoxCoinSD {
     int32_t gc = 0, nd = 0;
     std::string desc;
+    bool ok = false;  // false for a row left out (not sold)
 };
 struct ChargeStepSD {
     int32_t coin = 0, diamond = 0;

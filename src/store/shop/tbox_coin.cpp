@@ -13,6 +13,10 @@ void TBoxCoin::Draw() {
     if (idx < 0 || idx >= 3) return;
     const TBoxCoinSD& sd = StoreRows::coins[size_t(idx)];
     GameObject* me = gameObject();
+    if (!sd.ok) {
+        me->SetActive(false);
+        return;
+    }
     shop::SetText(shop::Child(me, "gc"), std::to_string(sd.gc));
     shop::SetText(shop::Child(me, "desc"), shop::Lines(sd.desc));
     shop::SetText(shop::Child(me, "nd"), "X" + std::to_string(sd.nd));
@@ -23,13 +27,13 @@ void TBoxCoin::Draw() {
 bool TBoxCoin::Buy(int idx) {
     if (idx < 0 || idx >= 3 || !Role::ssd) return false;
     const TBoxCoinSD& sd = StoreRows::coins[size_t(idx)];
+    if (!sd.ok) return false;
     auto& s = *Role::ssd;
-    if (s.mDiamond < sd.nd) {
+    if (!s.ChargeDiamond(sd.nd)) {
         UIErrorTip::onErrTip(UIErrorTip::kNoDiamonds);
         return false;
     }
-    s.SetDiamond(s.mDiamond - sd.nd);
-    s.SetCurCoin(s.mCurCoin + sd.gc);
+    s.AddCoin(sd.gc);
     shop::Message(ctt::gmwc(), ctt::ydxjb(), std::to_string(sd.gc));
     DataReport::RbCoinsExchange(idx);
     return true;

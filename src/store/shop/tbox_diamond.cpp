@@ -38,7 +38,7 @@ void TBoxDiamond::RefreshUI() {
 
 void TBoxDiamond::Bought(const sdata& p, bool succ) {
     if (succ && Role::ssd) {
-        Role::ssd->SetDiamond(Role::ssd->mDiamond + p.gd);
+        Role::ssd->AddDiamond(p.gd);
         shop::Message(ctt::gmwc(), ctt::ydxbs(), std::to_string(p.gd));
     }
     DataReport::RbBuyDiamond(p.rt_idx, succ);

@@ -51,7 +51,7 @@ void TBoxLiBaoDiamond::OnBuyResult(bool succ) {
     const LiBaoDiamondSD* p = StoreRows::libaoDiamond.get();
     if (!succ || !p || !Role::ssd) return;
     auto& s = *Role::ssd;
-    s.SetDiamond(s.mDiamond + p->gd);
+    s.AddDiamond(p->gd);
     s.mLiBaoBS.ChargeTimes += 1;
     s.mLiBaoBS.ondirty();
     shop::Message(ctt::gmwc(), ctt::ydxbs(), std::to_string(p->gd));

@@ -2,6 +2,7 @@
 
 #include "persist/bag/baggage_pd.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/analytics/data_report.h"
@@ -51,7 +52,8 @@ void TBoxLiBaoEquip::RefreshUI() {
             img->SetSprite(shop::EquipIcon(p->e[size_t(i)]));
     shop::OnTap(gameObject(), [] {
         LiBaoEquipSD* row = StoreRows::libaoEquip.get();
-        if (row && IPAManager::inst && Role::ssd && Role::ssd->mLiBaoEquip.ChargeTimes == 0)
+        if (row && IPAManager::inst && Role::ssd && Role::ssd->mLiBaoEquip.ChargeTimes == 0 &&
+            shop::BagTakes(int(row->e.size())))
             IPAManager::inst->buy(row, 0);
     });
     if (GameObject* t = needRMB.get()) ProductRegistry::showPrice(*p, t->GetComponent<Text>());
@@ -60,13 +62,19 @@ void TBoxLiBaoEquip::RefreshUI() {
 void TBoxLiBaoEquip::OnBuyResult(bool succ) {
     const LiBaoEquipSD* p = StoreRows::libaoEquip.get();
     if (!succ || !p || !Role::ssd || !Role::bag) return;
-    Role::ssd->mLiBaoEquip.ChargeTimes += 1;
-    Role::ssd->mLiBaoEquip.ondirty();
+    // All or nothing: the bag takes every piece, or nothing is granted.
+    if (!shop::BagTakes(int(p->e.size()))) {
+        log::Error("equipment pack: the bag has no place for its pieces; nothing granted");
+        return;
+    }
     std::vector<UIMsgBox::ItemBoxC> lines;
     for (int32_t id : p->e) {
         Role::bag->Add2bag(std::make_shared<dbEquip>(id, 0));
         lines.push_back({"e", id, 1});
     }
+    Role::SaveBagBeforeProfile();
+    Role::ssd->mLiBaoEquip.ChargeTimes += 1;
+    Role::ssd->mLiBaoEquip.ondirty();
     if (inst) inst->gameObject()->SetActive(false);
     UIMsgBox::ShowGetItemsBox(lines);
     DataReport::RbLiBaoEquip(true);

@@ -2,6 +2,7 @@
 
 #include "persist/bag/baggage_pd.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/analytics/data_report.h"
@@ -69,7 +70,8 @@ void TBoxLiBaoMat::RefreshUI() {
     }
     shop::OnTap(gameObject(), [this] {
         LiBaoMatSD* row = StoreRows::libaoMat.get();
-        if (row && CanBuy && IPAManager::inst) IPAManager::inst->buy(row, 0);
+        if (row && CanBuy && IPAManager::inst && shop::BagTakes(0, {row->m.begin(), row->m.end()}))
+            IPAManager::inst->buy(row, 0);
     });
     if (GameObject* t = rmb.get()) ProductRegistry::showPrice(*p, t->GetComponent<Text>());
 }
@@ -77,6 +79,10 @@ void TBoxLiBaoMat::RefreshUI() {
 void TBoxLiBaoMat::OnBuyResult(bool succ) {
     const LiBaoMatSD* p = StoreRows::libaoMat.get();
     if (!succ || !p || !Role::ssd || !Role::bag) return;
+    if (!shop::BagTakes(0, {p->m.begin(), p->m.end()})) {
+        log::Error("material pack: the bag has no place for its materials; nothing granted");
+        return;
+    }
     if (inst) inst->CanBuy = false;
     std::vector<UIMsgBox::ItemBoxC> lines;
     for (int32_t id : p->m) {
@@ -84,6 +90,7 @@ void TBoxLiBaoMat::OnBuyResult(bool succ) {
         Role::bag->AddItem2bag(id, p->mc);
         lines.push_back({"m", id, p->mc});
     }
+    Role::SaveBagBeforeProfile();
     Role::ssd->mLiBaoMat.PreChargeTime = shop::Now();
     Role::ssd->mLiBaoMat.ondirty();
     if (inst) inst->gameObject()->SetActive(false);

@@ -121,7 +121,7 @@ bool TBoxLiBaoYueKa::Claim() {
     const YueKaSD* p = StoreRows::yueka.get();
     if (!p || !CanRecvDiamond || !Role::ssd) return false;
     auto& s = *Role::ssd;
-    s.SetDiamond(s.mDiamond + p->dcp);
+    s.AddDiamond(p->dcp);
     s.mYueKa.RecvDiamondTime = shop::Now();
     s.mYueKa.ondirty();
     CanRecvDiamond = false;

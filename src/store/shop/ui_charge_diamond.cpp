@@ -94,12 +94,11 @@ bool UIChargeDiamond::Charge() {
     // The button is disabled during a cooldown; a stray call does nothing too.
     const int64_t elapsed = int64_t(shop::Now()) - int64_t(pd.PreChargeTime);
     if (elapsed < 0 || elapsed < st.cdpt) return false;
-    if (s.mCurCoin < st.coin) {
+    if (!s.ChargeCoin(st.coin)) {
         UIErrorTip::onErrTip(0);
         return false;
     }
-    s.SetCurCoin(s.mCurCoin - st.coin);
-    s.SetDiamond(s.mDiamond + st.diamond);
+    s.AddDiamond(st.diamond);
     pd.TimesCharged = t + 1;
     pd.PreChargeTime = shop::Now();
     pd.ondirty();

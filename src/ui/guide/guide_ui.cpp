@@ -13,6 +13,7 @@ void GuideUI::Fields(FieldVisitor& v) {
     v.Field("sizeScale", sizeScale);
     v.Field("ds", ds);
     v.Field("taptype", taptype);
+    v.Field("dim", dim);
 }
 
 std::string GuideUI::TipText() const {

@@ -22,6 +22,10 @@ class GuideUI : public Component {
     float sizeScale = 1;
     float ds = 0;     // delay in seconds before the overlay shows
     int taptype = 0;  // 0 tapping hand, 1 sliding hand, other: no hand
+    // Darken the screen around the hole. A hint that stays up while the
+    // game goes on under it (the battle's walking hint) leaves the screen
+    // as it is, so a fight is never dimmed.
+    bool dim = true;
 
     // The tip to show: the label of tipSid, or `tip`.
     std::string TipText() const;

@@ -54,6 +54,33 @@ void UIGuide::Fields(FieldVisitor& v) {
 
 void UIGuide::Awake() {
     SetActive(view, false);
+    if (GameObject* up = gameObject()->parent()) {
+        const auto& sib = up->children();
+        auto it = std::find(sib.begin(), sib.end(), gameObject());
+        if (it != sib.end() && it + 1 != sib.end()) homeNext_ = Ref<GameObject>(*(it + 1));
+    }
+}
+
+void UIGuide::Stack(GameObject* mark, bool dim) {
+    GameObject* me = gameObject();
+    GameObject* up = me->parent();
+    if (!up) return;
+    const int mine = me->transform().GetSiblingIndex();
+    if (dim) {
+        // Back in its own place, over the screens a guide leads through.
+        if (GameObject* next = homeNext_.get(); next && next->parent() == up) {
+            const int at = next->transform().GetSiblingIndex();
+            me->transform().SetSiblingIndex(mine < at ? at - 1 : at);
+        }
+        return;
+    }
+    // A hint that stays up while play goes on sits right over its own screen,
+    // so the dialogs opened over that screen (the pause panel) cover it.
+    GameObject* screen = mark;
+    while (screen && screen->parent() != up) screen = screen->parent();
+    if (!screen || screen == me) return;
+    const int at = screen->transform().GetSiblingIndex();
+    me->transform().SetSiblingIndex(mine < at ? at : at + 1);
 }
 
 bool UIGuide::Visible() {
@@ -72,6 +99,9 @@ void UIGuide::Show(GuideUI& g) {
     SetActive(self->tapMove, false);
     if (g.taptype == 0) SetActive(self->tapAni, true);
     if (g.taptype == 1) SetActive(self->tapMove, true);
+    for (const Ref<GameObject>* panel : {&self->l, &self->r, &self->u, &self->d})
+        SetActive(*panel, g.dim);
+    self->Stack(g.gameObject(), g.dim);
 
     // The widget's rectangle in the overlay's own units.
     Vec2 c[4];

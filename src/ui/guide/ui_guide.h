@@ -77,7 +77,10 @@ class UIGuide : public Component {
     void Layout(Vec2 holeSize);
     void SetTipText(const std::string& text);
     void Open();
+    // Its place among its canvas's screens for a mark (see Stack in the .cpp).
+    void Stack(GameObject* mark, bool dim);
     Ref<GuideUI> shownRef_;
+    Ref<GameObject> homeNext_;  // the screen after it as the scene made it
     double pendingAt_ = -1;
     bool originSet_ = false;
 };

@@ -41,6 +41,8 @@ void UIErrorTip::PlaceAt(float up) {
 }
 
 void UIErrorTip::OnEnable() {
+    // Over everything, perk cards and dialogs included: it is drawn last.
+    transform().SetAsLastSibling();
     elapsed_ = 0;
     PlaceAt(0);
     StartRoutine(Rise());
@@ -73,7 +75,9 @@ void UIErrorTip::onErrTip(const std::string& desc) {
     UIErrorTip* t = inst;
     if (!t) return;
     textwidget::Set(t->errTex.get(), desc);
-    // Already up: only the text changes, the rise goes on.
+    // Already up: only the text changes, the rise goes on (still on top of
+    // whatever opened since).
+    if (t->gameObject()->activeSelf()) t->transform().SetAsLastSibling();
     t->gameObject()->SetActive(true);
 }
 

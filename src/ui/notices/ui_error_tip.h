@@ -1,7 +1,8 @@
 #pragma once
 // UIErrorTip: the short error tip. Showing it plays its rise ("UpMove"): the
 // tip moves up by `riseDistance` canvas units over `riseTime` seconds, then
-// hides. The rise
+// hides. It is drawn over everything else on its canvas, and starts below the
+// middle of the screen so that its rise stays clear of dialog titles. The rise
 // counts real time, so a tip shown while the game is paused still goes away.
 // A tip requested while one is up only replaces the text.
 // Lifetime: one tip object in the launcher scene, reached through `inst` (set

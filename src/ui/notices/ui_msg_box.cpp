@@ -143,7 +143,11 @@ void UIMsgBox::ShowChkBox(const std::string& title, const std::string& content,
 }
 
 void UIMsgBox::ShowBuyDiamondTipBox() {
-    if (UIMsgBox* b = inst) b->ShowPanel(b->buyDiamondChkBox.get());
+    UIMsgBox* b = inst;
+    if (!b) return;
+    b->ShowPanel(b->buyDiamondChkBox.get());
+    // Opened by a purchase that fell short: say so above the offer.
+    textwidget::Set(Child(b->buyDiamondChkBox.get(), "why"), ctt::no_diamonds());
 }
 
 void UIMsgBox::ShowGetItemsBox(const std::vector<ItemBoxC>& items, func_t onBtnCB) {

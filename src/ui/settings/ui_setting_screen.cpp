@@ -56,6 +56,7 @@ void UISettingScreen::Fields(FieldVisitor& v) {
     v.Field("btnLogout", btnLogout);
     v.Field("shake", shake);
     v.Field("fps30", fps30);
+    v.Field("fps50", fps50);
     v.Field("fps60", fps60);
     v.Field("leftHand", leftHand);
 }
@@ -88,6 +89,7 @@ void UISettingScreen::Wire() {
     });
     OnClick(shake.get(), [] { PlayPrefs::SetScreenShake(!PlayPrefs::ScreenShake()); });
     OnClick(fps30.get(), [] { PlayPrefs::SetFrameCap(30); });
+    OnClick(fps50.get(), [] { PlayPrefs::SetFrameCap(50); });
     OnClick(fps60.get(), [] { PlayPrefs::SetFrameCap(60); });
     OnClick(leftHand.get(), [] { PlayPrefs::SetLeftHanded(!PlayPrefs::LeftHanded()); });
 }
@@ -124,8 +126,10 @@ void UISettingScreen::UpdateUI() {
     ShowSwitch(music, AudioMgr::MusicEnable());
     ShowSwitch(shake, PlayPrefs::ScreenShake());
     ShowSwitch(leftHand, PlayPrefs::LeftHanded());
-    Show(Child(fps30, "sel"), PlayPrefs::FrameCap() == 30);
-    Show(Child(fps60, "sel"), PlayPrefs::FrameCap() == 60);
+    // The rate in force is lit, chosen or not (a new install runs at 50).
+    Show(Child(fps30, "sel"), PlayPrefs::TargetFrameRate() == 30);
+    Show(Child(fps50, "sel"), PlayPrefs::TargetFrameRate() == 50);
+    Show(Child(fps60, "sel"), PlayPrefs::TargetFrameRate() == 60);
     Show(btnLogout.get(), true);
     UpdateLg();
 }
@@ -177,11 +181,13 @@ void UISettingScreen::UpdateLg() {
 
 void UISettingScreen::OnSound() {
     AudioMgr::SoundEnable = !AudioMgr::SoundEnable;
+    PlayPrefs::SetSound(AudioMgr::SoundEnable);
     UpdateUI();
 }
 
 void UISettingScreen::OnMusic() {
     AudioMgr::SetMusicEnable(!AudioMgr::MusicEnable());
+    PlayPrefs::SetMusic(AudioMgr::MusicEnable());
     UpdateUI();
 }
 
@@ -216,11 +222,13 @@ void UISettingScreen::OnLogoutButton() {
 }
 
 void UISettingScreen::Logout() {
-    if (IProfileErase* e = Seam<IProfileErase>::get())
+    IProfileErase* e = Seam<IProfileErase>::get();
+    if (e)
         e->EraseProfile();
     else
         log::Error("logout: no save storage to erase the profile from");
     Prefs::Get().Save();
+    if (e && e->StartAfresh()) return;
     UIMsgBox::OnChkBtnClose = false;
     UIMsgBox::ShowChkBox(ctt::tishi(), ctt::ReEnterGame(), ctt::queding(),
                          [] { UIErrorTip::onErrTip(ctt::ReEnterGame()); });

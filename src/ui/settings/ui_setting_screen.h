@@ -35,7 +35,7 @@ class UISettingScreen : public Component {
     std::vector<Ref<GameObject>> cloned;
     // Rows stand one under the other, this far apart (canvas units).
     float lgRowStep = 110;
-    Ref<GameObject> shake, fps30, fps60, leftHand;
+    Ref<GameObject> shake, fps30, fps50, fps60, leftHand;
 
     UISettingScreen();
     ~UISettingScreen() override;
