@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The page's data package: the native build's resources at /res and the
-# game's fonts at the places the game looks for them, the CJK font cut down
-# to the characters the tables, screens and texts use.
+# The page's data package: the native build's resources at /res, the plain
+# tables at /project (read in development mode), and the game's fonts at the
+# places the game looks for them, the CJK font cut down to the characters the
+# tables, screens and texts use.
 #   bash scripts/web/package.sh RESOURCE_DIR OUT_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -11,13 +12,9 @@ STAGE=$OUT/stage
 rm -rf "$STAGE"
 mkdir -p "$STAGE/fonts/dejavu" "$STAGE/fonts/wqy" "$STAGE/fonts/materialdesignicons-webfont"
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-if ! installed fonttools; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  echo "web: installing fonttools"
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends fonttools
-fi
+# shellcheck source=scripts/web/need.sh
+source scripts/web/need.sh
+need fonttools
 
 # Every character the game can show: the tables, the data files and the
 # code's own texts, plus printable ASCII and Latin-1.
@@ -50,6 +47,7 @@ cp /usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-web
 
 python3 /usr/share/emscripten/tools/file_packager.py "$OUT/quivra.data" \
   --preload "$RES@/res" "$STAGE/fonts@/usr/share/fonts/truetype" \
+  "Assets/Game/Config@/project/Assets/Game/Config" \
   --js-output="$OUT/quivra.data.js" --no-node >"$STAGE/packager.log" 2>&1 ||
   { cat "$STAGE/packager.log"; exit 1; }
 echo "web: data package $(stat -c %s "$OUT/quivra.data") bytes ($(wc -m <"$chars") characters in the fonts)"

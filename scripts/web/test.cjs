@@ -108,12 +108,15 @@ function findField(obj, re) {
   return undefined;
 }
 
-function nativeAutoplay(chapter, seed) {
+// The native game's bot on the same seed, on a screen of the same size (the
+// view's shape decides what the bot sees, so it is part of the run).
+function nativeAutoplay(chapter, seed, size) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qv-web-native-"));
+  const sized = size ? ["--size", size] : [];
   try {
     const text = execFileSync(
       path.join(bin, "quivra"),
-      ["--headless", "--autoplay", String(chapter), "--seed", String(seed), "--data-dir", dir],
+      ["--headless", ...sized, "--autoplay", String(chapter), "--seed", String(seed), "--data-dir", dir],
       { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] }
     );
     return text.split("\n").find((l) => /^autoplay: (win|fall|breaked|no progress)/.test(l));
@@ -163,16 +166,13 @@ async function main() {
     "--no-first-run",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  launchArgs = args;
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "qv-web-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args,
-    userDataDir,
-    protocolTimeout: 600000,
-  });
+  const browser = await launch(userDataDir);
   try {
+    await killedBrowser();
     await playByTouch(browser);
+    await settlement(browser);
     await services(browser);
     await botRuns(browser);
   } finally {
@@ -185,6 +185,49 @@ async function main() {
     process.exit(1);
   }
   say("PASS");
+}
+
+let launchArgs = [];
+function launch(userDataDir) {
+  return puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: launchArgs,
+    userDataDir,
+    protocolTimeout: 600000,
+  });
+}
+
+// What the game counts as saved survives a browser killed outright: start
+// chapter 1 (stamina spent), wait until the save is in IndexedDB, kill the
+// browser with SIGKILL, start it again on the same profile folder.
+async function killedBrowser() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qv-web-killed-"));
+  try {
+    let browser = await launch(dir);
+    let page = await openPage(browser.defaultBrowserContext(), "");
+    await waitLine(page, /^startup: ready/, 30000);
+    await sleep(1000);
+    const before = await page.evaluate(() => Module.qvPersisted || 0);
+    await beginChapterByTouch(page);
+    const until = Date.now() + 20000;
+    while ((await page.evaluate(() => Module.qvPersisted || 0)) === before && Date.now() < until) await sleep(20);
+    const stored = await page.evaluate(() => Module.qvPersisted || 0);
+    const spent = await readSave(page, "quivra_ssd.bin");
+    browser.process().kill("SIGKILL");
+    await sleep(500);
+    browser = await launch(dir);
+    page = await openPage(browser.defaultBrowserContext(), "");
+    await waitLine(page, /^startup: ready/, 30000);
+    const back = await readSave(page, "quivra_ssd.bin");
+    const a = spent ? findField(spent.json, /^mTili$/) : undefined;
+    const b = back ? findField(back.json, /^mTili$/) : undefined;
+    say("killed browser: stamina " + a + " when killed (" + (stored - before) + " mirrors since the tap), " + b + " after the restart");
+    check(a !== undefined && a < 30 && b === a, "a browser killed after the save was stored keeps it");
+    await browser.close();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 // A new player's visit: the menu, chapter 1 by touch, the settlement, and a
@@ -234,13 +277,26 @@ async function playByTouch(browser) {
   );
   say("audio after the first touch: " + audio);
 
-  // Pause (the back key), give up, and the settlement.
-  await page.keyboard.press("Escape");
+  // The page hidden (another tab in front, as the phone's home button does)
+  // pauses the fight and writes what is pending; back in front, give up.
+  const persisted = await page.evaluate(() => Module.qvPersisted || 0);
+  const other = await context.newPage();
+  await other.bringToFront();
   await sleep(800);
+  const hidden = await page.evaluate(() => document.visibilityState);
+  await other.close();
+  await page.bringToFront();
+  await sleep(800);
+  check(hidden === "hidden", "the page was hidden behind another tab (" + hidden + ")");
+  const mark = page.lines.length;
   await shot(page, "pause");
   await giveUpByTouch(page);
+  await sleep(500);
+  say("after giving up: " + page.lines.slice(mark).map((l) => l.text).filter((t) => !t.startsWith("{")).join(" | "));
+  say("mirrors to IndexedDB during the hidden spell and the give-up: " +
+      ((await page.evaluate(() => Module.qvPersisted || 0)) - persisted));
   await sleep(2500);
-  await shot(page, "settlement");
+  await shot(page, "after-give-up");
 
   const after = await readSave(page, "quivra_ssd.bin");
   const staminaAfter = after ? findField(after.json, /^mTili$/) : undefined;
@@ -276,42 +332,59 @@ const BEGIN_TAPS = [[104, 290], [195, 528]];
 // The pause panel's Give Up, then the notice's OK.
 const GIVE_UP_TAPS = [[195, 595], [122, 490]];
 
+// A run to its end: the bot plays chapter 1 and stops on the settlement.
+async function settlement(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, "?autoplay=1&seed=1&autoplay-stop=settlement");
+  const line = (await waitLine(page, /^autoplay: (win|fall|breaked|no progress|stopped)/, 300000)).text;
+  await waitLine(page, /^quivra: exit/, 30000);
+  say("to the settlement: " + line);
+  await sleep(500);
+  await shot(page, "settlement");
+  await context.close();
+}
+
 // The configuration over the browser's fetch (a served file, a missing one),
 // and the network session without sockets.
 async function services(browser) {
   fs.copyFileSync(path.join(bin, "..", "res", "RemoteConfigs.json"), path.join(out, "RemoteConfigs.json"));
   try {
     const context = await browser.createBrowserContext();
-    let page = await openPage(context, "?dev&frames=400&config-url=" + encodeURIComponent(url));
-    const loaded = await waitLine(page, /^remote configs: (loaded|.*error)/i, 30000);
+    const said = (l) => /remote configs: (?!loading)|net error/i;
+    let page = await openPage(context, "?dev&frames=400&config-url=" + encodeURIComponent(url + "RemoteConfigs.json"));
+    const loaded = await waitLine(page, said(), 30000);
     check(/loaded/.test(loaded.text), "the configuration comes over fetch (" + loaded.text + ")");
     await page.close();
-    page = await openPage(context, "?dev&frames=400&config-url=" + encodeURIComponent(url + "missing/"));
-    const missing = await waitLine(page, /remote configs|net error|404/i, 30000).catch(() => null);
-    await sleep(1500);
-    const said = page.lines.filter((l) => /404/.test(l.text)).map((l) => l.text);
-    check(said.length > 0, "a missing configuration is a clear error (" + (said[0] || (missing && missing.text)) + ")");
+    page = await openPage(context, "?dev&frames=400&config-url=" + encodeURIComponent(url + "missing.json"));
+    const missing = await waitLine(page, said(), 30000);
+    check(/404/.test(missing.text), "a missing configuration is a clear error (" + missing.text + ")");
     await context.close();
   } finally {
     fs.rmSync(path.join(out, "RemoteConfigs.json"), { force: true });
   }
 }
 
-// The bot in the page beside the native game, seeds 1-3 of chapter 1.
+// The bot in the page beside the native game, seeds 1-3 of chapter 1: drawn
+// on the phone's canvas against the native game on a screen of that size,
+// and the page's headless run against the native default.
 async function botRuns(browser) {
   for (const seed of [1, 2, 3]) {
-    const context = await browser.createBrowserContext();
-    const page = await openPage(context, "?autoplay=1&seed=" + seed);
-    const line = (await waitLine(page, /^autoplay: (win|fall|breaked|no progress)/, 300000)).text;
-    await waitLine(page, /^quivra: exit/, 30000);
-    const native = nativeAutoplay(1, seed);
-    say("seed " + seed + " page:   " + line);
-    say("seed " + seed + " native: " + native);
-    check(withoutWall(line) === withoutWall(native), "seed " + seed + ": the page plays as the native game");
-    const m = /sim=([0-9.]+) wall=([0-9.]+)/.exec(line);
-    if (m) figures.push("seed " + seed + " autoplay speed in the page: " + (m[1] / m[2]).toFixed(0) + "x real time");
-    if (seed === 1) await shot(page, "autoplay-end");
-    await context.close();
+    for (const headless of [false, true]) {
+      const context = await browser.createBrowserContext();
+      const page = await openPage(context, "?" + (headless ? "headless&" : "") + "autoplay=1&seed=" + seed);
+      const line = (await waitLine(page, /^autoplay: (win|fall|breaked|no progress)/, 300000)).text;
+      await waitLine(page, /^quivra: exit/, 30000);
+      const size = headless ? "" : (await page.evaluate(() => Module.canvas.width + "x" + Module.canvas.height));
+      const native = nativeAutoplay(1, seed, size);
+      const what = "seed " + seed + (headless ? " headless" : " drawn at " + size);
+      say(what + " page:   " + line);
+      say(what + " native: " + native);
+      check(withoutWall(line) === withoutWall(native), what + ": the page plays as the native game");
+      const m = /sim=([0-9.]+) wall=([0-9.]+)/.exec(line);
+      if (m) figures.push(what + ": autoplay in the page at " + (m[1] / m[2]).toFixed(0) + "x real time");
+      if (seed === 1 && !headless) await shot(page, "autoplay-end");
+      await context.close();
+    }
   }
 }
 

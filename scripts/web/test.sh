@@ -12,13 +12,11 @@ OUT=$ROOT/build-web
 [ -f "$OUT/index.html" ] || { echo "web test: build the page first: bash scripts/web.sh"; exit 1; }
 [ -x build/bin/quivra ] || bash scripts/build.sh quivra quivra-save
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-if ! installed chromium; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  echo "web test: installing chromium"
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium
-fi
+# shellcheck source=scripts/web/need.sh
+source scripts/web/need.sh
+need chromium curl
+command -v node >/dev/null || need nodejs
+command -v npm >/dev/null || need npm
 if [ ! -d "$OUT/test-node/node_modules/puppeteer-core" ]; then
   echo "web test: installing puppeteer-core"
   (mkdir -p "$OUT/test-node" && cd "$OUT/test-node" && npm install --no-audit --no-fund --silent puppeteer-core@26 >/dev/null)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -84,6 +85,8 @@ struct GameSession::Impl {
     // pushes its input after the backend's events, before the frame.
     std::unique_ptr<Autoplay> bot;
     std::unique_ptr<TapScript> taps;
+    // The embedding program's hook (AppOptions::beforeAutoplay), until it is done.
+    std::function<bool()> beforeAutoplay;
     int exitCode = 0;
     int frame = 0;
     double realElapsed = 0;
@@ -254,6 +257,7 @@ bool GameSession::Start() {
     if (opt.autoplay > 0)
         m_->bot = std::make_unique<Autoplay>(opt.autoplay, opt.autoplayMode, opt.autoplayStop);
     if (!opt.taps.empty()) m_->taps = std::make_unique<TapScript>(opt.taps);
+    m_->beforeAutoplay = opt.beforeAutoplay;
     m_->chapterPending = opt.chapter > 0;
     m_->openPending = !opt.open.empty();
     m_->started = true;
@@ -286,7 +290,9 @@ bool GameSession::Step() {
     Engine& engine = *m.engine;
     ++m.frame;
     if (m.taps && !m.taps->Step()) m.exitCode = 1;
-    if (m.bot && !m.bot->Step()) {
+    if (m.beforeAutoplay && Main::startupState == 0 && MainView::Visible()) {
+        if (!m.beforeAutoplay()) m.beforeAutoplay = nullptr;
+    } else if (m.bot && !m.bot->Step()) {
         m.exitCode = m.bot->exitCode();
         return false;
     }

@@ -16,9 +16,14 @@
 #include "battle/run/lvls_config.h"
 #include "combat/actions/act_death.h"
 #include "combat/actor/actor.h"
+#include "combat/buffs/buff.h"
+#include "combat/buffs/buff_list.h"
 #include "combat/damage/hurt_text_canvas.h"
+#include "economy/daysign/ui_day_sign.h"
+#include "economy/idle/ui_gua_ji.h"
 #include "economy/npc/ui_npc_talk.h"
 #include "economy/stamina/tili_add_timer.h"
+#include "persist/bag/baggage_pd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
 #include "platform/core/det_math.h"
@@ -27,6 +32,7 @@
 #include "platform/core/log.h"
 #include "platform/core/render_components.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/pointer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "progression/menu/main_view.h"
@@ -36,6 +42,7 @@
 #include "shell/fx/fx_life.h"
 #include "shell/main.h"
 #include "ui/guide/ui_guide.h"
+#include "ui/notices/ui_msg_box.h"
 
 namespace qv {
 
@@ -89,6 +96,22 @@ bool EffectAt(const std::string& name, float lo, float hi, bool nearHero = false
         return true;
     }
     return false;
+}
+
+// What the profile holds that a run can add to.
+Autoplay::Holdings Holdings() {
+    Autoplay::Holdings h;
+    if (Role::ssd) {
+        h.coins = Role::ssd->mCurCoin;
+        h.diamonds = Role::ssd->mDiamond;
+        h.exp = Role::ssd->mAccountExp;
+    }
+    if (Role::bag) {
+        for (const auto& p : Role::bag->bagEquipSlots.native()) h.pieces += p ? 1 : 0;
+        for (const auto& p : Role::bag->equipSlots.native()) h.pieces += p ? 1 : 0;
+        for (const auto& m : Role::bag->chaiLiao.native()) h.materials += m ? m->count() : 0;
+    }
+    return h;
 }
 
 GameObject* ScreenButton(const std::string& screen, const std::string& button) {
@@ -191,6 +214,15 @@ void Autoplay::Finish(const char* outcome, int code) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     char line[200];
     if (phase_ == Phase::Running && stop_.empty()) {
+        // What the run brought in (diamonds net of a paid revive).
+        const Holdings now = qv::Holdings();
+        std::snprintf(line, sizeof line,
+                      "autoplay: earned coins %+d, diamonds %+d, account exp %+d, pieces %+d, "
+                      "materials %+d",
+                      now.coins - before_.coins, now.diamonds - before_.diamonds,
+                      now.exp - before_.exp, now.pieces - before_.pieces,
+                      now.materials - before_.materials);
+        std::cout << line << std::endl;
         int revives = 0;
         if (Actor* h = Actor::Hero())
             if (auto* d = h->GetComponent<ActDeath>()) revives = d->RelifeCountUseCoin;
@@ -219,7 +251,8 @@ bool Autoplay::Press(GameObject* button, bool toggle) {
     pressCooldown_ = 10;
     auto* rt = button->GetComponent<RectTransform>();
     const bool pressable = toggle ? button->GetComponent<Toggle>() != nullptr
-                                  : button->GetComponent<Button>() != nullptr;
+                                  : button->GetComponent<Button>() != nullptr ||
+                                        button->GetComponent<PointerListener>() != nullptr;
     if (!rt || !pressable) return false;
     Vec2 c[4];
     rt->GetCanvasCorners(c);
@@ -325,6 +358,29 @@ bool Autoplay::HandlePopups() {
     return false;
 }
 
+bool Autoplay::PassMenuScreens() {
+    // The idle rewards open by themselves when some are due: collected as a
+    // player would, or closed while they are not due yet.
+    if (UIGuaJi* g = UIGuaJi::inst; g && Visible(g->gameObject())) {
+        Press(Visible(g->reward.get()) ? g->reward.get() : g->close.get());
+        return true;
+    }
+    if (UIDaySign* d = UIDaySign::inst; d && Visible(d->gameObject())) {
+        Press(d->btnClose.get());
+        return true;
+    }
+    // A notice: the received-items panel goes at a touch, a dialog by its
+    // first button.
+    if (UIMsgBox* m = UIMsgBox::inst; m && Visible(m->gameObject())) {
+        if (Visible(m->GetItemsBox.get()))
+            Press(m->GetItemsBox.get());
+        else if (GameObject* ok = FindButton(m->gameObject(), "btn"))
+            Press(ok);
+        return true;
+    }
+    return false;
+}
+
 // The way a player starts a run: the map tab, the mode, the chapter's
 // button, then the panel's begin button, which takes the stamina.
 bool Autoplay::FromMenu() {
@@ -339,8 +395,10 @@ bool Autoplay::FromMenu() {
         Finish("breaked", 1);
         return false;
     }
+    if (PassMenuScreens()) return true;
     if (MapSelView* sel = MapSelView::inst; sel && sel->Loading()) {
         phase_ = Phase::Loading;
+        before_ = qv::Holdings();
         lastProgress_ = lastAdvance_ = Sim();
         std::cout << "autoplay: chapter " << chapter_ << (mode_ ? " hard" : " normal") << ", "
                   << ChapterSD::Lvls(chapter_) << " levels" << std::endl;
@@ -403,6 +461,26 @@ bool Autoplay::FromMenu() {
     return true;
 }
 
+bool Autoplay::InHarmfulGround(const Vec3& at, Vec3& away) const {
+    if (GroundBuffMgr::Count() == 0) return false;
+    bool inside = false;
+    away = Vec3(0);
+    for (Buff* b : Shown<Buff>()) {
+        const BuffSD* sd = b->sd;
+        if (!b->isOnGround || !sd || sd->type != BuffSD::type_area_hp || sd->arg2 >= 0) continue;
+        if (sd->at != BuffSD::at_hero && sd->at != BuffSD::at_both) continue;
+        Vec3 d = at - b->transform().position();
+        d.y = 0;
+        const float len = glm::length(d);
+        if (len >= sd->arg1 + kGroundMargin) continue;
+        inside = true;
+        away += len > 1e-3f ? d / len : Vec3(1, 0, 0);
+    }
+    if (inside && glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);
+    if (inside) away = glm::normalize(away);
+    return inside;
+}
+
 void Autoplay::Steer() {
     Actor* h = Actor::Hero();
     LvlsConfig* cfg = LvlsConfig::inst;
@@ -412,7 +490,11 @@ void Autoplay::Steer() {
         return;
     }
     Vec3 from = h->transform().position(), to = from;
-    if (st == RunState::Fighting) {
+    Vec3 away(0);
+    if (st == RunState::Fighting && InHarmfulGround(from, away)) {
+        // A player steps out of burning ground rather than stand in it.
+        to = from + away * 2.f;
+    } else if (st == RunState::Fighting) {
         // Let go and let him shoot; when the fight stalls (a monster out of
         // reach or out of sight), walk toward the nearest one for a moment.
         const double stalled = Sim() - lastProgress_;

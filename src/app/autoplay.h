@@ -3,15 +3,15 @@
 // player does, through the player's input paths. Once start-up is done it
 // starts the chapter from the menu, then each frame: walks the walk
 // mesh toward the next level's entrance with the on-screen stick, lets go to
-// fight (the hero auto-attacks), takes the perk the choice stops on, answers
-// the revive dialog (the free revive while it is on offer, then diamonds,
-// then give up), and closes the settlement. Buttons are pressed with
-// pointer events at their screen rect.
-// The run starts from the main menu as a player's does: the map tab, the
-// mode, the chapter's button and the panel's begin button, which takes the
-// stamina; a profile without enough stamina ends at once with a line saying
-// how long until it has enough (exit code 1).
-// It prints one line per level, the revives the run used and last
+// fight (the hero auto-attacks) but steps out of burning ground, takes the perk the choice stops
+// on, answers the revive dialog (the free revive while it is on offer, then diamonds, then give
+// up), and closes the settlement. Buttons are pressed with pointer events at their screen rect. The
+// run starts from the main menu as a player's does: the map tab, the mode, the chapter's button and
+// the panel's begin button, which takes the stamina; a profile without enough stamina ends at once
+// with a line saying how long until it has enough (exit code 1). Screens the menu opens by itself
+// are passed as a player does: due idle rewards are collected, the sign-in and a notice closed. It
+// prints one line per level, what the run earned (coins, diamonds, account experience, pieces and
+// materials, as the profile's change from the chapter's start), the revives the run used and last
 //   autoplay: win|fall|breaked sim=<seconds> wall=<seconds>
 // (sim is simulated frame time, wall is the process's real time).
 // A run without progress (a level cleared or entered, a monster killed, the
@@ -57,7 +57,14 @@ class Autoplay {
                                              "crit", "pickup", "levelup", "revived"};
     static bool IsStop(const std::string& m);
 
+    // What a run can add to, for the line of what it earned.
+    struct Holdings {
+        int coins = 0, diamonds = 0, exp = 0, pieces = 0, materials = 0;
+    };
+
     static constexpr float kWatchdog = 60.f;
+    // How far outside a harmful ground's radius the bot keeps (metres).
+    static constexpr float kGroundMargin = 0.4f;
     // How much nearer the entrance counts as walking on (walk-mesh units).
     static constexpr float kAdvanceStep = 0.5f;
 
@@ -68,16 +75,23 @@ class Autoplay {
     bool Press(GameObject* button, bool toggle = false);
     bool FromMenu();
     bool HandlePopups();
+    // Screens of the menu that open by themselves (idle rewards, sign-in, a
+    // notice): true while one is up and being passed.
+    bool PassMenuScreens();
     void Progress();
     // True once the run is at the stop moment (and has shown it a while).
     bool AtStop(RunState st);
     // The abandon through the pause panel's Give Up and its confirmation.
     void GiveUp();
+    // True when `at` lies in ground that hurts the hero (burning ground);
+    // `away` is then the way out.
+    bool InHarmfulGround(const Vec3& at, Vec3& away) const;
     // Walk-mesh path length from the hero to the level's entrance (-1: none).
     float WayLeft() const;
     double Sim() const;
 
     int chapter_, mode_;
+    Holdings before_;
     std::string stop_;
     double stopAt_ = -1, fightStart_ = 0;
     int kills_ = 0;

@@ -1,7 +1,8 @@
 // The game in a browser page. The query string is the command line; the
 // browser calls one frame per animation frame. The data folder is the
 // IndexedDB-backed tree the page's start-up script mounted at /data and
-// loaded before main; the resources are the page's data package at /res.
+// loaded before main; the resources are the page's data package at /res,
+// the plain tables (development mode) at /project.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -22,10 +23,19 @@ qv::WebBackend* g_web = nullptr;  // g_backend when it is the window one
 std::unique_ptr<qv::GameSession> g_session;
 bool g_batch = false;  // several fixed frames per animation frame
 
-// How long one animation frame may step a batch before it lets the page draw.
-constexpr double kBatchMs = 25;
+// How long one animation frame may step a batch before it lets the page go
+// on, and how often a batch shows a picture: drawing a phone-sized frame in
+// software costs as much as hundreds of undrawn steps.
+constexpr double kBatchMs = 30;
+constexpr double kDrawEveryMs = 250;
+double g_lastDraw = -1e9;
 
 void End() {
+    // The run's last frame stays on the page (a batch may not have drawn it).
+    if (g_web && g_batch) {
+        g_web->SetDrawNext(true);
+        g_web->Present();
+    }
     int code = g_session->Finish();
     std::cout << "quivra: exit " << code << std::endl;
     qv::web::StopMainLoop();
@@ -40,12 +50,12 @@ void Frame() {
         return;
     }
     const double start = qv::web::NowMs();
-    bool first = true;
+    bool draw = start - g_lastDraw >= kDrawEveryMs;
+    if (draw) g_lastDraw = start;
     do {
-        if (g_web) g_web->SetDrawNext(first);
-        first = false;
+        if (g_web) g_web->SetDrawNext(draw);
+        draw = false;
         if (!g_session->Step()) {
-            if (g_web) g_web->SetDrawNext(true);
             End();
             return;
         }
@@ -76,6 +86,9 @@ int main() {
     // Analytics lines go to the console rather than growing in IndexedDB.
     if (opt.analyticsFile.empty()) opt.analyticsFile = "-";
     qv::paths::SetResourceDir("/res");
+    // Development mode reads the plain tables; the data package carries them
+    // at the project's place in the page's file tree.
+    qv::paths::SetProjectDir("/project");
     // The bot and a headless run step the desktop's fixed frame time, so that
     // a seed gives the same run here as there, as fast as the page allows.
     g_batch = opt.headless || opt.autoplay > 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The game's command line.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,10 @@ struct AppOptions {
     uint32_t until = 0;
     bool force = false;
     bool help = false;
+    // Only for a program that embeds the game (the career simulator), never
+    // set from the command line: called once a frame after start-up is ready
+    // and before the bot's first step, until it returns false.
+    std::function<bool()> beforeAutoplay;
 };
 
 // Parses argv; false with a message in `err` on a bad option.

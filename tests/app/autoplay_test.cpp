@@ -38,9 +38,37 @@ TEST(Autoplay, WinsNormalChapterOneInSeveralSeeds) {
     }
 }
 
+TEST(Autoplay, PassesTheIdleRewardsThatOpenByThemselvesAndSaysWhatTheRunEarned) {
+    // The idle-reward talent learned three hours ago: the menu opens the
+    // idle rewards by itself; the bot collects them and plays on.
+    const std::string dir = TestDir("qv_autoplay_idle");
+    std::filesystem::remove_all(dir);
+    CommandResult made = RunCommand(BuiltProgram(std::string(QV_BIN_DIR) + "/quivra-profile") +
+                                    " --talents 0,0,0,0,0,0,0,1 --idle-hours 3 --data-dir " + dir);
+    ASSERT_EQ(made.status, 0) << made.out;
+    CommandResult r = RunGame("--headless --autoplay 1 --data-dir " + dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(std::regex_match(LastLine(r.out), std::regex(R"(autoplay: win sim=.*)")))
+        << LastLine(r.out);
+    // The earned line counts from the chapter's start (the idle coins are
+    // not the run's): its experience is the last level line's.
+    std::smatch level, earned;
+    ASSERT_TRUE(std::regex_search(
+        r.out, level, std::regex(R"(level 10: cleared, chapter done .* account exp \+([0-9]+))")))
+        << r.out;
+    ASSERT_TRUE(std::regex_search(
+        r.out, earned,
+        std::regex(R"(autoplay: earned coins \+([0-9]+), diamonds \+0, account exp \+([0-9]+), )"
+                   R"(pieces \+[0-9]+, materials \+[0-9]+\n)")))
+        << r.out;
+    EXPECT_GT(std::stoi(earned[1]), 0);
+    EXPECT_EQ(earned[2], level[1]);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Autoplay, WithoutAnAdServiceTheBotRevivesForDiamonds) {
-    // Chapter 2, seed 23, with chapter 1 cleared: the starting hero falls once
-    // (and, with that revive, wins: most seeds fall a second time).
+    // Chapter 2, seed 1, with chapter 1 cleared: the starting hero falls once
+    // and, with that revive, wins.
     // Outside development mode no ad service exists: the free revive is
     // greyed, so the bot pays the diamonds and plays on; in development mode
     // the free revive grants.
@@ -52,7 +80,7 @@ TEST(Autoplay, WithoutAnAdServiceTheBotRevivesForDiamonds) {
             RunCommand(BuiltProgram("quivra-profile") + " --cleared 1 --data-dir " + dir);
         ASSERT_EQ(made.status, 0) << made.out;
         CommandResult r =
-            RunGame("--headless --autoplay 2 --seed 23 --data-dir " + dir + std::string(dev));
+            RunGame("--headless --autoplay 2 --seed 1 --data-dir " + dir + std::string(dev));
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_NE(r.out.find("autoplay: revives used 1\n"), std::string::npos) << r.out;
         EXPECT_TRUE(std::regex_match(LastLine(r.out), std::regex(R"(autoplay: win sim=.*)")))

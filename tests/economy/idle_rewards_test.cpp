@@ -20,7 +20,7 @@ SdTable Talents() {
     return CSVReader::ExplainString(
         "id,name,desc,type,lvl,am1,offlc,offli,openlvl\n"
         "int,string,string,int,int,modifier,float,float,int\nx\n"
-        "71,Idle,,8,1,,25,0.1,1\n72,Idle,,8,2,,10.5,0.02,1\n");
+        "71,Idle,,8,1,,25,0.1,1\n72,Idle,,8,2,,10.5,0.025,1\n");
 }
 
 class Idle : public test_support::MenuWorld {
@@ -64,6 +64,45 @@ TEST_F(Idle, TimeAwayToCoinsAndPieces) {
         EXPECT_EQ(o.coins, c.coins);
         EXPECT_EQ(o.pieces, c.pieces);
     }
+}
+
+TEST_F(Idle, ThePartOfAPieceNotYetWholeCarriesToTheNextCollection) {
+    // 1.5 pieces an hour collected every hour: 1, 2, 1, 2, as six hours at
+    // once would give 9; limited to 100 pieces, nothing carries.
+    uint32_t carry = 0;
+    int got = 0;
+    const int each[] = {1, 2, 1, 2};
+    for (int expected : each) {
+        const IdleOffer o = IdleRewards::Offer(3600, 0, 0.025f, carry);
+        EXPECT_EQ(o.pieces, expected);
+        got += o.pieces;
+        carry = o.carry;
+    }
+    EXPECT_EQ(got, 6);
+    EXPECT_EQ(carry, 0u);
+    EXPECT_EQ(IdleRewards::Offer(5400, 0, 0.025f, 0).carry, IdleRewards::kCarryUnit / 4);
+    const IdleOffer capped = IdleRewards::Offer(86400, 0, 0.0699f, 900000);
+    EXPECT_EQ(capped.pieces, 100);
+    EXPECT_EQ(capped.carry, 0u);
+}
+
+TEST_F(Idle, TheScreenKeepsTheCarryForTheNextCollection) {
+    StaticDataMgr mgr;
+    Learn(2);  // 1.5 pieces an hour
+    ssd().mOfflRewardTime = Now() - 3600;
+    UIGuaJi* g = engine.Instantiate("UI/UIGuaJi", canvas)->GetComponent<UIGuaJi>();
+    engine.Frame(kDt);
+    UIGuaJi::Show();
+    engine.Frame(kDt);
+    Click(g->reward.get());
+    EXPECT_EQ(ssd().mOfflPieceCarry, IdleRewards::kCarryUnit / 2);
+    EXPECT_EQ(IdleRewards::OfferNow().pieces, 0);
+    Wall(3600);
+    EXPECT_EQ(IdleRewards::OfferNow().pieces, 2);
+    UIGuaJi::Show();
+    engine.Frame(kDt);
+    Click(g->reward.get());
+    EXPECT_EQ(ssd().mOfflPieceCarry, 0u);
 }
 
 TEST_F(Idle, TheClockStartsOnTheFirstCheckAndIgnoresATimeSetBack) {

@@ -168,28 +168,30 @@ TEST_F(ProfileTest, ProgressFileOfVersionZeroKeepsNewerDefaults) {
 }
 
 // Old profile files: version 0 stops before the diamond shop, version 1
-// before the first-purchase state.
+// before the first-purchase state, version 2 before the idle-reward carry.
 TEST_F(ProfileTest, OlderProfileVersionsKeepTheirMissingFieldsAtDefaults) {
-    for (uint8_t version : {uint8_t{0}, uint8_t{1}}) {
+    for (uint8_t version : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
         SsdFields f(nullptr);
         f.mCurCoin = 321;
         f.mChargeDiamond.PreChargeTime = 9;
         f.mChargeDiamond.TimesCharged = 8;
         f.mFirstPayed = 1;
+        f.mOfflPieceCarry = 5;
         ByteStream s(512);
         f.WriteFields(s);
         std::vector<uint8_t> bytes(s.written().begin(), s.written().end());
         bytes[0] = version;
-        // Drop what the older version did not store: the first-purchase value
-        // (1 byte) and, for version 0, the diamond-shop chunk (3 bytes).
-        bytes.resize(bytes.size() - (version == 0 ? 4 : 1));
+        // Drop what the older version did not store: the carry (1 byte), the
+        // first-purchase value (1 byte) and the diamond-shop chunk (3 bytes).
+        bytes.resize(bytes.size() - (version == 0 ? 5 : version == 1 ? 2 : 1));
         ByteStream in(bytes);
         SsdFields g(nullptr);
         g.ReadFields(in);
         EXPECT_EQ(in.remaining(), 0) << int(version);
         EXPECT_EQ(g.mCurCoin, 321);
         EXPECT_EQ(g.mChargeDiamond.TimesCharged, version == 0 ? 0u : 8u);
-        EXPECT_EQ(g.mFirstPayed, 0u);
+        EXPECT_EQ(g.mFirstPayed, version == 2 ? 1u : 0u);
+        EXPECT_EQ(g.mOfflPieceCarry, 0u);
     }
 }
 

@@ -216,10 +216,17 @@ TEST_F(SaveFixturesRead, SavedAgainTheFilesAreUnchanged) {
     ASSERT_EQ(Load(), 0) << ::testing::PrintToString(tips);
     for (Storage::fobj* r : Storage::objs()) r->ondirty();
     SaveAll();
-    for (const char* name : {"quivralocals2.bin", "quivra_ssd.bin", "quivra_bg.bin"}) {
+    for (const char* name : {"quivralocals2.bin", "quivra_bg.bin"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(FileBytes(Path(name)), fixtures_[name]);
     }
+    // The profile record comes back in the current version: the same values
+    // and the idle-reward carry the fixture's version did not have.
+    Json ssd = DescribeSaveFile(Path("quivra_ssd.bin"))["record"]["fields"];
+    Json ssdBefore = DescribeSaveFile(FixtureDir() + "quivra_ssd.bin")["record"]["fields"];
+    ssdBefore["version"] = SsdFields::kVersion;
+    ssdBefore["mOfflPieceCarry"] = 0;
+    EXPECT_EQ(ssd, ssdBefore);
     Json now = DescribeSaveFile(Path("quivra_lprg.bin"))["record"]["fields"];
     Json before = DescribeSaveFile(FixtureDir() + "quivra_lprg.bin")["record"]["fields"];
     EXPECT_EQ(now, before);

@@ -179,8 +179,14 @@ TEST_F(RulesTest, TalentRollGateCandidatesAndTheIdleClock) {
     EXPECT_EQ(clock.started, 1);  // the clock starts once
     // Kind 8 at its last row is no candidate.
     for (const InbornSD* r : TalentRoll::Candidates()) EXPECT_NE(r->type, 8);
-    // Past the last account row there is nothing to roll.
-    EXPECT_EQ(TalentRoll::Checked(), TalentRoll::Check::noRow);
+    // Past the last account row (2 rows) the last row's 2 points hold: both
+    // spent is tip 9, not a silent stop; one left still rolls.
+    EXPECT_EQ(TalentRoll::Checked(), TalentRoll::Check::points);
+    Role::ssd_pd::mAccountLvl = 7;
+    Role::ssd->SetInbornRollCount(1);
+    EXPECT_EQ(TalentRoll::Checked(), TalentRoll::Check::ok);
+    EXPECT_TRUE(TalentRoll::CanUpLevel());
+    Role::ssd->SetInbornRollCount(2);
     Seam<IIdleRewardClock>::provide(nullptr);
 }
 

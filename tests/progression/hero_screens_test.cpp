@@ -27,6 +27,7 @@
 #include "platform/ui/register_ui.h"
 #include "platform/ui/text.h"
 #include "progression/bag/equip_wear.h"
+#include "progression/bag/hero_power.h"
 #include "progression/bag/press_shrink.h"
 #include "progression/bag/ui_equip_tip.h"
 #include "progression/bag/ui_item_bag.h"
@@ -173,6 +174,63 @@ TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
     auto lines = bag->FlyLines();
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{"ATK +12", "HP +30"}));
+    UIItemBag::Close();
+    Actor::hero.reset();
+}
+
+TEST_F(ScreenTest, TheUpgradeArrowFollowsTheHerosPowerNotTheRawNumber) {
+    CellReader reader;
+    HeroWearer wearer;
+    ScopedSeam<ModifierCellReader> r(&reader);
+    ScopedSeam<IEquipWearer> w(&wearer);
+    GameObject* go = engine.Create("hero");
+    go->AddComponent<Collider>();
+    Actor* hero = go->AddComponent<Actor>();
+    hero->Init();
+    const std::pair<int, float> start[] = {
+        {AAttri::atk, 100}, {AAttri::hpmax, 1000}, {AAttri::hp, 1000}};
+    for (auto [i, v] : start) {
+        hero->mBaseAttri.setv(i, v);
+        hero->mCurAttri.setv(i, v);
+    }
+    AAttri::Init(*hero);
+    Actor::hero = hero;
+    EquipSD::Load(MakeTable({
+        {3011, {{"etype", "2"}, {"quality", "2"}, {"am1", "atk_e+12"}, {"sfactor", "1"}}},
+        {3012, {{"etype", "2"}, {"quality", "2"}, {"am1", "hp_e+30"}, {"sfactor", "1"}}},
+        {3013, {{"etype", "2"}, {"quality", "2"}, {"am1", "atk_e+15"}, {"sfactor", "1"}}},
+    }));
+    // Two attack rings worn; in the bag a health ring of a bigger number and
+    // a slightly better attack ring.
+    Put(0, 3011), Put(1, 3011);
+    ASSERT_TRUE(Role::equip(Role::bag->bagEquipSlots.get(0)));
+    ASSERT_TRUE(Role::equip(Role::bag->bagEquipSlots.get(1)));
+    Put(0, 3012), Put(1, 3013);
+    auto health = Role::bag->bagEquipSlots.get(0), attack = Role::bag->bagEquipSlots.get(1);
+    // 124 x 1000 now; 112 x 1030 with the health ring, 127 x 1000 with the other.
+    EXPECT_DOUBLE_EQ(HeroPower::Now(), 124000.0);
+    EXPECT_DOUBLE_EQ(HeroPower::With(*health), 112.0 * 1030.0);
+    EXPECT_FALSE(HeroPower::Raises(*health));
+    EXPECT_TRUE(HeroPower::Raises(*attack));
+    EXPECT_FALSE(HeroPower::Raises(*Role::bag->equipSlots.get(Role::stype_ring1)));
+    UIItemBag* bag = UIItemBag::Open();
+    ASSERT_NE(bag, nullptr);
+    Frames(2);
+    auto arrowOf = [&](const Role::PiecePtr& p) {
+        for (int row = 0; row < bag->RowCount(); ++row)
+            for (GameObject* s : bag->Row(row)->children())
+                if (auto* d = s->GetComponent<Drag>(); d && bag->PieceOf(*d) == p) {
+                    GameObject* a = s->Find("item/a");
+                    return a && a->activeSelf();
+                }
+        ADD_FAILURE() << "piece not shown";
+        return false;
+    };
+    EXPECT_FALSE(arrowOf(health));
+    EXPECT_TRUE(arrowOf(attack));
+    // The hero's attributes are as they were.
+    EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::atk), 124.f);
+    EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hpmax), 1000.f);
     UIItemBag::Close();
     Actor::hero.reset();
 }

@@ -8,6 +8,7 @@
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
+#include "shell/tables/game_time.h"
 
 namespace qv {
 
@@ -31,6 +32,10 @@ bool ApplyProfileBuild(const ProfileBuild& b, std::string& err) {
     for (size_t i = 0; i < b.talentLevels.size(); ++i)
         Role::ssd->mInbornLvls.set(int(i), b.talentLevels[i]);
     if (!b.talentLevels.empty()) Role::ssd->ondirty();
+    if (b.idleSeconds >= 0) {
+        const uint32_t now = Util::get_game_time_sec();
+        Role::ssd->SetOfflRewardTime(now > b.idleSeconds ? now - uint32_t(b.idleSeconds) : 1);
+    }
     return true;
 }
 

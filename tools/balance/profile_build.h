@@ -22,6 +22,9 @@ struct ProfileBuild {
     };
     std::vector<Piece> wear;             // equipment put on, at its strengthening level
     std::vector<uint32_t> talentLevels;  // one per talent, in table order
+    // The idle-reward clock started this many seconds before now (-1: as a
+    // new profile has it).
+    int64_t idleSeconds = -1;
 };
 
 // Applies `b` to the loaded profile; false with `err` set when a value is out

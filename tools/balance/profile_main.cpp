@@ -2,13 +2,14 @@
 //
 //   quivra-profile --data-dir DIR [--db DIR] [--account-level N]
 //                  [--cleared N] [--hard-cleared N] [--wear ID[@LEVEL],...]
-//                  [--talents L,L,...]
+//                  [--talents L,L,...] [--idle-hours H]
 //
 // The profile is made as the game makes a new one (the "borth" row of the
 // tables in --db, default the repository's English tables), then raised to
 // account level N (the cumulative experience of "levelup_a" row N - 1), with
 // the normal (hard) chapters 1..N cleared, the listed pieces worn and the
-// talent levels set, and saved by the game's own save thread. Exit 0 when the
+// talent levels set, the idle-reward clock started H hours ago (--idle-hours),
+// and saved by the game's own save thread. Exit 0 when the
 // profile is written, 1 when a table or value is bad, 2 on bad arguments.
 #include <charconv>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "persist/profile/level_tables.h"
 #include "persist/profile/role.h"
 #include "persist/storage/storage.h"
+#include "platform/core/charconv.h"
 #include "platform/core/paths.h"
 #include "profile_build.h"
 #include "shell/static_data_mgr.h"
@@ -53,7 +55,7 @@ bool ReadTable(const fs::path& dir, const std::string& name, SdTable& t) {
 
 template <class T>
 bool Num(const std::string& s, T& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = num::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
@@ -92,7 +94,7 @@ struct FixedCap : StaminaCap {
 int Usage() {
     std::cerr << "usage: quivra-profile --data-dir DIR [--db DIR] [--account-level N]\n"
                  "                      [--cleared N] [--hard-cleared N] [--wear ID[@LEVEL],...]\n"
-                 "                      [--talents L,L,...]\n";
+                 "                      [--talents L,L,...] [--idle-hours H]\n";
     return 2;
 }
 
@@ -122,7 +124,11 @@ int main(int argc, char** argv) {
             ok = Pieces(v, b.wear);
         else if (a == "--talents")
             ok = NumList(v, b.talentLevels);
-        else
+        else if (a == "--idle-hours") {
+            double h = 0;
+            ok = Num(v, h) && h >= 0 && h <= 24 * 365;
+            b.idleSeconds = int64_t(h * 3600);
+        } else
             ok = false;
         if (!ok) {
             std::cerr << "bad " << a << " " << v << "\n";

@@ -7,10 +7,13 @@ mode at +50 (k 51 to 55, the boss at +60), which the hard layouts place. A
 monster's hit points and attack are its chapter's clawer stats times its
 kind's share below; the chapter's clawer stats are the reference line times
 the chapter's factor in its mode. The factors come from the balance runs
-(tools/balance/run_balance.py): each chapter is won by the profile the
-earlier chapters' rewards buy in some of the runs, hard asks more of the same
-hero than normal, and the top profile reaches and beats the boss of every
-chapter in most runs. A hard copy drops half again the coins and experience
+(tools/balance/run_balance.py) and the careers of build/bin/quivra-career
+(docs/career.md): each chapter is won by the profile the earlier chapters'
+rewards buy in some of the runs, hard asks more of the same hero than normal,
+the top profile reaches and beats the boss of every chapter in most runs, and
+the monsters a chapter's layout places have in total at least the life and
+the attack of the chapter before's (no chapter is a wall between two easier
+ones). A hard copy drops half again the coins and experience
 of its normal row. Chapter 1 keeps its hand-set rows and its hard layout
 places them.
 
@@ -33,9 +36,9 @@ LINE = {2: (272, 53), 3: (385, 75), 4: (520, 101), 5: (677, 132), 6: (855, 166),
         12: (2378, 462), 13: (2700, 525), 14: (3058, 595)}
 
 # (normal factor, hard factor) on the line, per chapter.
-FACTOR = {2: (0.95, 1.15), 3: (1.0, 1.6), 4: (0.95, 1.3), 5: (0.95, 1.2), 6: (0.9, 1.1),
-          7: (0.85, 1.1), 8: (0.65, 1.0), 9: (0.75, 1.05), 10: (0.85, 1.45), 11: (1.1, 1.1),
-          12: (0.85, 1.0), 13: (1.35, 1.5), 14: (0.6, 0.6)}
+FACTOR = {2: (0.95, 1.15), 3: (1.0, 1.6), 4: (0.95, 1.321), 5: (0.95, 1.2), 6: (0.9, 1.1),
+          7: (0.748, 0.99), 8: (0.75, 1.13), 9: (0.757, 1.08), 10: (0.765, 1.16), 11: (0.681, 0.99),
+          12: (0.77, 1.155), 13: (0.675, 1.08), 14: (0.743, 1.21)}
 
 # A monster that lobs fire (a skill whose hit leaves burning ground) hits
 # with this share of its kind's attack: the ground keeps burning after the

@@ -46,15 +46,31 @@ bool IdleRewards::HasOfflReward() {
     return IdleSeconds() >= kDue;
 }
 
-IdleOffer IdleRewards::Offer(uint32_t idle, float offlc, float offli) {
+IdleOffer IdleRewards::Offer(uint32_t idle, float offlc, float offli, uint32_t carry) {
     IdleOffer o;
     o.idle = std::min(idle, kMax);
     o.due = o.idle >= kDue;
     if (!o.due) return o;
     const double m = std::min(double(o.idle) / 60.0, 1440.0);
     o.coins = int32_t(std::clamp(std::floor(m * double(offlc)), 0.0, 30000.0));
-    o.pieces = int32_t(std::clamp(std::floor(m * double(offli)), 0.0, 100.0));
+    // Whole millionths, so that the carry adds up the same however the time
+    // is split between collections.
+    const double earned = std::max(0.0, std::floor(m * double(offli) * kCarryUnit)) +
+                          double(std::min(carry, kCarryUnit - 1));
+    const double whole = std::floor(earned / kCarryUnit);
+    if (whole >= 100) {
+        o.pieces = 100;
+        return o;
+    }
+    o.pieces = int32_t(whole);
+    o.carry = uint32_t(earned - whole * kCarryUnit);
     return o;
+}
+
+IdleOffer IdleRewards::OfferNow() {
+    const InbornSD* rates = Rates();
+    return Offer(IdleSeconds(), rates ? rates->offlc : 0.f, rates ? rates->offli : 0.f,
+                 Role::ssd ? Role::ssd->mOfflPieceCarry : 0);
 }
 
 std::vector<int32_t> IdleRewards::Roll(const char* name, int n) {
@@ -70,8 +86,9 @@ std::vector<int32_t> IdleRewards::Roll(const char* name, int n) {
 }
 
 void IdleRewards::Collect(const std::vector<int32_t>& equips, const std::vector<int32_t>& mats,
-                          int32_t coins) {
+                          int32_t coins, uint32_t carry) {
     if (!Role::ssd) return;
+    Role::ssd->SetOfflPieceCarry(carry);
     if (Role::bag) {
         for (int32_t id : equips) Role::bag->Add2bag(std::make_shared<dbEquip>(id, 0));
         for (int32_t id : mats) Role::bag->AddItem2bag(id, 1);

@@ -2,7 +2,9 @@
 // Idle rewards: once the idle-reward talent is learned, time away earns
 // coins, equipment and materials at the talent level's rates ("offlc" coins
 // and "offli" pieces a minute). A reward is due after an hour and counts up
-// to 24 hours; collecting restarts the clock. A saved talent level beyond
+// to 24 hours; collecting restarts the clock. The part of a piece not yet
+// whole is kept (SsdFields::mOfflPieceCarry) and counts toward the next
+// collection, so a player who collects every hour still earns pieces. A saved talent level beyond
 // the talent table counts as its highest level there.
 // Lifetime: static functions over the profile. Threading: main thread only.
 #include <cstdint>
@@ -17,6 +19,7 @@ struct IdleOffer {
     bool due = false;   // an hour or more
     int32_t coins = 0;
     int32_t pieces = 0;  // rolled as this many equipment ids and as many materials
+    uint32_t carry = 0;  // the part of a piece left over, in millionths
 };
 
 struct IdleRewards {
@@ -31,12 +34,18 @@ struct IdleRewards {
     static void SaveOfflRewardTime();
     // False without the talent; starts a clock never started (and is false).
     static bool HasOfflReward();
-    static IdleOffer Offer(uint32_t idle, float offlc, float offli);
+    static constexpr uint32_t kCarryUnit = 1000000;  // millionths of a piece
+    // `carry`: the part of a piece kept from the last collection (millionths).
+    // Pieces limited to 100 leave no carry.
+    static IdleOffer Offer(uint32_t idle, float offlc, float offli, uint32_t carry = 0);
+    // The offer of now with the talent's rates and the saved carry.
+    static IdleOffer OfferNow();
     // Rolls `n` row keys from the "dr_1" weights of table `name`.
     static std::vector<int32_t> Roll(const char* name, int n);
-    // Grants exactly these and restarts the clock.
+    // Grants exactly these, keeps `carry` for the next collection and
+    // restarts the clock.
     static void Collect(const std::vector<int32_t>& equips, const std::vector<int32_t>& mats,
-                        int32_t coins);
+                        int32_t coins, uint32_t carry = 0);
 };
 
 }  // namespace qv

@@ -89,8 +89,8 @@ void UIGuaJi::UpdateUI() {
     ShowObj(reward.get(), false);
     ShowObj(timeReward.get(), false);
     const InbornSD* rates = IdleRewards::Rates();
-    const float offlc = rates ? rates->offlc : 0, offli = rates ? rates->offli : 0;
-    const IdleOffer o = IdleRewards::Offer(IdleRewards::IdleSeconds(), offlc, offli);
+    const float offlc = rates ? rates->offlc : 0;
+    const IdleOffer o = IdleRewards::OfferNow();
     SetText(coinTime.get(), "+" + std::to_string(int64_t(std::floor(offlc))) + "/M");
     SetText(time.get(), Util::GetTimeHMS(o.idle));
     if (!o.due) {
@@ -111,6 +111,7 @@ void UIGuaJi::UpdateUI() {
     equips = IdleRewards::Roll("equip", o.pieces);
     mats = IdleRewards::Roll("items", o.pieces);
     coins = o.coins;
+    carry = o.carry;
     GameObject* tpl = itemClass.get();
     ItemIcons* draw = Seam<ItemIcons>::get();
     auto place = [&](int32_t id, bool equip) {
@@ -142,7 +143,7 @@ void UIGuaJi::UpdateUI() {
         sound::Button();
         // Paid once: the handler goes with the payment.
         OnClick(g->reward.get(), nullptr);
-        IdleRewards::Collect(g->equips, g->mats, g->coins);
+        IdleRewards::Collect(g->equips, g->mats, g->coins, g->carry);
         g->equips.clear();
         g->mats.clear();
         g->coins = 0;

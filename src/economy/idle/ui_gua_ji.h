@@ -28,6 +28,7 @@ class UIGuaJi : public Component {
     // What `reward` pays, from the last drawing.
     std::vector<int32_t> equips, mats;
     int32_t coins = 0;
+    uint32_t carry = 0;  // the part of a piece this collection leaves over
 
     // Shows and draws the screen when the talent is learned.
     static void Show();

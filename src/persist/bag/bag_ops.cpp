@@ -16,22 +16,6 @@ namespace {
 
 using Piece = Role::PiecePtr;
 
-// The worn slots a type may use, in slot order.
-std::vector<int> SlotsOf(int etype) {
-    switch (etype) {
-        case EquipSD::etype_gun:
-            return {Role::stype_gun};
-        case EquipSD::etype_cloth:
-            return {Role::stype_cloth};
-        case EquipSD::etype_ring:
-            return {Role::stype_ring1, Role::stype_ring2};
-        case EquipSD::etype_pet:
-            return {Role::stype_pet1, Role::stype_pet2};
-        default:
-            return {};
-    }
-}
-
 bool HasFreeBagPlace() {
     for (const Piece& p : Role::bag->bagEquipSlots.native())
         if (!p) return true;
@@ -65,6 +49,21 @@ void WornChanged() {
 }
 
 }  // namespace
+
+std::vector<int> Role::SlotsOf(int etype) {
+    switch (etype) {
+        case EquipSD::etype_gun:
+            return {Role::stype_gun};
+        case EquipSD::etype_cloth:
+            return {Role::stype_cloth};
+        case EquipSD::etype_ring:
+            return {Role::stype_ring1, Role::stype_ring2};
+        case EquipSD::etype_pet:
+            return {Role::stype_pet1, Role::stype_pet2};
+        default:
+            return {};
+    }
+}
 
 bool Role::Add2bag(const PiecePtr& db) {
     return bag && bag->Add2bag(db);

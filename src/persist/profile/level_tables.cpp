@@ -87,4 +87,10 @@ int32_t AccountLevelUpSD::safegeti(int32_t level, std::string_view column) {
     return Util::ParseInt32(safeget(level, column)).value_or(0);
 }
 
+int32_t AccountLevelUpSD::PointsAt(int32_t level) {
+    if (table.empty() || level < 1) return 0;
+    const int32_t row = std::min<int32_t>(level, int32_t(table.size()));
+    return Util::ParseInt32(Util::safeget(table, row, "lvl")).value_or(0);
+}
+
 }  // namespace qv

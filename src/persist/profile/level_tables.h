@@ -40,6 +40,9 @@ class AccountLevelUpSD {
     static std::string safeget(int32_t level, std::string_view column);
     // The same as an integer; 0 when empty or not a number.
     static int32_t safegeti(int32_t level, std::string_view column);
+    // Talent points earned at account level `level`: "lvl" of its row; past
+    // the table's last row the last row holds. 0 with no rows.
+    static int32_t PointsAt(int32_t level);
 
     static SdTable table;
     static std::vector<int32_t> exps;

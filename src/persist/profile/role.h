@@ -100,6 +100,8 @@ class Role : public Component {
     // the first free of a pair, else the second) and returns the slot; -1
     // for any other type (nothing placed). Does not check what it replaces.
     static int Add2Equip(const PiecePtr& db);
+    // The worn slots a type may use, in slot order (none for another type).
+    static std::vector<int> SlotsOf(int etype);
     // Whether a slot of that type is free; another type logs
     // "equip etype error" and gives false.
     static bool EquipHasEmptySlot(int etype);

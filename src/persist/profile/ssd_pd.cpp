@@ -127,6 +127,11 @@ void Role::ssd_pd::SetOfflRewardTime(uint32_t v) {
     ondirty();
 }
 
+void Role::ssd_pd::SetOfflPieceCarry(uint32_t v) {
+    mOfflPieceCarry = v;
+    ondirty();
+}
+
 void Role::ssd_pd::SetTiliGetPreTime(uint32_t v) {
     mTiliGetPreTime = v;
     ondirty();

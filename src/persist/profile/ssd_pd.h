@@ -3,7 +3,7 @@
 // stamina, reward timers, account experience, talents, and the chunks of the
 // treasure boxes, packs, sign-in and diamond shop.
 //
-// The layout is SsdFields::Fields (written with version 2); fields an older
+// The layout is SsdFields::Fields (written with version 3); fields an older
 // file lacks keep their defaults.
 //
 // Lifetime: owned by Role (static `inst` while it exists). Threading: main
@@ -23,7 +23,7 @@ namespace qv {
 // into one of these). `owner` (may be null) is marked dirty on changes.
 class SsdFields {
   public:
-    static constexpr uint8_t kVersion = 2;
+    static constexpr uint8_t kVersion = 3;
     static constexpr int kInbornNum = 9;
 
     explicit SsdFields(Storage::fobj* owner);
@@ -45,6 +45,9 @@ class SsdFields {
     pd::DaySign mDaySign;
     pd::ChargeDiamond mChargeDiamond;
     uint32_t mFirstPayed = 0;
+    // The part of an idle-reward piece earned but not yet whole, in
+    // millionths of a piece: it counts toward the next collection.
+    uint32_t mOfflPieceCarry = 0;
 
     // The one field list: the byte layout, the reader and the inspector's
     // JSON all follow it.
@@ -70,6 +73,7 @@ class SsdFields {
         f.record("mDaySign", r.mDaySign);
         if (f.since(1)) f.record("mChargeDiamond", r.mChargeDiamond);
         if (f.since(2)) f.uint("mFirstPayed", r.mFirstPayed);
+        if (f.since(3)) f.uint("mOfflPieceCarry", r.mOfflPieceCarry);
     }
     void WriteFields(ByteStream& s) const { qv::WriteFields(*this, s); }
     void ReadFields(ByteStream& s) { qv::ReadFields(*this, s); }
@@ -116,6 +120,7 @@ class Role::ssd_pd : public Storage::fobj, public SsdFields {
     // Recomputes the account level; reports it when it changed.
     void SetAccountExp(int32_t v);
     void SetOfflRewardTime(uint32_t v);
+    void SetOfflPieceCarry(uint32_t v);
     void SetTiliGetPreTime(uint32_t v);
     void SetInbornRollCount(int32_t v);
     void SetCurHeroId(int32_t v);

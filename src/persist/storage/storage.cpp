@@ -178,18 +178,31 @@ void PersistWritten() {
 
 // Inline saves: serializes and writes one dirty record now. False when none
 // was written (nothing dirty, or the save failed: it stays dirty).
-bool WriteOneDirtyInline() {
-    State& s = S();
+// Takes the mark of the next record due and serializes it into the shared
+// buffer. None when nothing is due. A record that does not serialize is
+// reported and `unserializable` set: it is not saved again until its next
+// change, and its file keeps the last state.
+Storage::fobj* SerializeNext(State& s, bool& unserializable) {
+    unserializable = false;
     Storage::fobj* rec = Next(s);
-    if (!rec) return false;
+    if (!rec) return nullptr;
     s.bsForSave.clearData();
     rec->isdirty.store(false);
     try {
         rec->writeto(s.bsForSave);
     } catch (const std::exception& e) {
         log::Error("serializing " + rec->fpath + " failed: " + e.what());
-        return true;
+        unserializable = true;
     }
+    return rec;
+}
+
+bool WriteOneDirtyInline() {
+    State& s = S();
+    bool unserializable = false;
+    Storage::fobj* rec = SerializeNext(s, unserializable);
+    if (!rec) return false;
+    if (unserializable) return true;
     s.handed = rec;
     s.failed.store(!WriteHandedOver(rec->fpath, s.bsForSave));
     const bool ok = !s.failed.load();
@@ -310,17 +323,9 @@ void Storage::Step() {
     }
     if (s.waitForSave.load()) return;
     TakeResult(s);
-    fobj* rec = Next(s);
-    if (!rec) return;
-    s.bsForSave.clearData();
-    rec->isdirty.store(false);
-    try {
-        rec->writeto(s.bsForSave);
-    } catch (const std::exception& e) {
-        // Not saved again until its next change; the file keeps the last state.
-        log::Error("serializing " + rec->fpath + " failed: " + e.what());
-        return;
-    }
+    bool unserializable = false;
+    fobj* rec = SerializeNext(s, unserializable);
+    if (!rec || unserializable) return;
     s.handed = rec;
     s.waitForSave.store(rec);
     s.sign.Set();

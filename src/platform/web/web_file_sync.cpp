@@ -13,6 +13,8 @@ EM_JS(void, qv_persist_start, (), {
     FS.syncfs(
         false, function(err) {
             if (err) console.error("storage: IndexedDB refused the data folder: " + err);
+            // How many mirrors have completed: the page's test waits on it.
+            if (!err) Module.qvPersisted = (Module.qvPersisted || 0) + 1;
             _qv_persist_done(err ? 0 : 1);
         });
 });

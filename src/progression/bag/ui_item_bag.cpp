@@ -20,6 +20,7 @@
 #include "platform/ui/drop.h"
 #include "platform/ui/model_view.h"
 #include "platform/ui/rect_transform.h"
+#include "progression/bag/hero_power.h"
 #include "progression/bag/press_shrink.h"
 #include "progression/bag/strengthen.h"
 #include "progression/bag/ui_equip_tip.h"
@@ -359,8 +360,7 @@ void UIItemBag::DrawPieceSlot(GameObject* slot, const std::shared_ptr<dbEquip>& 
     }
     if (!badgeSprite.empty()) wid::Sprite(slot, "item/badge", badgeSprite);
     wid::Show(slot, "item/badge", badge);
-    const int32_t worn = where == 1 ? Role::GetEquipedAttriAddBySlotType(e->etype) : -1;
-    wid::Show(slot, "item/a", worn > 0 && worn < e->attriAdd);
+    wid::Show(slot, "item/a", where == 1 && HeroPower::Raises(*e));
 }
 
 void UIItemBag::UpdateBag() {

@@ -3,7 +3,7 @@
 // worn slots, the bag's pieces grouped by type (a type header, then rows of
 // five; a new type starts a new row), and the materials. Badges mark new
 // pieces, pieces that fit a free slot, worn pieces that can be strengthened;
-// an arrow marks a piece better than the weakest worn one of its type.
+// an arrow marks a piece whose wearing raises the hero's power (HeroPower).
 // Touching a piece opens the equipment popup (UIEquipTip). A piece can also
 // be dragged: a bag piece dropped on a worn slot of its type is worn there
 // (the piece worn in it goes back to the bag), a worn piece dropped on the

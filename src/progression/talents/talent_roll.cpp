@@ -30,10 +30,12 @@ TalentRoll::Check TalentRoll::Checked() {
     if (!Role::ssd) return Check::noRow;
     if (Role::ssd->mCurCoin < NeedCoin()) return Check::coins;
     const int32_t n = Role::ssd->mInbornRollCount + 1;
+    if (AccountLevelUpSD::table.empty()) return Check::noRow;
+    // An account level past the table's last row keeps the last row's
+    // points, and every point spent answers as no point left.
     if (AccountLevelUpSD::InbornMaxLvl < n ||
-        !AccountLevelUpSD::table.Contains(Role::ssd_pd::mAccountLvl))
-        return Check::noRow;
-    if (AccountLevelUpSD::safegeti(Role::ssd_pd::mAccountLvl, "lvl") < n) return Check::points;
+        AccountLevelUpSD::PointsAt(Role::ssd_pd::mAccountLvl) < n)
+        return Check::points;
     return Check::ok;
 }
 

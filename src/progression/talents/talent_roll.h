@@ -1,8 +1,8 @@
 #pragma once
 // TalentRoll: the rules of a talent roll. One roll costs one talent point
 // (points come with account levels: "lvl" of the account level's row of
-// "levelup_a") and the coins of row rolls-made + 1; it raises one kind, drawn
-// from the kinds that can still grow and whose next level's account level is
+// "levelup_a", the last row's past the table's end) and the coins of row rolls-made + 1; it raises
+// one kind, drawn from the kinds that can still grow and whose next level's account level is
 // reached, by one level.
 // Lifetime: stateless. Threading: main thread only.
 #include <cstdint>
@@ -30,7 +30,8 @@ struct TalentRoll {
     static std::vector<const InbornSD*> Candidates();
     // Coins of the next roll.
     static int32_t NeedCoin();
-    // The checks of a roll, in order: coins, the account level's row, points.
+    // The checks of a roll, in order: coins, an account table at all, points
+    // (none left once the last row's points are spent).
     static Check Checked();
     // Red point of the talent tab: a roll would go through.
     static bool CanUpLevel();

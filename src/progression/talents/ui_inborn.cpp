@@ -93,9 +93,9 @@ void UIInborn::UpdateUI() {
     if (!Role::ssd) return;
     const int32_t n = Role::ssd->mInbornRollCount;
     wid::Text(lvlupCoin.get(), "", std::to_string(AccountLevelUpSD::safegeti(n + 1, "coin")));
-    if (AccountLevelUpSD::table.Contains(Role::ssd_pd::mAccountLvl))
+    if (!AccountLevelUpSD::table.empty())
         wid::Text(remainLvlupPoint.get(), "",
-                  std::to_string(AccountLevelUpSD::safegeti(Role::ssd_pd::mAccountLvl, "lvl") - n));
+                  std::to_string(AccountLevelUpSD::PointsAt(Role::ssd_pd::mAccountLvl) - n));
     for (size_t i = 0; i < types.size() && i < size_t(InbornSD::type_c); ++i) {
         GameObject* w = types[i].get();
         const int lvl = int(Role::ssd->mInbornLvls.get(int(i)));
