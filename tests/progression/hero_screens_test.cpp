@@ -179,7 +179,7 @@ TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
 }
 
 TEST_F(ScreenTest, TheUpgradeArrowFollowsTheHerosPowerNotTheRawNumber) {
-    CellReader reader;
+    CombatModifierCells reader;
     HeroWearer wearer;
     ScopedSeam<ModifierCellReader> r(&reader);
     ScopedSeam<IEquipWearer> w(&wearer);
