@@ -4,7 +4,8 @@
 # that leans on state an earlier test left behind, or that leaves state a
 # second run trips over, fails here. The window tests are left out: they
 # start the game in a window server of their own, hold nothing in the test
-# process, and the ordinary pass runs them. Binaries run side by side.
+# process, and the ordinary pass runs them. Binaries run one at a time (JOBS
+# to run more side by side: the battle suite has failed beside the others).
 # The order is shuffled from a fixed seed (QV_SHUFFLE_SEED, the second round
 # takes the next seed) so that a failure here comes back on the next run; give
 # another seed to try another order.
@@ -12,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
-jobs=${JOBS:-$(nproc)}
+jobs=${JOBS:-1}
 seed=${QV_SHUFFLE_SEED:-32}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
