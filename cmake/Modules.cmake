@@ -48,9 +48,10 @@ function(qv_test_suite name dir)
     list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " _run_prefix)
     string(APPEND _run_prefix " ")
   endif()
-  add_executable(${name} ${_src})
+  # The shared main fails a test on an error it did not declare.
+  add_executable(${name} ${_src} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} qv_platform_core GTest::gtest GTest::gmock)
   # Test code is fixtures and checks: light optimisation with line tables
   # and a shared precompiled GoogleTest header build it in a fraction of the
   # time; the game's libraries it links keep the build's own flags.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "persist/bytestream/byte_stream.h"
 #include "platform/core/log.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace {
 

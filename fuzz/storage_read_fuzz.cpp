@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "persist/bytestream/byte_stream.h"
 #include "persist/storage/local_save.h"
 #include "persist/storage/save_file.h"
 #include "persist/storage/save_folder.h"
@@ -18,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/io/files.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace {
 

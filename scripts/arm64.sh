@@ -25,7 +25,8 @@ ARM_PACKAGES=(libbox2d-dev librecast-dev libzip-dev zlib1g-dev libssl-dev libcur
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-APT=($SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+APT=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+if [ -n "$SUDO" ]; then APT=("$SUDO" "${APT[@]}"); fi
 
 # --- what is missing -------------------------------------------------------
 bash scripts/setup.sh
@@ -117,13 +118,14 @@ fail=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Runs one build's game headless; prints its autoplay: outcome line without
-# the wall-clock figure, which is the one thing allowed to differ.
+# the wall-clock figures (wall= and the play's speed=), the one thing allowed
+# to differ.
 play() {  # play x86|arm CHAPTER SEED DATADIR
   local bin
   if [ "$1" = arm ]; then bin=("$QEMU" "$ARM/bin/quivra"); else bin=("$X86/bin/quivra"); fi
   "${bin[@]}" --headless --autoplay "$2" --seed "$3" --data-dir "$4" 2>&1 |
     grep -E '^autoplay: (win|fall|breaked|no progress|start-up|not enough|the chapter)' |
-    sed -E 's/ wall=[0-9.]+//' || true
+    sed -E 's/ wall=[0-9.]+//; s/ speed=[0-9.]+x//' || true
 }
 plays=("1 1" "1 2" "1 3" "1 4" "1 5" "2 1")
 # Every play starts from one install: a profile the ARM64 build made on its

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (binaries in build/bin/): everything, or
 # only the targets named (for example: bash scripts/build.sh quivra).
+# QV_PRESET=werror builds the same folder with warnings as errors (CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=${QV_PRESET:-default}
 bash scripts/setup.sh
-cmake --preset default >/dev/null
+cmake --preset "$preset" >/dev/null
 if (($#)); then
-  cmake --build --preset default -j "$(nproc)" --target "$@"
+  cmake --build --preset "$preset" -j "$(nproc)" --target "$@"
 else
-  cmake --build --preset default -j "$(nproc)"
+  cmake --build --preset "$preset" -j "$(nproc)"
 fi

@@ -7,6 +7,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang-format clang libfuzzer-14-dev libclang-rt-14-dev
+  # lint gates (scripts/lint.sh)
+  clang-tidy-16 shellcheck
   # engine libraries
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libglm-dev
   libbox2d-dev librecast-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev libssl-dev nlohmann-json3-dev

@@ -20,6 +20,7 @@
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
 #include "combat/attri/amodifier.h"
+#include "combat/attri/combat_modifier_cells.h"
 #include "combat/register_combat.h"
 #include "persist/equip/equip_sd.h"
 #include "persist/profile/install_profile.h"
@@ -92,16 +93,6 @@ class CombatHeroBuilder : public HeroBuilder {
         if (!hero) return false;
         ParkHero(*hero);
         return true;
-    }
-};
-
-// Equipment cells read with the combat subsystem's modifier parser.
-class CombatModifierCells : public ModifierCellReader {
-  public:
-    std::optional<EquipSD::MainModifier> Read(std::string_view cell) override {
-        amodifier am;
-        if (amodifier::parser(cell, am) != 0) return std::nullopt;
-        return EquipSD::MainModifier{am.attri, am.v.f};
     }
 };
 

@@ -1,8 +1,8 @@
 #include "app/options.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "app/autoplay.h"
 #include "platform/core/charconv.h"
@@ -71,152 +71,206 @@ bool ParseChapter(const std::string& arg, int& chapter, int& mode) {
         return false;
     return true;
 }
+
+// "bad NAME VALUE" and an optional hint; always false.
+bool Bad(std::string& err, std::string_view name, std::string_view v, std::string_view hint = "") {
+    err = "bad " + std::string(name) + " " + std::string(v) + std::string(hint);
+    return false;
+}
+
+bool SetSize(AppOptions& o, const char* v, std::string& err) {
+    std::string s = v;
+    auto x = s.find('x');
+    if (x == std::string::npos || !Num(s.substr(0, x).c_str(), o.width) ||
+        !Num(s.substr(x + 1).c_str(), o.height) || o.width < 16 || o.height < 16)
+        return Bad(err, "--size", s, " (want WIDTHxHEIGHT)");
+    return true;
+}
+
+bool SetTaps(AppOptions& o, const char* v, std::string& err) {
+    std::string list = v;
+    for (size_t at = 0; at <= list.size();) {
+        size_t comma = list.find(',', at);
+        if (comma == std::string::npos) comma = list.size();
+        std::string name = list.substr(at, comma - at);
+        if (name.empty()) return Bad(err, "--tap", list, " (an empty name)");
+        o.taps.push_back(name);
+        at = comma + 1;
+    }
+    return true;
+}
+
+bool SetChapter(const char* name, int& chapter, int& mode, const char* v, std::string& err) {
+    if (!ParseChapter(v, chapter, mode))
+        return Bad(err, name, v, " (want CHAPTER or CHAPTER:MODE, MODE normal or hard)");
+    return true;
+}
+
+// A flag (no value: `v` is null) or an option with one value. `set` checks
+// the value, stores it and, on a bad one, says why in `err`.
+struct Option {
+    const char* name;
+    bool takesValue;
+    bool (*set)(AppOptions& o, const char* v, std::string& err);
+};
+
+// Every option of the command line. A new option is one row here and one line
+// of UsageText().
+constexpr Option kOptions[] = {
+    {"--headless", false,
+     [](AppOptions& o, const char*, std::string&) { return o.headless = true; }},
+    {"--dev", false, [](AppOptions& o, const char*, std::string&) { return o.dev = true; }},
+    {"--help", false, [](AppOptions& o, const char*, std::string&) { return o.help = true; }},
+    {"-h", false, [](AppOptions& o, const char*, std::string&) { return o.help = true; }},
+    {"--data-dir", true,
+     [](AppOptions& o, const char* v, std::string&) {
+         o.dataDir = v;
+         return true;
+     }},
+    {"--frames", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         return (Num(v, o.frames) && o.frames >= 0) || Bad(err, "--frames", v);
+     }},
+    {"--seconds", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         return (Num(v, o.seconds) && std::isfinite(o.seconds) && o.seconds >= 0) ||
+                Bad(err, "--seconds", v);
+     }},
+    {"--fixed-dt", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         return (Num(v, o.fixedDt) && std::isfinite(o.fixedDt) && o.fixedDt > 0 &&
+                 o.fixedDt <= 1) ||
+                Bad(err, "--fixed-dt", v);
+     }},
+    {"--seed", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         return Num(v, o.seed) || Bad(err, "--seed", v);
+     }},
+    {"--screenshot", true,
+     [](AppOptions& o, const char* v, std::string&) {
+         o.screenshot = v;
+         return true;
+     }},
+    {"--scene", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         o.scene = v;
+         return (!o.scene.empty() && o.scene.find("..") == std::string::npos) ||
+                Bad(err, "--scene", v);
+     }},
+    {"--autoplay", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         return SetChapter("--autoplay", o.autoplay, o.autoplayMode, v, err);
+     }},
+    {"--chapter", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         return SetChapter("--chapter", o.chapter, o.chapterMode, v, err);
+     }},
+    {"--autoplay-stop", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         o.autoplayStop = v;
+         return Autoplay::IsStop(o.autoplayStop) || Bad(err, "--autoplay-stop", v);
+     }},
+    {"--open", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         o.open = v;
+         return o.open == "settings" || Bad(err, "--open", v, " (want settings)");
+     }},
+    {"--config-url", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         o.configUrl = v;
+         if (o.configUrl.empty()) return err = "bad --config-url (empty)", false;
+         return true;
+     }},
+    {"--analytics", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         o.analyticsFile = v;
+         if (o.analyticsFile.empty()) return err = "bad --analytics (empty)", false;
+         return true;
+     }},
+    {"--tap", true, SetTaps},
+    {"--record", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         o.record = v;
+         if (o.record.empty()) return err = "bad --record (empty)", false;
+         return true;
+     }},
+    {"--replay", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         o.replay = v;
+         if (o.replay.empty()) return err = "bad --replay (empty)", false;
+         return true;
+     }},
+    {"--until", true,
+     [](AppOptions& o, const char* v, std::string& err) {
+         return (Num(v, o.until) && o.until >= 1) ||
+                Bad(err, "--until", v, " (want a frame, 1 or more)");
+     }},
+    {"--force", false, [](AppOptions& o, const char*, std::string&) { return o.force = true; }},
+    {"--size", true, SetSize},
+};
+
+const Option* FindOption(std::string_view name) {
+    for (const Option& opt : kOptions)
+        if (name == opt.name) return &opt;
+    return nullptr;
+}
 }  // namespace
 
-bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
-    std::vector<std::string> given;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        given.push_back(a);
-        auto value = [&](const char*& v) {
-            if (i + 1 >= argc) {
-                err = a + " needs a value";
-                return false;
-            }
-            v = argv[++i];
-            return true;
-        };
-        const char* v = nullptr;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--dev") {
-            o.dev = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--data-dir") {
-            if (!value(v)) return false;
-            o.dataDir = v;
-        } else if (a == "--frames") {
-            if (!value(v)) return false;
-            if (!Num(v, o.frames) || o.frames < 0)
-                return err = "bad --frames " + std::string(v), false;
-        } else if (a == "--seconds") {
-            if (!value(v)) return false;
-            if (!Num(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0)
-                return err = "bad --seconds " + std::string(v), false;
-        } else if (a == "--fixed-dt") {
-            if (!value(v)) return false;
-            if (!Num(v, o.fixedDt) || !std::isfinite(o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1)
-                return err = "bad --fixed-dt " + std::string(v), false;
-        } else if (a == "--seed") {
-            if (!value(v)) return false;
-            if (!Num(v, o.seed)) return err = "bad --seed " + std::string(v), false;
-        } else if (a == "--screenshot") {
-            if (!value(v)) return false;
-            o.screenshot = v;
-        } else if (a == "--scene") {
-            if (!value(v)) return false;
-            o.scene = v;
-            if (o.scene.empty() || o.scene.find("..") != std::string::npos)
-                return err = "bad --scene " + o.scene, false;
-        } else if (a == "--autoplay" || a == "--chapter") {
-            if (!value(v)) return false;
-            bool bot = a == "--autoplay";
-            if (!ParseChapter(v, bot ? o.autoplay : o.chapter,
-                              bot ? o.autoplayMode : o.chapterMode))
-                return err = "bad " + a + " " + std::string(v) +
-                             " (want CHAPTER or CHAPTER:MODE, MODE normal or hard)",
-                       false;
-        } else if (a == "--autoplay-stop") {
-            if (!value(v)) return false;
-            o.autoplayStop = v;
-            if (!Autoplay::IsStop(o.autoplayStop))
-                return err = "bad --autoplay-stop " + o.autoplayStop, false;
-        } else if (a == "--open") {
-            if (!value(v)) return false;
-            o.open = v;
-            if (o.open != "settings")
-                return err = "bad --open " + o.open + " (want settings)", false;
-        } else if (a == "--config-url") {
-            if (!value(v)) return false;
-            o.configUrl = v;
-            if (o.configUrl.empty()) return err = "bad --config-url (empty)", false;
-        } else if (a == "--analytics") {
-            if (!value(v)) return false;
-            o.analyticsFile = v;
-            if (o.analyticsFile.empty()) return err = "bad --analytics (empty)", false;
-        } else if (a == "--tap") {
-            if (!value(v)) return false;
-            std::string list = v;
-            for (size_t at = 0; at <= list.size();) {
-                size_t comma = list.find(',', at);
-                if (comma == std::string::npos) comma = list.size();
-                std::string name = list.substr(at, comma - at);
-                if (name.empty()) return err = "bad --tap " + list + " (an empty name)", false;
-                o.taps.push_back(name);
-                at = comma + 1;
-            }
-        } else if (a == "--record" || a == "--replay") {
-            if (!value(v)) return false;
-            (a == "--record" ? o.record : o.replay) = v;
-            if (!*v) return err = "bad " + a + " (empty)", false;
-        } else if (a == "--until") {
-            if (!value(v)) return false;
-            if (!Num(v, o.until) || o.until < 1)
-                return err = "bad --until " + std::string(v) + " (want a frame, 1 or more)", false;
-        } else if (a == "--force") {
-            o.force = true;
-        } else if (a == "--size") {
-            if (!value(v)) return false;
-            std::string s = v;
-            auto x = s.find('x');
-            if (x == std::string::npos || !Num(s.substr(0, x).c_str(), o.width) ||
-                !Num(s.substr(x + 1).c_str(), o.height) || o.width < 16 || o.height < 16)
-                return err = "bad --size " + s + " (want WIDTHxHEIGHT)", false;
-        } else {
-            err = "unknown option " + a;
-            return false;
-        }
-    }
-    if (o.autoplay > 0 && o.chapter > 0) {
-        err = "give --autoplay or --chapter, not both";
-        return false;
-    }
-    if (!o.autoplayStop.empty() && o.autoplay == 0) {
-        err = "--autoplay-stop needs --autoplay";
-        return false;
-    }
-    if (!o.configUrl.empty() && !o.dev) {
-        err = "--config-url is a development option: give --dev too";
-        return false;
-    }
-    if (o.frames >= 0 && o.seconds >= 0) {
-        err = "give --frames or --seconds, not both";
-        return false;
-    }
+bool OptionTakesValue(std::string_view name) {
+    const Option* opt = FindOption(name);
+    return opt && opt->takesValue;
+}
+
+bool ApplyOption(std::string_view name, const char* value, AppOptions& o, std::string& err) {
+    const Option* opt = FindOption(name);
+    if (!opt) return err = "unknown option " + std::string(name), false;
+    if (opt->takesValue && !value) return err = std::string(name) + " needs a value", false;
+    return opt->set(o, value, err);
+}
+
+bool CheckOptions(const AppOptions& o, const std::vector<std::string>& given, std::string& err) {
+    auto has = [&given](const char* opt) {
+        return std::find(given.begin(), given.end(), opt) != given.end();
+    };
+    if (o.autoplay > 0 && o.chapter > 0)
+        return err = "give --autoplay or --chapter, not both", false;
+    if (!o.autoplayStop.empty() && o.autoplay == 0)
+        return err = "--autoplay-stop needs --autoplay", false;
+    if (!o.configUrl.empty() && !o.dev)
+        return err = "--config-url is a development option: give --dev too", false;
+    if (o.frames >= 0 && o.seconds >= 0) return err = "give --frames or --seconds, not both", false;
     if (o.replay.empty()) {
         for (const char* opt : {"--until", "--force"})
-            if (std::find(given.begin(), given.end(), opt) != given.end())
-                return err = std::string(opt) + " needs --replay", false;
+            if (has(opt)) return err = std::string(opt) + " needs --replay", false;
     } else {
         // The replay file holds the run: everything that changes play.
         for (const char* opt :
              {"--autoplay", "--autoplay-stop", "--chapter", "--tap", "--open", "--scene", "--seed",
               "--dev", "--config-url", "--size", "--fixed-dt", "--frames", "--seconds"})
-            if (std::find(given.begin(), given.end(), opt) != given.end())
+            if (has(opt))
                 return err = std::string(opt) +
                              " cannot go with --replay: the replay file gives the run",
                        false;
     }
-    if (!o.record.empty() && !o.configUrl.empty()) {
-        err = "--record cannot go with --config-url: a fetched configuration is not recorded";
-        return false;
-    }
-    if (!o.record.empty() && o.record == o.replay) {
-        err = "--record and --replay name the same file";
-        return false;
-    }
+    if (!o.record.empty() && !o.configUrl.empty())
+        return err =
+                   "--record cannot go with --config-url: a fetched configuration is not recorded",
+               false;
+    if (!o.record.empty() && o.record == o.replay)
+        return err = "--record and --replay name the same file", false;
     return true;
+}
+
+bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err) {
+    std::vector<std::string> given;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view name = argv[i];
+        given.emplace_back(name);
+        const char* value = nullptr;
+        if (OptionTakesValue(name) && i + 1 < argc) value = argv[++i];
+        if (!ApplyOption(name, value, o, err)) return false;
+    }
+    return CheckOptions(o, given, err);
 }
 
 }  // namespace qv

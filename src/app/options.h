@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -53,6 +54,17 @@ struct AppOptions {
 
 // Parses argv; false with a message in `err` on a bad option.
 bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& err);
+
+// The pieces ParseArgs is made of, for anything else that speaks in the same
+// options (a query string, say). ApplyOption sets one option by its name
+// ("--frames"); `value` is null for a flag, or when the value is missing,
+// which is an error for an option that takes one. CheckOptions checks the
+// options that go together, once all are set; `given` names every option
+// given, in order ("--seed", ...). Both: false with a message in `err`, the
+// same messages as ParseArgs.
+bool OptionTakesValue(std::string_view name);
+bool ApplyOption(std::string_view name, const char* value, AppOptions& o, std::string& err);
+bool CheckOptions(const AppOptions& o, const std::vector<std::string>& given, std::string& err);
 const char* UsageText();
 
 }  // namespace qv

@@ -9,7 +9,6 @@
 #include "battle/run/battle_run.h"
 #include "battle/run/lvls_config.h"
 #include "combat/actor/actor.h"
-#include "persist/bytestream/byte_stream.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
 #include "persist/storage/save_folder.h"
@@ -20,6 +19,7 @@
 #include "platform/io/files.h"
 #include "platform/io/md5.h"
 #include "services/config/remote_configs.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace qv {
 

@@ -32,30 +32,33 @@ class Main : public Component {
     static constexpr int LayerMonsterHeroBullet = layer::MonsterHeroBullet;
     static constexpr int LayerPet = layer::Pet;
 
+    // The start-up backdrop, the target marker, the revive effect, an empty
+    // helper object, the boss warning (YJTX), the fast-move disc and the
+    // summoner's effect.
     Ref<GameObject> InitingBG, AtkTargetEff, RelifeEff, dumyObj, bossYJTX, fastMoveEff, SummonerEff;
-    std::string IceMat = "ice";
-    float camLen = 10;
+    std::string IceMat = "ice";  // material a frozen unit is drawn with
+    float camLen = 10;           // camera distance behind the look-at point
     // False: the camera stays on the room's centre line (x 0), so the whole
     // room width stays in view; true: it follows the hero sideways too.
     bool camFollowX = true;
-    float _G = 30;
-    float lookat = 1.3f;
-    float HitBackAcceleratedSpeed = 100;
-    float WeaponBuffRotSpeed = 200;
-    float pet_f_maxd = 6;
-    float pet_f_speed = 20;
-    float ScrollAngryMax = 100;
-    float ScrollAngryRestoreSpeed = 10;
-    float ScrollMoveSpeed = 20;
-    float ScrollKeepTime = 2;
-    float DeltaScrollAction = 0.1f;
-    float LengthScrollAction = 5;
-    float ZhaoHuanSkillCDSpeed = 0.2f;
-    float ZhaoHuanDummyLife = 20;
-    float shake_angle = 3;
-    float shake_offset = 0.1f;
-    float shake_speed = 50;
-    float shake_angle_rt = 0;
+    float _G = 30;                        // gravity of thrown and falling shots, units/s²
+    float lookat = 1.3f;                  // the camera looks this high above the hero
+    float HitBackAcceleratedSpeed = 100;  // how fast a knock-back slows, units/s²
+    float WeaponBuffRotSpeed = 200;       // how fast the weapon-buff orbs circle
+    float pet_f_maxd = 6;                 // a pet farther from its master runs back
+    float pet_f_speed = 20;               // at this speed
+    float ScrollAngryMax = 100;           // the dodge roll's charge when full
+    float ScrollAngryRestoreSpeed = 10;   // charge regained per second
+    float ScrollMoveSpeed = 20;           // speed of the roll
+    float ScrollKeepTime = 2;             // seconds the roll lasts
+    float DeltaScrollAction = 0.1f;       // a swipe this fast (squared, per frame)
+    float LengthScrollAction = 5;         // and this long starts the roll
+    float ZhaoHuanSkillCDSpeed = 0.2f;    // the summon button's charge per second
+    float ZhaoHuanDummyLife = 20;         // seconds a summoned ally lives
+    float shake_angle = 3;                // a shake starts at this phase
+    float shake_offset = 0.1f;            // and moves the camera this far
+    float shake_speed = 50;               // phase lost per second
+    float shake_angle_rt = 0;             // the running shake's phase, 0 = still
     static bool CtrlCamEnable;
 
     // One timed callback on real time.

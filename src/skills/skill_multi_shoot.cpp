@@ -88,8 +88,8 @@ void SkillMultiShoot::_FireOne() {
         // A unit without fire points fires nothing. Development mode says so
         // once for each kind of unit (its object's name) so that a template
         // missing its "firePoints" is noticed.
-        static std::set<std::string> told;
-        if (paths::DevMode() && told.insert(a->gameObject()->name()).second)
+        const sdata* d = pdata();
+        if (paths::DevMode() && d && d->toldNoFirePoints.insert(a->gameObject()->name()).second)
             log::Warn("multi-shot: " + a->gameObject()->name() +
                       " has no fire points, fires nothing");
         return;

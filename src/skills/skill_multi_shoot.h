@@ -3,6 +3,7 @@
 // its data object read from the kind's "arg" columns. Lifetime: a component owned by the unit's
 // object; its data object is owned by its table row, which the skill keeps alive. Threading: main
 // thread only.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class SkillMultiShoot : public Skill {
     QV_COMPONENT(SkillMultiShoot)
     struct sdata : MSkillSD::sdata {
         std::string bulletEff;
+        // Kinds of unit (object names) development mode has warned about for
+        // having no fire points: once each while this table row is loaded.
+        mutable std::set<std::string> toldNoFirePoints;
         void read(const SdRecord& r) override;
         Skill* create(Actor& a) const override;
     };

@@ -76,8 +76,8 @@ TEST(Autoplay, WithoutAnAdServiceTheBotRevivesForDiamonds) {
         SCOPED_TRACE(dev[0] ? "development mode" : "no ad service");
         const std::string dir = TestDir("qv_autoplay_revive");
         std::filesystem::remove_all(dir);
-        CommandResult made = RunCommand(BuiltProgram(std::string(QV_BIN_DIR) + "/quivra-profile") +
-                                        " --cleared 1 --data-dir " + dir);
+        CommandResult made =
+            RunCommand(BuiltProgram("quivra-profile") + " --cleared 1 --data-dir " + dir);
         ASSERT_EQ(made.status, 0) << made.out;
         CommandResult r =
             RunGame("--headless --autoplay 2 --seed 1 --data-dir " + dir + std::string(dev));

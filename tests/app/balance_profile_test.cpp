@@ -11,7 +11,7 @@
 namespace {
 
 std::string Tool(const std::string& args) {
-    return std::string(QV_BIN_DIR) + "/quivra-profile " + args;
+    return BuiltProgram("quivra-profile") + " " + args;
 }
 
 TEST(BalanceProfile, WritesTheLevelTheClearedChaptersAndTheGear) {
@@ -20,13 +20,13 @@ TEST(BalanceProfile, WritesTheLevelTheClearedChaptersAndTheGear) {
     CommandResult p =
         RunCommand(Tool("--data-dir " + dir + " --account-level 10 --cleared 3 --wear 1015,2015"));
     ASSERT_EQ(p.status, 0) << p.out;
-    CommandResult ssd = RunCommand(std::string(QV_BIN_DIR) + "/quivra-save dump " + dir +
-                                   "/_qv_pd3_/quivra_ssd.bin");
+    CommandResult ssd =
+        RunCommand(BuiltProgram("quivra-save") + " dump " + dir + "/_qv_pd3_/quivra_ssd.bin");
     ASSERT_EQ(ssd.status, 0) << ssd.out;
     // level 10 is reached with the cumulative experience of "levelup_a" row 9
     EXPECT_NE(ssd.out.find("\"mAccountExp\": 1080"), std::string::npos) << ssd.out;
-    CommandResult bag = RunCommand(std::string(QV_BIN_DIR) + "/quivra-save dump " + dir +
-                                   "/_qv_pd3_/quivra_bg.bin");
+    CommandResult bag =
+        RunCommand(BuiltProgram("quivra-save") + " dump " + dir + "/_qv_pd3_/quivra_bg.bin");
     EXPECT_NE(bag.out.find("1015"), std::string::npos) << bag.out;
     EXPECT_NE(bag.out.find("2015"), std::string::npos) << bag.out;
     // chapter 4 is open to the bot, chapter 5 is not

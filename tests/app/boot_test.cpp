@@ -77,7 +77,7 @@ TEST_F(BootFixture, DevelopmentModeFindsEverySeamProvided) {
 
 TEST_F(BootFixture, BadOrMissingTableStopsStartupWithItsLine) {
     fs::path root = CopyResources();
-    std::string bin = BuiltProgram((root / "bin" / "quivra").string());
+    std::string bin = BuiltProgramAt((root / "bin" / "quivra").string());
     auto run = [&] {
         return RunCommand(bin + " --headless --frames 40 --data-dir " + (tmp / "data").string());
     };

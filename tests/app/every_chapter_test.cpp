@@ -19,8 +19,8 @@ TEST(EveryChapter, EachModeEntersItsFirstLevel) {
             const std::string dir = TestDir("qv_every_chapter");
             std::filesystem::remove_all(dir);
             const int normalCleared = mode ? 14 : chapter - 1, hardCleared = mode ? chapter - 1 : 0;
-            CommandResult p = RunCommand(std::string(QV_BIN_DIR) + "/quivra-profile --data-dir " +
-                                         dir + " --cleared " + std::to_string(normalCleared) +
+            CommandResult p = RunCommand(BuiltProgram("quivra-profile") + " --data-dir " + dir +
+                                         " --cleared " + std::to_string(normalCleared) +
                                          " --hard-cleared " + std::to_string(hardCleared));
             ASSERT_EQ(p.status, 0) << p.out;
             CommandResult r =

@@ -30,9 +30,8 @@ TEST(OutfitAutoplay, DressedHeroClearsChapterTwo) {
         ASSERT_EQ(RunGame(first + plain).status, 0);
         CommandResult start = RunGame(play + plain);
         // The outfit is given in development mode and saved with the profile.
-        CommandResult give =
-            RunCommand("QV_DEV_OUTFIT=1 " + std::string(QV_BIN_DIR) +
-                       "/quivra --headless --dev --frames 30 --data-dir " + dressed);
+        CommandResult give = RunCommand("QV_DEV_OUTFIT=1 " + BuiltProgram("quivra") +
+                                        " --headless --dev --frames 30 --data-dir " + dressed);
         EXPECT_NE(give.out.find("development outfit given"), std::string::npos) << give.out;
         ASSERT_EQ(RunGame(first + dressed).status, 0);
         CommandResult run = RunGame(play + dressed);

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "persist/bytestream/byte_stream.h"
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/ssd_pd.h"
 #include "persist/storage/save_file.h"
 #include "persist/storage/save_inspector.h"
 #include "platform/io/files.h"
 #include "run_command.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace {
 

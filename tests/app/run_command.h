@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/built_program.h"
+
 struct CommandResult {
     int status = -1;  // exit code, -1 when it did not exit normally
     std::string out;  // standard output and error together
@@ -30,13 +32,10 @@ inline CommandResult RunCommand(const std::string& cmd) {
     return r;
 }
 
-// One of this build's programs: QV_RUN_PREFIX is empty natively and the
-// emulator in a cross build.
-inline std::string BuiltProgram(const std::string& path) {
-    return QV_RUN_PREFIX + path;
-}
+using qv::test_support::BuiltProgram;
+using qv::test_support::BuiltProgramAt;
 
 // The game binary of this build with the given arguments.
 inline CommandResult RunGame(const std::string& args) {
-    return RunCommand(BuiltProgram(std::string(QV_BIN_DIR) + "/quivra ") + args);
+    return RunCommand(BuiltProgram("quivra") + " " + args);
 }

@@ -49,10 +49,10 @@ TEST_F(ServicesRun, ConfigFromAUrlAndAnalyticsToAFile) {
     qv::test_support::LoopbackHttpServer server(
         200, R"({"ab_tests": {"1.0": {"only": {"weight": 1}}}, "active_pays": []})");
     const fs::path events = dir / "events.jsonl";
-    CommandResult r = RunCommand(
-        std::string("QUIVRA_ANALYTICS_KEY=") + kKey + " " + QV_RUN_PREFIX + QV_BIN_DIR +
-        "/quivra --headless --frames 100000 --dev --data-dir " + (dir / "data").string() +
-        " --analytics " + events.string() + " --config-url " + server.url("/cfg.json"));
+    CommandResult r =
+        RunCommand(std::string("QUIVRA_ANALYTICS_KEY=") + kKey + " " + BuiltProgram("quivra") +
+                   " --headless --frames 100000 --dev --data-dir " + (dir / "data").string() +
+                   " --analytics " + events.string() + " --config-url " + server.url("/cfg.json"));
     ASSERT_EQ(r.status, 0) << r.out;
     auto heads = server.heads();
     ASSERT_EQ(heads.size(), 1u) << r.out;
@@ -69,9 +69,9 @@ TEST_F(ServicesRun, ConfigFromAUrlAndAnalyticsToAFile) {
 
 TEST_F(ServicesRun, WithoutAKeyNothingIsWritten) {
     const fs::path events = dir / "events.jsonl";
-    CommandResult r = RunCommand("env -u QUIVRA_ANALYTICS_KEY " + std::string(QV_RUN_PREFIX) +
-                                 QV_BIN_DIR + "/quivra --headless --frames 10 --data-dir " +
-                                 (dir / "data").string() + " --analytics " + events.string());
+    CommandResult r = RunCommand("env -u QUIVRA_ANALYTICS_KEY " + BuiltProgram("quivra") +
+                                 " --headless --frames 10 --data-dir " + (dir / "data").string() +
+                                 " --analytics " + events.string());
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_FALSE(fs::exists(events));
 }

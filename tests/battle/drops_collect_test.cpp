@@ -6,6 +6,7 @@
 #include "drops_fixture.h"
 #include "skills/skill_tables.h"
 #include "support/counting_sound.h"
+#include "support/error_log.h"
 #include "support/fake_menu_and_store.h"
 
 namespace qv::drops_test {
@@ -126,6 +127,9 @@ TEST_F(DropsCollect, ClearDiscardsThePoolAndTheModels) {
 }
 
 TEST_F(DropsCollect, EquipmentFactorsSurviveStartUpAndFollowTheirModifiers) {
+    // Items an earlier test left in the item table have no drop model here,
+    // which is logged; the factors are what this test checks.
+    qv::test_support::ErrorLog logged;
     amodifier dct, exp1, exp2;
     ASSERT_EQ(amodifier::parser("dct=1.5", dct), 0);
     ASSERT_EQ(amodifier::parser("expp_add+0.2", exp1), 0);

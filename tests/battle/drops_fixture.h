@@ -97,7 +97,8 @@ class World : public ::testing::Test {
 
     Actor* Unit(const std::string& name, Vec3 pos, int team, float hp = 100) {
         test_support::UnitSpec s{name, pos, team, hp};
-        s.collider = s.fullHp = false;
+        s.fullHp = false;
+        s.kinematic = true;  // a body for its size, moved only by the fight
         return test_support::MakeUnit(engine, s);
     }
     static void Set(Actor* a, int id, float v) {

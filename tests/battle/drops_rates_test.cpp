@@ -6,6 +6,7 @@
 #include "persist/equip/equip_sd.h"
 #include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
+#include "support/error_log.h"
 
 namespace qv::drops_test {
 namespace {
@@ -76,6 +77,7 @@ TEST(DropsRates, BoxGroupsRollByWeight) {
 }
 
 TEST(DropsRates, ABadPrizeIsLeftOutAndTheRestOfTheBoxStays) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     PrizeTables();
     TableProblems::Clear();
     const struct {

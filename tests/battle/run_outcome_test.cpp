@@ -2,6 +2,7 @@
 // without the monthly card's experience bonus.
 #include "run_fixture.h"
 #include "shell/main.h"
+#include "support/bare_main.h"
 
 namespace qv::run_test {
 namespace {
@@ -137,7 +138,7 @@ namespace {
 TEST_F(RunWorld, LeavingTheRunHidesEveryBattleMarker) {
     // The launcher's markers, as the fight left them: the target marker,
     // the fast-move disc and the boss warning all showing.
-    Main* main = engine.Create("Launcher")->AddComponent<Main>();
+    Main* main = test_support::StartMainWithoutTables(engine);
     auto marker = [&](const char* name) {
         GameObject* g = engine.Create(name, main->gameObject());
         g->SetActive(true);

@@ -12,6 +12,7 @@
 #include "platform/core/resources.h"
 #include "platform/physics/physics_components.h"
 #include "shell/tables/csv_reader.h"
+#include "support/error_log.h"
 #include "support/shipped_tables.h"
 
 namespace qv {
@@ -89,6 +90,7 @@ TEST(ActorCreate, ColumnsFillBothBlocksAndSkills) {
 }
 
 TEST(ActorCreate, PlainColumnsAndPlacement) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     World w;
     GameObject* spot = w.engine.Create("spot");
     spot->transform().setPosition(Vec3(3, 0, 4));
@@ -112,6 +114,7 @@ TEST(ActorCreate, PlainColumnsAndPlacement) {
     EXPECT_NEAR(a->transform().position().x, 3, 1e-5);
     EXPECT_NEAR(a->transform().eulerAngles().y, 90, 1e-3);
     EXPECT_FLOAT_EQ(a->mCurAttri.getv(AAttri::mspeed), 0);  // the bad cell is skipped
+    EXPECT_TRUE(logged.Has("column mspeed is not a number"));
 }
 
 TEST(ActorCreate, MissingActorOrColliderIsLogged) {

@@ -11,8 +11,10 @@
 #include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 #include "support/analytics_recorder.h"
+#include "support/error_log.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
+#include "ui/touch/register_touch.h"
 
 namespace qv {
 namespace {
@@ -26,6 +28,7 @@ class BountyTest : public test_support::MenuWorld {
     void SetUp() override {
         MenuWorld::SetUp();
         RegisterWantedComponents();
+        RegisterTouchComponents();
         WantedSD::Read(CSVReader::ExplainString(std::string(kHead) +
                                                 "1,1,10,b1,Stump,c,1000,6001,6101,6201\n"
                                                 "2,2,15,b2,Wyrm,d,50,6002,6102,6202\n"
@@ -102,6 +105,7 @@ TEST_F(BountyTest, TheScreenCollectsChoosesTheAssistAndSummonsIt) {
 }
 
 TEST_F(BountyTest, ABadBountyIsLeftOutAndTheOthersLoad) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     TableProblems::Clear();
     const struct {
         const char* row;

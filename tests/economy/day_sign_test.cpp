@@ -9,9 +9,11 @@
 #include "shell/tables/table_check.h"
 #include "shell/tables/table_error.h"
 #include "support/analytics_recorder.h"
+#include "support/error_log.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
 #include "ui/notices/ui_error_tip.h"
+#include "ui/touch/register_touch.h"
 
 namespace qv {
 namespace {
@@ -34,7 +36,13 @@ class DaySign : public test_support::MenuWorld {
     void SetUp() override {
         MenuWorld::SetUp();
         RegisterDaySignComponents();
-        UIDaySign::Load(Calendar());
+        RegisterTouchComponents();
+        {
+            // The shipped-like calendar holds one bad cell on purpose.
+            test_support::ErrorLog badCell;
+            UIDaySign::Load(Calendar());
+            EXPECT_TRUE(badCell.Has("is not a whole number"));
+        }
         screen = engine.Instantiate("UI/UIDaySign", canvas)->GetComponent<UIDaySign>();
         engine.Frame(kDt);
     }
@@ -201,6 +209,7 @@ TEST_F(DaySign, SlotsShowWhatIsPaid) {
 }
 
 TEST_F(DaySign, ACalendarWithoutItsDaysIsRefusedAndTheOldOneKept) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     EXPECT_THROW(
         UIDaySign::Load(CSVReader::ExplainString(
             "id,title,r1t,r1i,r1c\nint,string,string,mixed,mixed\nx\n1,a,c,0,1\n3,b,c,0,1\n")),
@@ -209,6 +218,7 @@ TEST_F(DaySign, ACalendarWithoutItsDaysIsRefusedAndTheOldOneKept) {
 }
 
 TEST_F(DaySign, ABadRewardIsLeftOutOfItsDayAndTheCalendarLoads) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     TableProblems::Clear();
     const struct {
         const char* reward;  // type, id, count of the day's first reward

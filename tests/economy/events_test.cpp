@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "shell/tables/table_error.h"
 #include "support/menu_world.h"
+#include "ui/touch/register_touch.h"
 
 namespace qv {
 namespace {
@@ -25,6 +26,7 @@ class Events : public test_support::MenuWorld {
     void SetUp() override {
         MenuWorld::SetUp();
         RegisterEventsComponents();
+        RegisterTouchComponents();
         if (!canvas->GetComponent<RectTransform>()) canvas->AddComponent<RectTransform>();
         if (!canvas->GetComponent<Canvas>()) canvas->AddComponent<Canvas>();
         input::BeginFrame();

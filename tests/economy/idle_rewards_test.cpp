@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "progression/talents/inborn_sd.h"
 #include "support/menu_world.h"
+#include "ui/touch/register_touch.h"
 
 namespace qv {
 namespace {
@@ -27,6 +28,7 @@ class Idle : public test_support::MenuWorld {
     void SetUp() override {
         MenuWorld::SetUp();
         RegisterIdleComponents();
+        RegisterTouchComponents();
         InbornSD::read(Talents());
         rnd::SetSource([] { return 0.3f; });
     }

@@ -23,6 +23,7 @@
 #include "shell/tables/table_error.h"
 #include "skills/skill_tables.h"
 #include "support/analytics_recorder.h"
+#include "support/error_log.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
 #include "support/shipped_tables.h"
@@ -88,7 +89,7 @@ class NpcTalk : public test_support::MenuWorld {
                                              "5,Spring,Drink,2,0,0,dr_1,3009,npc/spring\n"));
         UISkillSel::ResetSkillLib();
         test_support::UnitSpec s{"hero", Vec3(0), Actor::team_hero, 100};
-        s.collider = false;
+        s.kinematic = true;  // a body for its size, moved only when told
         hero = test_support::MakeUnit(engine, s);
         Actor::hero = hero;
         ui = engine.Instantiate(UINpcTalk::kTemplate, canvas)->GetComponent<UINpcTalk>();
@@ -144,6 +145,7 @@ class NpcTalk : public test_support::MenuWorld {
 };
 
 TEST_F(NpcTalk, TradesChargeTheirPriceInTheirCurrencyOrRefuse) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     struct Case {
         int type, id, coins, diamonds;
         NpcTrade::Result result;
@@ -182,6 +184,7 @@ TEST_F(NpcTalk, TradesChargeTheirPriceInTheirCurrencyOrRefuse) {
         EXPECT_EQ(got, bought ? (c.type == 1 ? 1 : 5) : 0);
         EXPECT_EQ(analytics.Named("LevelShop").size(), bought ? 1u : 0u);
     }
+    EXPECT_TRUE(logged.Has("row 1021 has no usable price"));
 }
 
 TEST_F(NpcTalk, ATradeSlotShowsTheWholePriceAndAPressPaysIt) {
@@ -244,6 +247,7 @@ TEST_F(NpcTalk, AnOfferNotForSaleShowsNoPriceAndGrantsAndReportsNothing) {
 }
 
 TEST_F(NpcTalk, AFullBagChargesNothing) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     for (int m : {902, 903, 904, 905, 906}) ASSERT_TRUE(Role::AddItem2bag(m, 1));
     ssd().SetCurCoin(1000);
     auto o = NpcTrade::Offer(NpcSD::type_mat, 901, 5);
@@ -251,6 +255,7 @@ TEST_F(NpcTalk, AFullBagChargesNothing) {
     EXPECT_EQ(NpcTrade::Buy(*o), NpcTrade::Result::bagFull);
     EXPECT_EQ(ssd().mCurCoin, 1000);
     EXPECT_TRUE(analytics.Named("LevelShop").empty());
+    EXPECT_TRUE(logged.Has("bag full: material 901 has no place"));
 }
 
 TEST_F(NpcTalk, SkillsNotTakenGoBackToTheLibrary) {
@@ -360,6 +365,7 @@ TEST_F(NpcTalk, AnNpcWaitsForThePerkChoiceThenSpeaksOnce) {
 }
 
 TEST_F(NpcTalk, ABadNpcIsLeftOutAndTheOthersLoad) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     TableProblems::Clear();
     const struct {
         const char* row;
@@ -385,6 +391,7 @@ TEST_F(NpcTalk, ABadNpcIsLeftOutAndTheOthersLoad) {
 }
 
 TEST(NpcTables, EveryTypeIsShippedInBothLanguages) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     for (const char* folder : {"", "english/"}) {
         SCOPED_TRACE(folder);
         NpcSD::Read(test_support::ShippedTable("npc", folder));

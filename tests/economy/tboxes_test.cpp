@@ -16,6 +16,7 @@
 #include "shell/tables/table_error.h"
 #include "support/analytics_recorder.h"
 #include "support/counting_sound.h"
+#include "support/error_log.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
 #include "ui/notices/ui_error_tip.h"
@@ -138,6 +139,7 @@ TEST_F(TBoxes, OneFreeOpeningAFreePeriod) {
 }
 
 TEST_F(TBoxes, ABoxWithBadSettingsIsLeftOutAndTheOthersStay) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     using Box = std::optional<TBoxBJ2Settings>;
     TableProblems::Clear();
     const struct {

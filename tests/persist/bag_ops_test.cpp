@@ -11,6 +11,9 @@
 #include "platform/io/files.h"
 #include "profile_fixture.h"
 #include "shell/tables/table_error.h"
+#include "shell/text/ctt.h"
+#include "support/error_log.h"
+#include "support/shipped_tables.h"
 
 namespace qv::testing {
 namespace {
@@ -29,6 +32,8 @@ struct FakeWearer : IEquipWearer {
 class BagTest : public ProfileTest {
   protected:
     void SetUp() override {
+        // The code texts the screens and tips look up, as shipped.
+        ctt::Load(test_support::ShippedTable("errcode"));
         ProfileTest::SetUp();
         EquipSD::Load(MakeTable({
             {10, {{"etype", "0"}, {"quality", "3"}, {"am1", "atk_e+10"}, {"sfactor", "1"}}},
@@ -70,6 +75,7 @@ class BagTest : public ProfileTest {
 };
 
 TEST_F(BagTest, WearingIntoAFullTypeGivesBackTheWeakerPiece) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     // Rings: 3011 (attriAdd 10), 3012 (12); wearing 3013 sends 3011 back.
     auto r1 = Put(5, 3011), r2 = Put(6, 3012), r3 = Put(7, 3013);
     ASSERT_TRUE(Role::equip(r1));
@@ -99,6 +105,7 @@ TEST_F(BagTest, WearingIntoAFullTypeGivesBackTheWeakerPiece) {
     EXPECT_FALSE(Role::equip(odd));
     EXPECT_EQ(bag->bagEquipSlots.get(20), odd);
     EXPECT_FALSE(Role::EquipHasEmptySlot(7));
+    EXPECT_TRUE(logged.Has("equip etype error"));
 }
 
 TEST_F(BagTest, WearingInAChosenSlotGivesBackThePieceWornThere) {
@@ -135,6 +142,7 @@ TEST_F(BagTest, WearingInAChosenSlotGivesBackThePieceWornThere) {
 }
 
 TEST_F(BagTest, TakingOffIntoAFullBagIsRefusedAndLosesNothing) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     auto gun = Put(0, 10);
     ASSERT_TRUE(Role::equip(gun));
     for (int i = 0; i < Role::BagEquipSlotNum; ++i) Put(i, 1011);
@@ -153,6 +161,8 @@ TEST_F(BagTest, TakingOffIntoAFullBagIsRefusedAndLosesNothing) {
     EXPECT_TRUE(Role::UnEquip(gun, true));
     EXPECT_EQ(bag->bagEquipSlots.get(3), gun);
     EXPECT_EQ(wearer.calls.back(), "off 10");
+    EXPECT_TRUE(logged.Has("bag full: equipment 30 has no place"));
+    EXPECT_TRUE(logged.Has("no equipment 424242"));
 }
 
 TEST_F(BagTest, StrengtheningMovesTheBonusOnlyWhenWorn) {
@@ -190,6 +200,7 @@ TEST_F(BagTest, SortGroupsByTypeThenQualityThenId) {
 }
 
 TEST_F(BagTest, MaterialsStackAndGo) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     for (auto& s : bag->chaiLiao.native()) s = nullptr;
     Role::AddItem2bag(7, 3);
     Role::AddItem2bag(7, 3);
@@ -200,9 +211,11 @@ TEST_F(BagTest, MaterialsStackAndGo) {
     EXPECT_EQ(Role::GetItem(8), nullptr);
     EXPECT_EQ(Role::GetMatNum(8), 0);
     EXPECT_TRUE(Role::AddItem2bag(12, 1));  // its place is free again
+    EXPECT_TRUE(logged.Has("bag full: material 12 has no place"));
 }
 
 TEST_F(BagTest, SavedBagWithHolesAndAnUnknownPieceRoundTrips) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     Put(0, 3011, 4);
     Put(17, 3012, 3);
     Put(599, 20, 1);
@@ -237,6 +250,7 @@ TEST_F(BagTest, SavedBagWithHolesAndAnUnknownPieceRoundTrips) {
     bag->ondirty();
     SaveAll();
     EXPECT_EQ(io::ReadWholeFile(Path(Role::baggage_pd::kFileName)), before);
+    EXPECT_TRUE(logged.Has("equipment 3012 is no longer in the table"));
 }
 
 TEST(BagTables, ComposeStrengthAndItemTablesCheckTheirRows) {

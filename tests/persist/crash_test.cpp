@@ -108,9 +108,12 @@ TEST_F(CrashTest, KilledSaveLoopLeavesTheLastOrPreviousState) {
         everSaved = true;
     }
     munmap(pr, sizeof(Progress));
-    EXPECT_TRUE(everSaved);
-    EXPECT_GT(onDisk, 60u) << "the loop should complete many saves";
+    // What the test is about, whatever the machine's speed: at least one save
+    // completed, and at least one kill landed while a save was under way.
+    EXPECT_TRUE(everSaved) << "no save ever completed";
+    EXPECT_GT(killedMidSave, 0) << "no kill landed during a save";
     RecordProperty("killed_mid_save", killedMidSave);
+    RecordProperty("saves_completed", int(onDisk));
 }
 
 }  // namespace

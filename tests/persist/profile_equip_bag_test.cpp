@@ -3,6 +3,7 @@
 
 #include "profile_fixture.h"
 #include "shell/tables/table_error.h"
+#include "support/error_log.h"
 
 namespace qv::testing {
 namespace {
@@ -46,6 +47,7 @@ TEST(EquipModel, MainStatFollowsLevelAndFactor) {
 }
 
 TEST_F(ProfileTest, PiecesGoToTheirSlotsAndTheFirstFreePlace) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     ASSERT_EQ(Load(), 0);
     auto& b = *Role::bag;
     auto ring1 = std::make_shared<dbEquip>(3011, 0), ring2 = std::make_shared<dbEquip>(3012, 0);
@@ -67,9 +69,11 @@ TEST_F(ProfileTest, PiecesGoToTheirSlotsAndTheFirstFreePlace) {
     EXPECT_EQ(b.bagEquipSlots.get(0)->level, 0);
     EXPECT_EQ(b.bagEquipSlots.get(599)->level, 599 % 5);
     EXPECT_FALSE(b.Add2bag(std::make_shared<dbEquip>(2011, 0)));
+    EXPECT_TRUE(logged.Has("bag full: equipment 2011 has no place"));
 }
 
 TEST_F(ProfileTest, MaterialsStackAndAFullPlaceListRefusesNewKinds) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     ASSERT_EQ(Load(), 0);
     auto& b = *Role::bag;
     b.isdirty.store(false);
@@ -95,6 +99,7 @@ TEST_F(ProfileTest, MaterialsStackAndAFullPlaceListRefusesNewKinds) {
     EXPECT_EQ(b.GetMatNum(13), 0);
     EXPECT_TRUE(b.AddItem2bag(12, 4));  // an existing kind still stacks
     EXPECT_EQ(b.GetMatNum(12), 5);
+    EXPECT_TRUE(logged.Has("bag full: material 13 has no place"));
 }
 
 }  // namespace

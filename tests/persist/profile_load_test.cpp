@@ -6,6 +6,7 @@
 #include "persist/storage/local_save.h"
 #include "persist/storage/save_inspector.h"
 #include "profile_fixture.h"
+#include "support/error_log.h"
 
 namespace qv::testing {
 namespace {
@@ -49,6 +50,7 @@ TEST_F(ProfileTest, NewProfileComesFromBorthAndIsSaved) {
 }
 
 TEST_F(ProfileTest, EveryRecordSurvivesSaveAndReload) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     ASSERT_EQ(Load(), 0);
     auto& s = *Role::ssd;
     s.SetCurCoin(-7);
@@ -202,6 +204,7 @@ struct FailCase {
 class ProfileLoadFailure : public ProfileTest, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(ProfileLoadFailure, ReportsStatusOneWithTheTipAndWritesNothing) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     ASSERT_EQ(Load(), 0);
     SaveAll();
     Role::ResetProfile();
@@ -228,6 +231,7 @@ TEST_P(ProfileLoadFailure, ReportsStatusOneWithTheTipAndWritesNothing) {
     SaveAll();
     Storage::SetDigestErrorNotice(nullptr);
     EXPECT_EQ(files(), before);
+    EXPECT_TRUE(logged.Has("load ssd exception"));
 }
 
 void FlipPayloadByte(const std::string& path) {
@@ -256,6 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileTest, SaveFolderThatCannotBeMadeFailsWithItsMessage) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     // A plain file where the save folder should be.
     std::string cmd = "rm -rf '" + SaveFolder() + "' && touch '" + dataDir_ + "/_qv_pd3_'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -263,6 +268,7 @@ TEST_F(ProfileTest, SaveFolderThatCannotBeMadeFailsWithItsMessage) {
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_THAT(tips[0], ::testing::HasSubstr("_qv_pd3_"));
     EXPECT_EQ(Role::ssd, nullptr);
+    EXPECT_TRUE(logged.Has("cannot create the save folder"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "profile_fixture.h"
 #include "shell/tables/table_error.h"
 #include "support/analytics_recorder.h"
+#include "support/error_log.h"
 
 namespace qv::testing {
 namespace {
@@ -79,6 +80,7 @@ TEST_F(ProgressTest, QueriesOnDefaultAndAdvancedProgress) {
 }
 
 TEST_F(ProgressTest, ClearingEveryChapterStaysInsideTheArraysAndOpensHardMode) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     for (int c = 1; c <= 14; ++c) {
         for (int l = 2; l <= 5; ++l) p.OnLevelReached(0, c, l);
         EXPECT_EQ(p.h[1], 0) << c;
@@ -109,9 +111,13 @@ TEST_F(ProgressTest, ClearingEveryChapterStaysInsideTheArraysAndOpensHardMode) {
     // Levels are bytes: a higher level stops at 255.
     q.OnLevelReached(0, 2, 1000);
     EXPECT_EQ(q.e[2], 255);
+    EXPECT_TRUE(logged.Has("chapter clear: chapter 15 is outside 1..14"));
+    EXPECT_TRUE(logged.Has("level progress: chapter 0 is outside"));
+    EXPECT_TRUE(logged.Has("level progress: chapter 15 is outside"));
 }
 
 TEST_F(ProgressTest, CountersStopAt255AndSurviveTheirRecord) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     for (int i = 0; i < 300; ++i) {
         p.AddFireTimes(14);
         p.AddFailTimes(1);
@@ -128,6 +134,7 @@ TEST_F(ProgressTest, CountersStopAt255AndSurviveTheirRecord) {
     EXPECT_EQ(q.firetimes[14], 255);
     EXPECT_EQ(q.failtimes[1], 255);
     EXPECT_EQ(in.remaining(), 0);
+    EXPECT_TRUE(logged.Has("fight counter: chapter 15 is outside"));
 }
 
 TEST_F(ProgressTest, StoredArrayLongerThanFifteenIsRefused) {
@@ -140,6 +147,7 @@ TEST_F(ProgressTest, StoredArrayLongerThanFifteenIsRefused) {
 }
 
 TEST_F(ProfileTest, SettersClampReportAndMarkTheRecordDirty) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     ASSERT_EQ(Load(), 0);
     std::vector<Role::Shown> shown;
     test_support::AnalyticsRecorder analytics;
@@ -191,6 +199,7 @@ TEST_F(ProfileTest, SettersClampReportAndMarkTheRecordDirty) {
 }
 
 TEST_F(ProfileTest, BalancesStopAtTheTopAndRefuseACharge) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     ASSERT_EQ(Load(), 0);
     auto& s = *Role::ssd;
     constexpr int32_t kTop = INT32_MAX;

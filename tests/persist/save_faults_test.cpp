@@ -12,6 +12,7 @@
 #include "persist/storage/local_save.h"
 #include "persist/storage/save_file.h"
 #include "profile_fixture.h"
+#include "support/error_log.h"
 
 namespace qv::testing {
 namespace {
@@ -118,6 +119,7 @@ TEST_F(SaveFaults, KillDuringTheFirstSaveOfAFreshFolderThenStartUpSucceeds) {
 
 // A file and its backup in every state a load may meet.
 TEST_F(SaveFaults, ADamagedBackupNeverDestroysAGoodSave) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     enum State { missing, good, damaged };
     struct Case {
         const char* name;
@@ -176,12 +178,15 @@ TEST_F(SaveFaults, ADamagedBackupNeverDestroysAGoodSave) {
         ASSERT_TRUE(again.load());
         EXPECT_EQ(again.payload, (Bytes{9, 9}));
     }
+    EXPECT_FALSE(logged.lines.empty());
+    EXPECT_TRUE(logged.Has("nor its backup"));
 }
 
 // A profile file of 1 GiB (sparse: it takes no disk) is refused before it is
 // read, with an error that says why; a huge backup beside a good file is
 // passed over.
 TEST_F(SaveFaults, OversizedFilesAreRefusedBeforeTheyAreRead) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     SaveAProfileWith777Coins();
     const std::string bk = Storage::BackupOf(Path("quivra_ssd.bin"));
     io::WriteFileDurable(bk, Bytes{2});
@@ -198,11 +203,13 @@ TEST_F(SaveFaults, OversizedFilesAreRefusedBeforeTheyAreRead) {
     EXPECT_NE(tips[0].find("load ssd exception:=file too large"), std::string::npos) << tips[0];
     EXPECT_NE(tips[0].find("1073741824 bytes"), std::string::npos) << tips[0];
     EXPECT_EQ(std::filesystem::file_size(Path("quivra_ssd.bin")), uintmax_t(1) << 30) << "kept";
+    EXPECT_TRUE(logged.Has("file too large"));
 }
 
 // A text that its 16-bit count cannot hold is refused by its setter, so the
 // progress record stays writable and later progress is saved.
 TEST_F(SaveFaults, OverlongTextsAreRefusedAndProgressKeepsSaving) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     ASSERT_EQ(Load(), 0);
     auto& p = *Role::LvlProgress;
     ASSERT_TRUE(p.SetAbTestName("groupA"));
@@ -218,6 +225,8 @@ TEST_F(SaveFaults, OverlongTextsAreRefusedAndProgressKeepsSaving) {
     EXPECT_EQ(Role::LvlProgress->e[1], 6);
     EXPECT_EQ(Role::LvlProgress->AbTestName(), "groupA");
     EXPECT_EQ(Role::LvlProgress->AbTestVer().size(), 65535u);
+    EXPECT_TRUE(logged.Has("test group name of 65536 bytes refused"));
+    EXPECT_TRUE(logged.Has("test group version of 70000 bytes refused"));
 }
 
 }  // namespace

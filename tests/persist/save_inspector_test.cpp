@@ -5,6 +5,7 @@
 #include "persist/storage/local_save.h"
 #include "profile_fixture.h"
 #include "save_dir.h"
+#include "support/error_log.h"
 
 namespace qv {
 namespace {
@@ -52,6 +53,7 @@ TEST_F(ProfileTest, ATextThatIsNotUtf8IsPrintedEscaped) {
 // Verify and start-up agree on every folder state: verify passes exactly when
 // start-up loads, and a failure names what start-up reports.
 TEST_F(ProfileTest, VerifyAgreesWithStartUp) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     ASSERT_EQ(Load(), 0);
     Role::bag->Add2bag(std::make_shared<dbEquip>(3012, 2));
     Role::LvlProgress->OnLevelReached(0, 1, 3);
@@ -128,7 +130,9 @@ TEST_F(ProfileTest, VerifyAgreesWithStartUp) {
                 SCOPED_TRACE(k.name + ": " + k.note);
                 const bool shouldFail = c.failing && k.name == c.failing;
                 EXPECT_EQ(k.ok, !shouldFail);
-                if (shouldFail) EXPECT_NE(k.note.find(c.note), std::string::npos);
+                if (shouldFail) {
+                    EXPECT_NE(k.note.find(c.note), std::string::npos);
+                }
                 EXPECT_EQ(k.skipped, k.name == "prefs.json");
             }
             EXPECT_EQ(checks.size(), c.name == cases[0].name ? 5u : 4u);
@@ -147,6 +151,9 @@ TEST_F(ProfileTest, VerifyAgreesWithStartUp) {
         }
         Role::ResetProfile();
     }
+    EXPECT_FALSE(logged.lines.empty());
+    EXPECT_TRUE(logged.Has("equipment 999 is no longer in the table"));
+    EXPECT_TRUE(logged.Has("load ssd exception"));
 }
 
 }  // namespace

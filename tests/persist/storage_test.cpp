@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "save_dir.h"
 #include "shell/splash.h"
+#include "support/error_log.h"
 
 namespace qv {
 namespace {
@@ -243,6 +244,7 @@ TEST_F(StorageTest, DirtyRecordsAreSavedOneAtATimeInConstructionOrder) {
 }
 
 TEST_F(StorageTest, AFailedSaveIsReportedOnceAndWrittenAtTheNextChance) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     const struct {
         const char* name;
         std::string (*inTheWay)(const std::string&);
@@ -331,6 +333,7 @@ TEST_F(StorageTest, SerializationErrorIsLoggedAndLeavesTheFileAlone) {
 }
 
 TEST_F(StorageTest, PayloadThatLeavesNoRoomForTheDigestIsNotWritten) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     BlobRecord rec("full.bin");
     rec.payload = {7};
     SaveNow(rec);

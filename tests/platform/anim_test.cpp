@@ -7,6 +7,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
+#include "support/error_log.h"
 
 namespace qv {
 namespace {
@@ -55,6 +56,7 @@ TEST(AnimClipText, ParsesGoodAndRejectsBad) {
 }
 
 TEST(Animation, ClipQueriesAndBadClipsSkipped) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     AnimRig r({"idle 1.2 loop", "broken", "run 0.5 loop bob 0.1"});
     EXPECT_TRUE(r.anim->HasClip("idle"));
     EXPECT_TRUE(r.anim->HasClip("run"));
@@ -66,6 +68,7 @@ TEST(Animation, ClipQueriesAndBadClipsSkipped) {
     EXPECT_TRUE(r.anim->SetSpeed("run", 2));
     EXPECT_FLOAT_EQ(r.anim->Speed("run"), 2);
     EXPECT_FALSE(r.anim->SetSpeed("none", 2));
+    EXPECT_TRUE(logged.Has("a clip needs a name and a length"));
 }
 
 TEST(Animation, EventsFireAtTheirTimesOnFrames) {

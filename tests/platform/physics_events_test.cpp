@@ -7,6 +7,7 @@
 #include "combat/game_layers.h"
 #include "platform/physics/physics_world.h"
 #include "shell/layers.h"
+#include "support/error_log.h"
 
 namespace qv {
 namespace {
@@ -118,6 +119,7 @@ TEST(PhysicsTriggers, DestroyedOrDisabledBodyLeaves) {
 
 // Listeners may destroy and create bodies and query; a nested Step is refused.
 TEST(PhysicsTriggers, ListenerMayChangeTheWorld) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     PhysicsWorld w{GameLayerMatrix()};
     std::map<uint64_t, BodyId> byOwner;
     int spawned = 0;
@@ -141,6 +143,7 @@ TEST(PhysicsTriggers, ListenerMayChangeTheWorld) {
     EXPECT_EQ(w.BodyCount(), 1u + 3u);  // the zone and three obstacles
     w.Step(kDt);
     EXPECT_EQ(spawned, 3);
+    EXPECT_TRUE(logged.Has("Step called from a contact callback"));
 }
 
 // Solid contacts follow the layer matrix through Box2D's filter bits, and

@@ -5,6 +5,7 @@
 #include "combat/game_layers.h"
 #include "platform/physics/physics_world.h"
 #include "shell/layers.h"
+#include "support/error_log.h"
 
 namespace qv {
 namespace {
@@ -81,6 +82,7 @@ TEST(PhysicsLayers, MatrixHoldsAtMostSixteenLayers) {
 }
 
 TEST(PhysicsWorldBodies, BadDefinitionsAreRefused) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     PhysicsWorld w{GameLayerMatrix()};
     BodyDef unknownLayer;
     unknownLayer.layer = 7;
@@ -99,6 +101,10 @@ TEST(PhysicsWorldBodies, BadDefinitionsAreRefused) {
     ASSERT_TRUE(b.valid());
     EXPECT_FALSE(w.SetLayer(b, 7));
     EXPECT_EQ(w.Layer(b), layer::Wall);
+    EXPECT_TRUE(logged.Has("body position is not finite"));
+    EXPECT_TRUE(logged.Has("box collider size must be positive"));
+    EXPECT_TRUE(logged.Has("circle collider radius must be positive"));
+    EXPECT_TRUE(logged.Has("unknown physics layer 7"));
 }
 
 TEST(PhysicsWorldBodies, HandlesGoStaleWhenSlotsAreReused) {

@@ -52,7 +52,9 @@ TEST_P(ShippedEquipment, TablesLoadAndEverythingTheyNameExists) {
         EXPECT_TRUE(Sprite(row.Get("icon"))) << what;
         EXPECT_TRUE(items.Contains(Util::ParseInt32(row.Get("itemid")).value_or(-1))) << what;
         const int skill = Util::ParseInt32(row.Get("skill")).value_or(0);
-        if (skill != 0) EXPECT_TRUE(skills.Contains(skill)) << what;
+        if (skill != 0) {
+            EXPECT_TRUE(skills.Contains(skill)) << what;
+        }
         if (type == "0") {
             EXPECT_TRUE(Template(row.Get("resname"))) << what;
             EXPECT_TRUE(Template(row.Get("wbm"))) << what;
@@ -64,7 +66,9 @@ TEST_P(ShippedEquipment, TablesLoadAndEverythingTheyNameExists) {
             EXPECT_TRUE(Template(pet->Get("resname"))) << what;
             for (const char* c : {"skill1", "skill2", "skill3", "skill4"}) {
                 const int ms = Util::ParseInt32(pet->Get(c)).value_or(0);
-                if (ms != 0) EXPECT_TRUE(mskills.Contains(ms)) << what << " " << c;
+                if (ms != 0) {
+                    EXPECT_TRUE(mskills.Contains(ms)) << what << " " << c;
+                }
             }
         } else {
             EXPECT_EQ(type, "2") << what;

@@ -8,6 +8,7 @@
 #include "combat/actor/actor.h"
 #include "combat/actor/actor_sd.h"
 #include "combat/attri/amodifier.h"
+#include "combat/attri/combat_modifier_cells.h"
 #include "combat/game_layers.h"
 #include "combat/register_combat.h"
 #include "persist/equip/db_equip.h"
@@ -19,20 +20,13 @@
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
 #include "progression/bag/equip_wear.h"
+#include "support/error_log.h"
 #include "support/make_table.h"
 
 namespace qv {
 namespace {
 
 using test_support::MakeTable;
-
-struct Reader : ModifierCellReader {
-    std::optional<EquipSD::MainModifier> Read(std::string_view cell) override {
-        amodifier m(-1);
-        if (amodifier::parser(cell, m) != 0) return std::nullopt;
-        return EquipSD::MainModifier{m.attri, m.v.f};
-    }
-};
 
 class PetTest : public ::testing::Test {
   protected:
@@ -43,7 +37,6 @@ class PetTest : public ::testing::Test {
         RegisterPhysicsComponents();
         RegisterNavComponents();
         RegisterCombatComponents();
-        Seam<ModifierCellReader>::provide(&reader);
         for (auto& t : Actor::teams) t.clear();
         MonsterSD::table = MakeTable(
             {{5001,
@@ -65,11 +58,9 @@ class PetTest : public ::testing::Test {
         hero->setTeam(Actor::team_hero);
         Actor::hero = hero;
     }
-    void TearDown() override {
-        Actor::hero.reset();
-        Seam<ModifierCellReader>::provide(nullptr);
-    }
-    Reader reader;
+    void TearDown() override { Actor::hero.reset(); }
+    CombatModifierCells reader;
+    ScopedSeam<ModifierCellReader> readerSeam{&reader};
     Engine engine;
     PhysicsSystem physics{engine, GameLayerMatrix()};
     NavSystem nav{engine};
@@ -77,6 +68,7 @@ class PetTest : public ::testing::Test {
 };
 
 TEST_F(PetTest, TwoPetsOfOneIdAreTakenOffByTheirOwnPiece) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     dbEquip a(4011, 2), b(4011, 6), c(4011, 0), broken(4099, 0);
     EquipWear::Attach(*hero, a);
     Actor* petA = hero->pet1.get();
@@ -116,6 +108,7 @@ TEST_F(PetTest, TwoPetsOfOneIdAreTakenOffByTheirOwnPiece) {
     // A pet that cannot be made adds nothing.
     EquipWear::Attach(*hero, broken);
     EXPECT_FALSE(hero->pet1);
+    EXPECT_TRUE(logged.Has("pet 9999 cannot be made"));
 }
 
 }  // namespace

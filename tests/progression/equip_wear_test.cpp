@@ -6,11 +6,13 @@
 
 #include "combat/actor/actor.h"
 #include "combat/attri/attri.h"
+#include "combat/attri/combat_modifier_cells.h"
 #include "persist/equip/db_equip.h"
 #include "persist/equip/equip_sd.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"
 #include "skills/skill_list.h"
+#include "support/error_log.h"
 #include "support/make_table.h"
 
 namespace qv {
@@ -18,19 +20,9 @@ namespace {
 
 using test_support::MakeTable;
 
-struct Reader : ModifierCellReader {
-    std::optional<EquipSD::MainModifier> Read(std::string_view cell) override {
-        amodifier m(-1);
-        if (amodifier::parser(cell, m) != 0) return std::nullopt;
-        return EquipSD::MainModifier{m.attri, m.v.f};
-    }
-};
-
 class WearTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Seam<ModifierCellReader>::provide(&reader);
-        Seam<SkillListMaker>::provide(&lists);
         EquipSD::Load(MakeTable({
             {3090, {{"etype", "2"}, {"quality", "1"}, {"am1", "dmaster+1"}, {"sfactor", "4"}}},
             {3011,
@@ -59,22 +51,21 @@ class WearTest : public ::testing::Test {
         }
         AAttri::Init(*hero);
     }
-    void TearDown() override {
-        Seam<ModifierCellReader>::provide(nullptr);
-        Seam<SkillListMaker>::provide(nullptr);
-    }
     std::vector<float> Attrs() const {
         std::vector<float> v;
         for (int i = 0; i < AAttri::num; ++i) v.push_back(hero->mCurAttri.getv(i));
         return v;
     }
-    Reader reader;
+    CombatModifierCells reader;
     SkillListFactory lists;
+    ScopedSeam<ModifierCellReader> readerSeam{&reader};
+    ScopedSeam<SkillListMaker> listsSeam{&lists};
     Engine engine;
     Actor* hero = nullptr;
 };
 
 TEST_F(WearTest, RoundTripReturnsEveryAttributeSkillAndBullet) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     const auto start = Attrs();
     dbEquip r1(3011, 10), r2(3011, 3), gun(1011, 5);
     EXPECT_EQ(r1.attriAdd, 17);  // 10 x 0.7 + 10, in 32-bit floats
@@ -100,6 +91,7 @@ TEST_F(WearTest, RoundTripReturnsEveryAttributeSkillAndBullet) {
     EXPECT_EQ(l->wbm, "");         // the bullet goes with the gun in every case
     EXPECT_EQ(l->wfs, "sound/f");  // the sounds stay until another gun
     EXPECT_EQ(Attrs(), start);
+    EXPECT_TRUE(logged.Has("bullet model x/not_there not found"));
 }
 
 TEST_F(WearTest, StrengtheningATargetOutsideTheSlotsIsSkipped) {

@@ -7,6 +7,7 @@
 
 #include "combat/actor/actor.h"
 #include "combat/attri/amodifier.h"
+#include "combat/attri/combat_modifier_cells.h"
 #include "combat/register_combat.h"
 #include "persist/bag/strength_sd.h"
 #include "persist/equip/compose_sd.h"
@@ -38,6 +39,8 @@
 #include "shell/register.h"
 #include "shell/text/ctt.h"
 #include "shell/text/install_text.h"
+#include "support/bare_main.h"
+#include "support/shipped_tables.h"
 
 namespace qv::testing {
 namespace {
@@ -45,6 +48,8 @@ namespace {
 class ScreenTest : public ProfileTest {
   protected:
     void SetUp() override {
+        // The code texts the screens and tips look up, as shipped.
+        ctt::Load(test_support::ShippedTable("errcode"));
         ProfileTest::SetUp();
         paths::SetResourceDir(QV_RES_DIR);
         RegisterEngineComponents();
@@ -52,7 +57,7 @@ class ScreenTest : public ProfileTest {
         RegisterShellComponents();
         RegisterProgressionComponents();
         InstallLocalizedText();
-        main = engine.Create("Launcher")->AddComponent<Main>();
+        main = test_support::StartMainWithoutTables(engine);
         EquipSD::Load(MakeTable({
             {1011, {{"etype", "0"}, {"quality", "1"}, {"am1", "atk_e+20"}, {"sfactor", "2"}}},
             {1012, {{"etype", "0"}, {"quality", "2"}, {"am1", "atk_e+35"}, {"sfactor", "3"}}},
@@ -138,16 +143,8 @@ TEST_F(ScreenTest, ClosingThePopupOfANewPieceClearsItsMark) {
     EXPECT_EQ(piece->level, 1);
 }
 
-struct CellReader : ModifierCellReader {
-    std::optional<EquipSD::MainModifier> Read(std::string_view cell) override {
-        amodifier m(-1);
-        if (amodifier::parser(cell, m) != 0) return std::nullopt;
-        return EquipSD::MainModifier{m.attri, m.v.f};
-    }
-};
-
 TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
-    CellReader reader;
+    CombatModifierCells reader;
     HeroWearer wearer;
     ScopedSeam<ModifierCellReader> r(&reader);
     ScopedSeam<IEquipWearer> w(&wearer);
@@ -182,7 +179,7 @@ TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
 }
 
 TEST_F(ScreenTest, TheUpgradeArrowFollowsTheHerosPowerNotTheRawNumber) {
-    CellReader reader;
+    CombatModifierCells reader;
     HeroWearer wearer;
     ScopedSeam<ModifierCellReader> r(&reader);
     ScopedSeam<IEquipWearer> w(&wearer);

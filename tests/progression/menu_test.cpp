@@ -28,6 +28,7 @@
 #include "progression/menu/map_view.h"
 #include "progression/menu/menu_seams.h"
 #include "progression/menu/register_menu.h"
+#include "support/error_log.h"
 #include "support/menu_world.h"
 #include "support/shipped_languages.h"
 #include "support/shipped_tables.h"
@@ -77,14 +78,27 @@ class Menu : public test_support::MenuWorld {
         RegisterMenuComponents();
         RegisterTouchComponents();
         BattleRun::Reset();
-        Seam<IMenuOffers>::provide(&offers);
-        Seam<StaminaCap>::provide(&cap);
-        Seam<RewardedAds>::provide(&ads);
         Role::LvlProgress->e[1] = 1;
         Role::CurMode = 0;
         Role::CurLevel = 1;
         ChapterSD::table = Chapters("");
-        root = engine.Instantiate("UI/MainView", canvas);
+        {
+            // The menu holds screens of the shop and the daily economy, whose
+            // components live in higher layers that this suite does not link:
+            // the loader names each of them and leaves it out, and nothing else.
+            test_support::ErrorLog higherLayers;
+            root = engine.Instantiate("UI/MainView", canvas);
+            for (const std::string& line : higherLayers.lines) {
+                bool known = false;
+                for (const char* type :
+                     {"UIShop", "UIChargeDiamond", "TBoxDiamond", "TBoxCoin", "TBoxLiBaoYueKa",
+                      "TBoxLiBaoMat", "TBoxLiBaoEquip", "TBoxLiBaoDiamond", "UIFirstPay",
+                      "UIBuyTiLi", "UIActivityPay"})
+                    known |= line.find("unknown component type \"" + std::string(type) + "\"") !=
+                             std::string::npos;
+                EXPECT_TRUE(known) << line;
+            }
+        }
         ASSERT_NE(root, nullptr);
         engine.Frame(kDt);
         map = MapView::inst;
@@ -92,9 +106,6 @@ class Menu : public test_support::MenuWorld {
         ASSERT_TRUE(map && sel);
     }
     void TearDown() override {
-        Seam<IMenuOffers>::provide(nullptr);
-        Seam<StaminaCap>::provide(nullptr);
-        Seam<RewardedAds>::provide(nullptr);
         BattleRun::Reset();
         ChapterSD::table = {};
         MenuWorld::TearDown();
@@ -128,6 +139,9 @@ class Menu : public test_support::MenuWorld {
         bool HasAdService() override { return service; }
         bool service = true;
     } ads;
+    ScopedSeam<IMenuOffers> offersSeam{&offers};
+    ScopedSeam<StaminaCap> capSeam{&cap};
+    ScopedSeam<RewardedAds> adsSeam{&ads};
     GameObject* root = nullptr;
     MapView* map = nullptr;
     MapSelView* sel = nullptr;
@@ -186,6 +200,7 @@ TEST_F(Menu, ALockedChapterSaysWhatOpensIt) {
 }
 
 TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     // Boosted entries earn their boost through the ad controller.
     struct Case {
         int tili;
@@ -246,6 +261,7 @@ TEST_F(Menu, BeginTakesOneCostOrTwoForTheBoostedEntryAndClamps) {
     }
     EXPECT_EQ(ads.looks, 3);
     EXPECT_EQ(ads.lastWhere, AdWhere::reLvl);
+    EXPECT_TRUE(logged.Has("battle screens: no interface canvas"));
 }
 
 TEST_F(Menu, AFailedAdLeavesTheEntryNormal) {

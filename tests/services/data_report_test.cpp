@@ -247,7 +247,9 @@ TEST(AnalyticsService, NothingIsSentWithoutAValidKey) {
         EXPECT_EQ(started, c.starts ? std::string(kKey) : std::string()) << c.key;
         // The key never reaches the log.
         for (auto& l : errors.lines)
-            if (*c.key) EXPECT_EQ(l.find(c.key), std::string::npos) << l;
+            if (*c.key) {
+                EXPECT_EQ(l.find(c.key), std::string::npos) << l;
+            }
         DataReport::StopService();
     }
 }

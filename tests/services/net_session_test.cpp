@@ -158,6 +158,7 @@ TEST_F(Connected, ClosingPeerGivesTheReceiveError) {
 }
 
 TEST_F(Connected, SendingToAClosedPeerIsAnErrorNotASignal) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     peer.Close();
     for (int i = 0; i < 3000 && !peer.closed(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -170,6 +171,7 @@ TEST_F(Connected, SendingToAClosedPeerIsAnErrorNotASignal) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(s.stat(), NetStat::err_send);
+    EXPECT_TRUE(logged.Has("send failed"));
 }
 
 TEST_F(Connected, MessagesThatDoNotFitAreDroppedWhole) {

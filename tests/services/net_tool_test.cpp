@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "services/loopback_peer.h"
+#include "support/built_program.h"
 
 namespace qv {
 namespace {
@@ -22,8 +23,9 @@ struct ToolRun {
 
 // Runs the tool with `input` on standard input; `timeout` bounds it.
 ToolRun Tool(const std::string& target, const std::string& input) {
-    const std::string cmd = "printf '" + input + "' | timeout 20 " + QV_RUN_PREFIX + QV_BIN_DIR +
-                            "/quivra-net " + target + " 2>/dev/null";
+    const std::string cmd = "printf '" + input + "' | timeout 20 " +
+                            test_support::BuiltProgram("quivra-net") + " " + target +
+                            " 2>/dev/null";
     ToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -9,6 +9,7 @@
 #include "shell/main.h"
 #include "shell/play_prefs.h"
 #include "shell/timers.h"
+#include "support/bare_main.h"
 
 namespace qv {
 namespace {
@@ -18,8 +19,7 @@ struct MainFixture : ::testing::Test {
     Main* m = nullptr;
     GameObject* owner = nullptr;
     void SetUp() override {
-        GameObject* root = e.Create("Launcher");
-        m = root->AddComponent<Main>();
+        m = test_support::StartMainWithoutTables(e);
         owner = e.Create("owner");
     }
     // Runs frames of `dt` real seconds until `t` seconds have passed.
@@ -34,9 +34,8 @@ TEST(MainTimers, FireInTheFrameTheyAreDueAtFiftyAndAHundredFps) {
     // next frame.
     for (float dt : {0.02f, 0.01f}) {
         Engine eng;
-        Main* mm = eng.Create("Launcher")->AddComponent<Main>();
         GameObject* own = eng.Create("owner");
-        eng.Frame(dt);  // Main starts
+        Main* mm = test_support::StartMainWithoutTables(eng, dt);
         const double t0 = eng.clock().realtimeSinceStartup();
         std::vector<double> rep, once;
         mm->AddInvokeRepeat(

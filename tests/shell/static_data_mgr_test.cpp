@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
 #include "shell/tables/csv_reader.h"
+#include "support/error_log.h"
 
 namespace qv {
 namespace {
@@ -80,6 +81,7 @@ TEST_F(StaticDataFixture, EveryTableTextShowsItsCaretsAsLineBreaks) {
 }
 
 TEST_F(StaticDataFixture, FailingLoadHandsNothingOver) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     int handed = 0;
     StaticDataMgr::SetReceiver("uitxt", [&](const SdTable&) { ++handed; });
     EXPECT_THROW(mgr->Load(false, "klingon"), std::exception);  // no such folder
@@ -87,9 +89,11 @@ TEST_F(StaticDataFixture, FailingLoadHandsNothingOver) {
     EXPECT_EQ(handed, 0);
     EXPECT_NE(mgr->Table("lg"), nullptr);
     EXPECT_EQ(mgr->Table("uitxt"), nullptr);
+    EXPECT_TRUE(logged.Has("the table resource is missing"));
 }
 
 TEST_F(StaticDataFixture, AReloadWithAThrowingReceiverLeavesTheOldLanguageWhole) {
+    qv::test_support::ErrorLog logged;    // the errors this test provokes on purpose
     std::map<std::string, SdTable> held;  // what each subsystem holds
     for (const char* n : {"uitxt", "errcode", "hero", "monsters"})
         StaticDataMgr::SetReceiver(n, [&held, n](const SdTable& t) { held[n] = t; });
@@ -124,6 +128,7 @@ TEST_F(StaticDataFixture, AReloadWithAThrowingReceiverLeavesTheOldLanguageWhole)
     mgr->Load(true, "chinese");
     EXPECT_EQ(StaticDataMgr::path, "db/");
     EXPECT_NE(dump(held["uitxt"]).find("73|lg=加载中..."), std::string::npos);
+    EXPECT_TRUE(logged.Has("table items: bad items"));
 }
 
 TEST_F(StaticDataFixture, AReloadKeepsTheChapterListOfTheModeInUse) {

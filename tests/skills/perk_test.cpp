@@ -1,6 +1,7 @@
 // Perks picked in battle: their modifiers reach the skill list (extra hit
 // effects, the second volley, unlocked skills) and come off exactly.
 #include "skill_fixture.h"
+#include "support/error_log.h"
 
 namespace qv {
 namespace {
@@ -69,6 +70,7 @@ TEST(Perks, FrontArrowsAndTheSecondVolley) {
 }
 
 TEST(Perks, HitEffectsUnlockedSkillsAndExactUndo) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     PerkWorld p;
     const float atk0 = p.hero->mCurAttri.getv(AAttri::atk);
     SkillSD::attach(*p.hero, 3, 0);
@@ -95,6 +97,7 @@ TEST(Perks, HitEffectsUnlockedSkillsAndExactUndo) {
     EXPECT_EQ(p.hero->mCurAttri.getv(AAttri::atk), atk0);
     EXPECT_TRUE(SkillSD::picked(*p.hero).empty());
     EXPECT_FALSE(SkillSD::attach(*p.hero, 99, 0));
+    EXPECT_TRUE(logged.Has("skill id error id=99"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "skill_fixture.h"
+#include "support/error_log.h"
 
 namespace qv {
 namespace {
@@ -20,6 +21,7 @@ struct TimingCase {
 class CastTiming : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(CastTiming, FiresAndCompletesOnTime) {
+    qv::test_support::ErrorLog logged;  // a bad clip name is logged by some of the cases
     const TimingCase& c = GetParam();
     World w;
     World::Skills(c.row);

@@ -12,6 +12,7 @@
 #include "platform/core/resources.h"
 #include "platform/nav/nav_components.h"
 #include "skill_fixture.h"
+#include "support/error_log.h"
 #include "support/shipped_tables.h"
 
 namespace qv {
@@ -87,6 +88,7 @@ Outcome Fight(uint64_t seed) {
 }
 
 TEST(SkillScene, HeroClearsARoomOfShootersByAutoAttackAndReplaysTheSame) {
+    qv::test_support::ErrorLog logged;  // the errors this test provokes on purpose
     const Outcome a = Fight(42);
     ASSERT_EQ(a.deathFrames.size(), 3u);
     for (int f : a.deathFrames) EXPECT_GE(f, 0) << "a monster survived";
@@ -96,6 +98,7 @@ TEST(SkillScene, HeroClearsARoomOfShootersByAutoAttackAndReplaysTheSame) {
                 a.deathFrames[2], a.heroHp);
     const Outcome b = Fight(42);
     EXPECT_EQ(a, b);
+    EXPECT_TRUE(logged.Has("spore_spitter wanders without a navigation agent"));
 }
 
 }  // namespace

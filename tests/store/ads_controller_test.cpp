@@ -8,9 +8,11 @@
 #include "battle/perks/battle_ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
+#include "shell/text/ctt.h"
 #include "store/ads/hero_full_video_ad.h"
 #include "store/ads/register_ads.h"
 #include "support/analytics_recorder.h"
+#include "support/shipped_tables.h"
 #include "ui/notices/ui_error_tip.h"
 #include "ui/notices/ui_net_waiting.h"
 
@@ -27,6 +29,8 @@ class SilentAd : public HeroFullVideoAd {
 class AdsController : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The code texts the screens and tips look up, as shipped.
+        ctt::Load(test_support::ShippedTable("errcode"));
         paths::SetDevMode(false);
         RegisterAdsComponents();
         listening.push_back(UIErrorTip::shownCode.Scoped([this](int c) { tips.push_back(c); }));

@@ -8,6 +8,7 @@
 #include "store/iap/no_billing_store.h"
 #include "store/register_store.h"
 #include "store/shop/store_rows.h"
+#include "support/error_log.h"
 #include "support/menu_world.h"
 
 namespace qv {
@@ -62,6 +63,7 @@ TEST_F(FirstPay, OpenedBeforeTheShopItsFirstPressBuysOnce) {
 }
 
 TEST_F(FirstPay, AFullBagIsFoundBeforeAnythingIsPaidAndTheOfferStays) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     const int diamonds = ssd().mDiamond, coins = ssd().mCurCoin;
     screen->SetActive(true);
     engine.Frame(kDt);

@@ -11,6 +11,7 @@
 #include "store/shop/tbox_libao_yueka.h"
 #include "store/shop/ui_charge_diamond.h"
 #include "store/shop/ui_shop.h"
+#include "support/error_log.h"
 #include "support/menu_world.h"
 #include "ui/touch/register_touch.h"
 
@@ -230,6 +231,7 @@ TEST_F(Shop, OneTimePacksAndBundles) {
 }
 
 TEST_F(Shop, APackTheBagCannotTakeIsRefusedBeforeItIsPaid) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     const struct {
         const char* pack;
         int free, freeStacks;  // bag places left

@@ -11,6 +11,7 @@
 #include "store/iap/editor_store.h"
 #include "store/iap/no_billing_store.h"
 #include "store/shop/store_rows.h"
+#include "support/error_log.h"
 #include "support/menu_world.h"
 
 namespace qv {
@@ -137,6 +138,7 @@ SdTable With(int32_t row, const char* column, const char* value) {
 }
 
 TEST_F(Store, ABadShopRowIsLeftOutAndTheRestLoads) {
+    qv::test_support::ErrorLog logged;  // the bad rows and faults this test provokes
     TableProblems::Clear();
     StoreRows::Load(test_support::TBoxesTable());
     ASSERT_EQ(ProductRegistry::allSkus.size(), 6u + 5u + 4u);

@@ -28,11 +28,13 @@
 #include "shell/tables/csv_reader.h"
 #include "shell/tables/game_time.h"
 #include "shell/text/ctt.h"
+#include "support/bare_main.h"
 #include "support/make_table.h"
 #include "ui/notices/install.h"
 #include "ui/notices/ui_error_tip.h"
 #include "ui/notices/ui_msg_box.h"
 #include "ui/notices/ui_net_waiting.h"
+#include "ui/touch/register_touch.h"
 
 namespace qv::test_support {
 
@@ -81,12 +83,14 @@ class MenuWorld : public ::testing::Test {
         SetUtcSource([this] { return unixNow; });
         RegisterShellComponents();
         RegisterUiComponents();
+        RegisterTouchComponents();
         InstallTextAndNotices();
         ctt::Load(CSVReader::ExplainString(
-            "id,desc\nint,string\ncode texts\n0,No coins\n2,Not open\n13,No diamonds\n"
+            "id,desc\nint,string\ncode texts\n0,No coins\n2,Not open\n13,No diamonds\n15,Diamonds\n"
             "14,No stamina\n18,Got & diamonds\n19,Got & coins\n20,Bought\n21,OK\n23,Buy "
-            "stamina\n24,Got & stamina\n38,Free in &\n43,Notice\n50,Connecting\n52,No "
-            "billing\n53,Too many\n55,Purchasing\n66,Loading products\n77,Left:\n80,Bag full\n"
+            "stamina\n24,Got & stamina\n31,Beat the boss of chapter &\n38,Free in &\n43,Notice\n"
+            "50,Connecting\n52,No billing\n53,Too many\n55,Purchasing\n66,Loading products\n"
+            "77,Left:\n78,Left today:\n79,No video ads\n80,Bag full\n"
             "44,Cancel\n82,Next in &\n83,A run in &\n84,Short of diamonds\n"
             "85,Clear chapter & first\n86,Hard opens later\n"));
         Role::ResetProfile();
@@ -95,10 +99,9 @@ class MenuWorld : public ::testing::Test {
                                  {3011, {{"etype", "2"}, {"quality", "2"}}},
                                  {4011, {{"etype", "3"}, {"quality", "2"}}}}));
         ItemSD::Load(MakeTable({{901, {{"name", "m1"}}}, {902, {{"name", "m2"}}}}));
-        main = engine.Create("Launcher")->AddComponent<Main>();
+        main = test_support::StartMainWithoutTables(engine, kDt);
         canvas = engine.Create("Canvas");
         engine.DontDestroyOnLoad(canvas);  // as the launcher's canvas is
-        engine.Frame(kDt);                 // Main starts (without tables: that start-up fails)
         Main::startupState = -1;
         engine.Instantiate("UI/UIErrorTip", canvas);
         engine.Instantiate("UI/UIMsgBox", canvas);

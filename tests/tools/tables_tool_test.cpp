@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/built_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,7 +47,7 @@ class TablesTool : public ::testing::Test {
     ToolRun Tool(const std::string& args) {
         std::string err = (dir_ / "stderr.txt").string();
         std::string cmd =
-            QV_RUN_PREFIX + std::string(QV_BIN_DIR) + "/quivra-tables " + args + " 2>" + err;
+            qv::test_support::BuiltProgram("quivra-tables") + " " + args + " 2>" + err;
         ToolRun r{};
         FILE* p = popen(cmd.c_str(), "r");
         char buf[4096];

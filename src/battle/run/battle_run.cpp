@@ -322,7 +322,7 @@ void BattleRun::Reset() {
     ++gEpoch;
     gState = RunState::Idle;
     gPendingWin = false;
-    if (BattleTime::SlowMotion()) BattleTime::SetSlowMotion(false);
+    BattleTime::Reset();  // the slow motion and a pause or perk choice left held
     gAfterSlow.clear();
     adBoosted = false;
     chapterPassedBefore = false;

@@ -88,7 +88,7 @@ struct BattleRun {
     static void SlowMotion(std::function<void()> then);
     static bool slowMotionActive();
 
-    // Back to Idle with nothing pending, totals cleared (tests).
+    // Back to Idle with nothing pending, totals cleared, time running (tests).
     static void Reset();
 
     static constexpr float kSettleDelay = 0.5f;

@@ -4,9 +4,9 @@
 // Lifetime: owned by the bag's material places. Threading: main thread.
 #include <cstdint>
 
-#include "persist/bytestream/byte_stream.h"
 #include "persist/storage/record_fields.h"
 #include "persist/storage/storage.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace qv {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "persist/bytestream/byte_stream.h"
 #include "persist/storage/record_fields.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace qv {
 

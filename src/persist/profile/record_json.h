@@ -4,10 +4,10 @@
 // that payload is dumped back.
 #include <cstdint>
 
-#include "persist/bytestream/byte_stream.h"
 #include "persist/storage/record_fields.h"
 #include "persist/storage/storage.h"
 #include "platform/core/resources.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace qv {
 

@@ -41,8 +41,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "persist/bytestream/byte_stream.h"
 #include "platform/core/resources.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace qv {
 

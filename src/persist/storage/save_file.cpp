@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "persist/bytestream/byte_stream.h"
 #include "platform/io/md5.h"
 #include "platform/io/zip.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace qv::savefile {
 namespace {

@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "persist/bytestream/byte_stream.h"
 #include "persist/storage/save_file.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace qv {
 

@@ -56,6 +56,8 @@ class MixerAudioOut : public AudioOut {
     }
 
     void SetMusicVolume(float v) override {
+        // Never negative (clamped): adding a half rounds it.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         Mix_Volume(kMusicChannel, int(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
     }
 

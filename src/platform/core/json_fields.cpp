@@ -125,7 +125,7 @@ void JsonFieldReader::Field(const char* n, Ref<GameObject>& v) {
         log::Error(where_ + ": field " + n + " must be an object path");
         return;
     }
-    refs_.push_back({e->get<std::string>(), [&v](GameObject* g) { v = g; }});
+    refs_.push_back({e->get<std::string>(), [&v](GameObject* g) { v = g; }, {}});
 }
 
 void JsonFieldReader::Field(const char* n, std::vector<Ref<GameObject>>& v) {
@@ -138,7 +138,7 @@ void JsonFieldReader::Field(const char* n, std::vector<Ref<GameObject>>& v) {
     v.assign(e->size(), Ref<GameObject>());
     for (size_t i = 0; i < e->size(); ++i)
         if ((*e)[i].is_string())
-            refs_.push_back({(*e)[i].get<std::string>(), [&v, i](GameObject* g) { v[i] = g; }});
+            refs_.push_back({(*e)[i].get<std::string>(), [&v, i](GameObject* g) { v[i] = g; }, {}});
 }
 
 void JsonFieldReader::ComponentRef(const char* n, std::function<void(GameObject*)> set,
@@ -149,7 +149,7 @@ void JsonFieldReader::ComponentRef(const char* n, std::function<void(GameObject*
         log::Error(where_ + ": field " + n + " must be an object path");
         return;
     }
-    refs_.push_back({e->get<std::string>(), std::move(set)});
+    refs_.push_back({e->get<std::string>(), std::move(set), {}});
 }
 
 std::vector<std::string> JsonFieldReader::Unused() const {

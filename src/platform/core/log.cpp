@@ -3,18 +3,20 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace qv::log {
 namespace {
 std::mutex g_mu;
 Sink g_sink;
+Sink g_fallback;
 std::atomic<int> g_errors{0};
 
 void Write(Level lv, std::string_view msg) {
     if (lv == Level::Error) g_errors.fetch_add(1);
     std::lock_guard lk(g_mu);
-    if (g_sink) {
-        g_sink(lv, msg);
+    if (g_sink || g_fallback) {
+        (g_sink ? g_sink : g_fallback)(lv, msg);
         return;
     }
     // Information goes to standard output, problems to standard error.
@@ -28,9 +30,14 @@ void Write(Level lv, std::string_view msg) {
 }
 }  // namespace
 
-void SetSink(Sink sink) {
+Sink SetSink(Sink sink) {
     std::lock_guard lk(g_mu);
-    g_sink = std::move(sink);
+    std::swap(g_sink, sink);
+    return sink;
+}
+void SetFallbackSink(Sink sink) {
+    std::lock_guard lk(g_mu);
+    g_fallback = std::move(sink);
 }
 void Info(std::string_view msg) {
     Write(Level::Info, msg);

@@ -10,9 +10,14 @@ namespace qv::log {
 
 enum class Level { Info, Warn, Error };
 
-// Replaces where lines go (default: stderr). Pass nullptr to restore it.
+// Replaces where lines go (default: stderr) and returns the sink it replaced.
+// Pass nullptr to restore the default.
 using Sink = std::function<void(Level, std::string_view)>;
-void SetSink(Sink sink);
+Sink SetSink(Sink sink);
+// Where lines go while no sink is set (nullptr: standard output for
+// information, standard error for the rest). Test runners set it once, before
+// any test, to fail a test on an error it did not expect.
+void SetFallbackSink(Sink sink);
 
 void Info(std::string_view msg);
 void Warn(std::string_view msg);

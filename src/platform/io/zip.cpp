@@ -86,7 +86,8 @@ std::vector<uint8_t> ZipSingleEntry(const std::string& name, std::span<const uin
     if (zip_set_file_compression(za.get(), zip_uint64_t(idx), ZIP_CM_DEFLATE, 0) != 0)
         throw ZipError(std::string("zip: ") + zip_strerror(za.get()));
     if (zip_close(za.get()) != 0) throw ZipError(std::string("zip: ") + zip_strerror(za.get()));
-    za.release();  // closed, freed by zip_close
+    // NOLINTNEXTLINE(bugprone-unused-return-value): closed, freed by zip_close
+    za.release();
 
     zip_stat_t st;
     zip_stat_init(&st);

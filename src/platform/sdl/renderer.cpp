@@ -304,8 +304,11 @@ std::vector<uint8_t> MakePattern() {
             tile *= edge < 0.06f ? 0.8f + 0.2f * edge / 0.06f : 1.f;
             float ground = 0.84f + 0.28f * n;
             uint8_t* p = &px[(size_t(y) * kPatternSize + size_t(x)) * 4];
+            // Never negative (clamped): adding a half rounds them.
+            // NOLINTBEGIN(bugprone-incorrect-roundings)
             p[0] = uint8_t(std::clamp(tile * 0.5f, 0.f, 1.f) * 255.f + 0.5f);
             p[1] = uint8_t(std::clamp(ground * 0.5f, 0.f, 1.f) * 255.f + 0.5f);
+            // NOLINTEND(bugprone-incorrect-roundings)
             p[2] = 128;
             p[3] = 255;
         }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "persist/bytestream/byte_stream.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace qv {
 

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "persist/bytestream/byte_stream.h"
 #include "platform/core/signal.h"
 #include "platform/net/tcp_connection.h"
 #include "services/net/msg_frame.h"
 #include "services/net/net_stat.h"
+#include "shell/bytestream/byte_stream.h"
 
 namespace qv {
 

@@ -148,7 +148,7 @@ void UIActivityPay::TimeUpdate() {
     if (inst) inst->Update1();
 }
 
-void UIActivityPay::Update1() {
+void UIActivityPay::Update1() {  // NOLINT(bugprone-virtual-near-miss)
     if (!binit || !IPAManager::Ready()) return;
     pd::ActivityPay* p = Pdata();
     if (p && p->regtime == 0) p->SetRegTime(shop::Now());

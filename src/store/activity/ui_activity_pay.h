@@ -58,7 +58,7 @@ class UIActivityPay : public Component {
 
   private:
     Routine Loader();
-    void Update1();
+    void Update1();  // NOLINT(bugprone-virtual-near-miss): a timer's step, not the frame's
     void Offer(const activity& a);
     // Whether the bag takes every piece and material of `a` (the "bag
     // full" tip when not).

@@ -1,4 +1,4 @@
-#include "persist/bytestream/byte_stream.h"
+#include "shell/bytestream/byte_stream.h"
 
 #include <cstring>
 
