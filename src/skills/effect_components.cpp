@@ -49,8 +49,7 @@ void DelayPlaySubEffect::Apply() {
 namespace {
 void Turn(Transform& tf, TurnStep& step, float x, float y, float z, float dt) {
     const Vec3 by(x * dt, y * dt, z * dt);
-    if (!step.valid || std::memcmp(&step.by, &by, sizeof by) != 0)
-        step = {by, QuatFromEuler(by), true};
+    if (!step.valid || !SameBits(step.by, by)) step = {by, QuatFromEuler(by), true};
     tf.setLocalRotation(tf.localRotation() * step.turn);
 }
 float Slow(float s, float by) {

@@ -294,7 +294,10 @@ TEST(AnalyticsService, AFileWhoseLastLineWasTornGetsItsOwnNewLine) {
         for (std::string l; std::getline(in, l);) lines.push_back(l);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.size(), before.empty() ? 1u : 2u) << "no blank line after a whole one";
-        EXPECT_NO_THROW((void)nlohmann::ordered_json::parse(lines.back()));
+        EXPECT_NO_THROW({
+            auto last = nlohmann::ordered_json::parse(lines.back());
+            EXPECT_TRUE(last.is_object());
+        });
     }
     std::filesystem::remove_all(dir);
 }

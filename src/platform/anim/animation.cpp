@@ -255,10 +255,7 @@ void Animation::ApplyPose() {
             break;
     }
     b->transform().setLocalPosition(pos);
-    const auto same = [](const auto& a, const auto& b) {
-        return std::memcmp(&a, &b, sizeof(a)) == 0;
-    };
-    if (!turn_.valid || !same(turn_.euler, euler) || !same(turn_.rest, restRot_)) {
+    if (!turn_.valid || !SameBits(turn_.euler, euler) || !SameBits(turn_.rest, restRot_)) {
         turn_ = {restRot_, euler, restRot_ * QuatFromEuler(euler), true};
     }
     b->transform().setLocalRotation(turn_.rot);

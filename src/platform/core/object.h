@@ -4,6 +4,7 @@
 // components. Destroy() is deferred to the end of the frame, DestroyImmediate()
 // happens now; anything that holds an object it does not own keeps a Ref<T>.
 // Threading: main thread only.
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -98,10 +99,6 @@ class Transform {
     static inline uint64_t poseCount_ = 0;
     static uint64_t NextStamp() { return ++poseCount_; }
     void Touch() { stamp_ = NextStamp(); }
-    template <class T>
-    static bool SameBits(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    }
 
     GameObject* go_;
     Vec3 lpos_{0, 0, 0};

@@ -847,6 +847,75 @@ struct Renderer::Impl {
         }
     }
 
+    using Spans = std::vector<std::pair<int, std::pair<size_t, size_t>>>;
+
+    // The depth of every casting group into the shadow map, from the sun.
+    void SunPass(const Spans& spans, int w, int h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.f);
+        glUseProgram(shadowProg);
+        glUniformMatrix4fv(glGetUniformLocation(shadowProg, "u_lightVP"), 1, GL_FALSE,
+                           &lightVP[0][0]);
+        for (auto& [key, span] : spans) {
+            if (!KeyCasts(key)) continue;
+            const GpuMesh& gm = meshes[KeyPrim(key)];
+            BindInstances(gm, span.first);
+            glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_SHORT, nullptr,
+                                    GLsizei(span.second));
+            ++st->drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+    }
+
+    // Outlines: the marked units' shapes, flat, only where something nearer
+    // covers them (behind in depth, not their own pixels).
+    void DrawOutlines(const Spans& spans, GLint modeLoc) {
+        glStencilMask(0);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glDepthFunc(GL_GREATER);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1i(modeLoc, kUnlit);
+        for (auto& [key, span] : spans) {
+            if (key < kOutlineKey) continue;
+            const GpuMesh& gm = meshes[key - kOutlineKey];
+            BindInstances(gm, span.first);
+            glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_SHORT, nullptr,
+                                    GLsizei(span.second));
+            ++st->drawCalls;
+        }
+        glDepthFunc(GL_LEQUAL);
+        glStencilMask(0xFF);
+        glDisable(GL_STENCIL_TEST);
+    }
+
+    // Queues every unit's ring and returns the meshes of the units outlined
+    // through cover, with their outline colour.
+    std::unordered_map<const MeshRenderer*, Color> MarkUnits(
+        const std::vector<GameObject*>& roots) {
+        std::unordered_map<const MeshRenderer*, Color> outlined;
+        std::vector<UnitMarker*> markers;
+        for (auto* r : roots) r->GetComponentsInChildren(markers);
+        for (UnitMarker* k : markers) {
+            if (!k->enabled()) continue;
+            if (k->width > 0 && k->color.a > 0.002f)
+                Ring(k->transform().position(), k->radius, k->width, k->color);
+            if (!k->outline) continue;
+            std::vector<MeshRenderer*> own;
+            k->gameObject()->GetComponentsInChildren(own);
+            for (MeshRenderer* m : own) outlined.emplace(m, k->outlineColor);
+        }
+        return outlined;
+    }
+
     // Draws the meshes `keep` accepts (none: all); without `shadowsOn`, no
     // shadow of any kind; with `marks`, the units' rings and outlines.
     void Meshes(const CameraView& cv, const std::vector<GameObject*>& roots, int w, int h,
@@ -875,21 +944,8 @@ struct Renderer::Impl {
 
         std::map<int, std::vector<float>> groups;
         std::map<GameObject*, std::pair<Vec3, float>> blobAt;  // per model: place, radius
-        // The meshes of units outlined through cover, with their outline colour.
         std::unordered_map<const MeshRenderer*, Color> outlined;
-        if (marks) {
-            std::vector<UnitMarker*> markers;
-            for (auto* r : roots) r->GetComponentsInChildren(markers);
-            for (UnitMarker* k : markers) {
-                if (!k->enabled()) continue;
-                if (k->width > 0 && k->color.a > 0.002f)
-                    Ring(k->transform().position(), k->radius, k->width, k->color);
-                if (!k->outline) continue;
-                std::vector<MeshRenderer*> own;
-                k->gameObject()->GetComponentsInChildren(own);
-                for (MeshRenderer* m : own) outlined.emplace(m, k->outlineColor);
-            }
-        }
+        if (marks) outlined = MarkUnits(roots);
         for (auto* mr : DrawList<MeshRenderer>::Entries()) {
             if (!mr || !mr->enabled() || (keep && !keep(*mr))) continue;
             const std::string& mat =
@@ -966,7 +1022,7 @@ struct Renderer::Impl {
         }
         if (groups.empty()) return;
         std::vector<float> all;
-        std::vector<std::pair<int, std::pair<size_t, size_t>>> spans;
+        Spans spans;
         for (auto& [k, v] : groups) {
             spans.push_back({k, {all.size(), v.size() / 20}});
             all.insert(all.end(), v.begin(), v.end());
@@ -976,29 +1032,7 @@ struct Renderer::Impl {
                      GL_STREAM_DRAW);
 
         // Sun pass: depth of every casting group into the shadow map.
-        if (mapped) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            glViewport(0, 0, kShadowSize, kShadowSize);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 3.f);
-            glUseProgram(shadowProg);
-            glUniformMatrix4fv(glGetUniformLocation(shadowProg, "u_lightVP"), 1, GL_FALSE,
-                               &lightVP[0][0]);
-            for (auto& [key, span] : spans) {
-                if (!KeyCasts(key)) continue;
-                const GpuMesh& gm = meshes[KeyPrim(key)];
-                BindInstances(gm, span.first);
-                glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_SHORT, nullptr,
-                                        GLsizei(span.second));
-                ++st->drawCalls;
-            }
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glViewport(0, 0, w, h);
-        }
+        if (mapped) SunPass(spans, w, h);
 
         glUseProgram(meshProg);
         glUniformMatrix4fv(glGetUniformLocation(meshProg, "u_vp"), 1, GL_FALSE, &cv.viewProj[0][0]);
@@ -1061,28 +1095,7 @@ struct Renderer::Impl {
                                     GLsizei(span.second));
             ++st->drawCalls;
         }
-        if (stencil) {
-            // Outlines: the marked units' shapes, flat, only where something
-            // nearer covers them (behind in depth, not their own pixels).
-            glStencilMask(0);
-            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-            glDepthFunc(GL_GREATER);
-            glDepthMask(GL_FALSE);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glUniform1i(modeLoc, kUnlit);
-            for (auto& [key, span] : spans) {
-                if (key < kOutlineKey) continue;
-                const GpuMesh& gm = meshes[key - kOutlineKey];
-                BindInstances(gm, span.first);
-                glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_SHORT, nullptr,
-                                        GLsizei(span.second));
-                ++st->drawCalls;
-            }
-            glDepthFunc(GL_LEQUAL);
-            glStencilMask(0xFF);
-            glDisable(GL_STENCIL_TEST);
-        }
+        if (stencil) DrawOutlines(spans, modeLoc);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
