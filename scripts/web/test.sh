@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
 OUT=$ROOT/build-web
 [ -f "$OUT/index.html" ] || { echo "web test: build the page first: bash scripts/web.sh"; exit 1; }
-[ -x build/bin/quivra ] || bash scripts/build.sh quivra quivra-save
+bash scripts/build.sh quivra quivra-save >/dev/null
 
 # shellcheck source=scripts/web/need.sh
 source scripts/web/need.sh
