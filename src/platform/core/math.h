@@ -3,8 +3,8 @@
 // conventions: y is up, the ground plane is (x, z), forward is +z, and Euler
 // angles are in degrees, applied as roll (z), then pitch (x), then yaw (y).
 // Threading: plain values, no shared state.
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -26,10 +26,16 @@ inline constexpr float kRad2Deg = 57.29577951308232f;
 // The same value to the bit, component by component (a vector or a
 // quaternion): 0 and -0 differ, a NaN is itself. For caches that must not
 // change a result, where == would.
+// (Through memcpy: the browser build's C++ library has no std::bit_cast.)
+inline uint32_t FloatBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
 template <class T>
 bool SameBits(const T& a, const T& b) {
     for (int i = 0; i < T::length(); ++i)
-        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+        if (FloatBits(a[i]) != FloatBits(b[i])) return false;
     return true;
 }
 
