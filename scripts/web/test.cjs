@@ -174,6 +174,7 @@ async function main() {
     await playByTouch(browser);
     await settlement(browser);
     await services(browser);
+    await recordInThePage(browser);
     await botRuns(browser);
   } finally {
     await browser.close();
@@ -342,6 +343,25 @@ async function settlement(browser) {
   await sleep(500);
   await shot(page, "settlement");
   await context.close();
+}
+
+// A run recorded in the page replays in the native game to the same lines
+// (outcome and the saves' digest).
+async function recordInThePage(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, "?headless&autoplay=1&seed=1&record=/data/run.qvr");
+  await waitLine(page, /^quivra: exit/, 300000);
+  const recorded = page.lines.map((l) => l.text).filter((t) => /^run: /.test(t));
+  const bytes = await page.evaluate(() => Array.from(Module.FS.readFile("/data/run.qvr")));
+  await context.close();
+  const file = path.join(out, "screenshots", "page.qvr");
+  fs.writeFileSync(file, Buffer.from(bytes));
+  const text = execFileSync(path.join(bin, "quivra"), ["--replay", file, "--headless"], { encoding: "utf8" });
+  const replayed = text.split("\n").filter((t) => /^run: /.test(t));
+  say("recorded in the page (" + bytes.length + " bytes): " + recorded.join(" / "));
+  say("replayed natively: " + replayed.join(" / "));
+  check(recorded.length === 2 && recorded.join("|") === replayed.join("|"),
+        "a run recorded in the page replays natively to the same outcome and saves");
 }
 
 // The configuration over the browser's fetch (a served file, a missing one),
