@@ -204,10 +204,6 @@ GameSession::GameSession(const AppOptions& opt, Backend& backend)
 
 GameSession::~GameSession() = default;
 
-double GameSession::realElapsed() const {
-    return m_->realElapsed;
-}
-
 bool GameSession::Start() {
     const AppOptions& opt = m_->opt;
     Backend& backend = m_->backend;

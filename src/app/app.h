@@ -33,9 +33,6 @@ class GameSession {
     // start-up failed or the run ended in a failure).
     int Finish();
 
-    // Game seconds of real time stepped so far.
-    double realElapsed() const;
-
   private:
     struct Impl;
     std::unique_ptr<Impl> m_;

@@ -18,7 +18,6 @@ class WebBackend : public SdlBackend {
     void Present() override;
     // Whether the next Present draws (a frame that nobody sees is skipped).
     void SetDrawNext(bool draw) { drawNext_ = draw; }
-    bool fixedStep() const { return fixedDt_ > 0; }
 
   private:
     float fixedDt_;
