@@ -491,8 +491,10 @@ void Autoplay::Steer() {
     }
     Vec3 from = h->transform().position(), to = from;
     Vec3 away(0);
-    if (st == RunState::Fighting && InHarmfulGround(from, away)) {
-        // A player steps out of burning ground rather than stand in it.
+    if (st == RunState::Fighting && Sim() - lastAdvance_ < kGroundPatience &&
+        InHarmfulGround(from, away)) {
+        // A player steps out of burning ground rather than stand in it, but
+        // not for ever: a room the lobs keep on fire would never be won.
         to = from + away * 2.f;
     } else if (st == RunState::Fighting) {
         // Let go and let him shoot; when the fight stalls (a monster out of

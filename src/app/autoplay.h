@@ -65,6 +65,9 @@ class Autoplay {
     static constexpr float kWatchdog = 60.f;
     // How far outside a harmful ground's radius the bot keeps (metres).
     static constexpr float kGroundMargin = 0.4f;
+    // How long without a kill the bot keeps stepping out of harmful ground
+    // (seconds); past it he stands and shoots, as a player pinned down would.
+    static constexpr float kGroundPatience = 20.f;
     // How much nearer the entrance counts as walking on (walk-mesh units).
     static constexpr float kAdvanceStep = 0.5f;
 
