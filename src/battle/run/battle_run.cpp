@@ -143,6 +143,11 @@ void Win() {
 void Fall() {
     gState = RunState::Ending;
     CollectDrops(false);
+    // A fall's own pay, listed on the settlement with the drops' coins.
+    if (const int pay = ChapterSD::FallCoin(Role::CurChapter); pay > 0 && Role::ssd) {
+        Role::ssd->AddCoin(pay);
+        BattleRun::chapter_total_coin += pay;
+    }
     BattleRun::IsWinPass = false;
     GrantExp(LevelExp());
     ShowSettlementLater();
