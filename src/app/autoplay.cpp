@@ -278,16 +278,22 @@ void Autoplay::Progress() {
     }
 
     // The watchdog's progress: a level cleared (or entered, or the run's
-    // state moving on), a monster killed, or the hero nearer the way on than
-    // ever in this level. Going to and fro is no progress, whatever the
-    // frame time.
+    // state moving on), a monster killed, the monsters' hit points lower than
+    // ever in this fight (a long fight against a tough room is no stall), or
+    // the hero nearer the way on than ever in this level. Going to and fro is
+    // no progress, whatever the frame time.
     const int state = int(BattleRun::state());
     const int count = LvlsConfig::MonsterCount;
     bool advanced = state != advState_ || Role::CurLevel != advLevel_;
-    if (Role::CurLevel != advLevel_ || state != advState_) bestWay_ = -1;
+    if (Role::CurLevel != advLevel_ || state != advState_) bestWay_ = lowHp_ = -1;
     if (count < advCount_ && state == advState_) {
         advanced = true;
         ++kills_;
+    }
+    if (count != advCount_) lowHp_ = -1;  // a kill or a summon: a new tally
+    if (BattleRun::state() == RunState::Fighting) {
+        if (lowHp_ >= 0 && hp < lowHp_ - 1.f) advanced = true;
+        if (lowHp_ < 0 || hp < lowHp_) lowHp_ = hp;
     }
     advState_ = state;
     advLevel_ = Role::CurLevel;
@@ -494,7 +500,8 @@ void Autoplay::Steer() {
     if (st == RunState::Fighting && Sim() - lastAdvance_ < kGroundPatience &&
         InHarmfulGround(from, away)) {
         // A player steps out of burning ground rather than stand in it, but
-        // not for ever: a room the lobs keep on fire would never be won.
+        // not while the fight stands still: a room the lobs keep on fire
+        // would never be won.
         to = from + away * 2.f;
     } else if (st == RunState::Fighting) {
         // Let go and let him shoot; when the fight stalls (a monster out of

@@ -65,7 +65,7 @@ class Autoplay {
     static constexpr float kWatchdog = 60.f;
     // How far outside a harmful ground's radius the bot keeps (metres).
     static constexpr float kGroundMargin = 0.4f;
-    // How long without a kill the bot keeps stepping out of harmful ground
+    // How long without progress the bot keeps stepping out of harmful ground
     // (seconds); past it he stands and shoots, as a player pinned down would.
     static constexpr float kGroundPatience = 20.f;
     // How much nearer the entrance counts as walking on (walk-mesh units).
@@ -120,6 +120,7 @@ class Autoplay {
     double lastAdvance_ = 0;
     int advState_ = -1, advLevel_ = -1, advCount_ = 0;
     float bestWay_ = -1;
+    float lowHp_ = -1;  // the monsters' lowest total hit points in this fight
     double bootStart_ = 0;
 };
 
