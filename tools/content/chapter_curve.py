@@ -40,11 +40,13 @@ LINE = {2: (272, 53), 3: (385, 75), 4: (520, 101), 5: (677, 132), 6: (855, 166),
 # chapter's layout leans to one of them: chapters 12 to 14 of both modes are
 # set so that their placed monsters' total life and attack climb a few percent
 # a chapter from chapter 11's (their layouts alternate between life-heavy and
-# attack-heavy, so one factor for both made every second chapter a wall).
+# attack-heavy, so one factor for both made every second chapter a wall), and
+# hard chapter 11 hits lighter to leave them room.
 FACTOR = {2: (0.95, 1.15), 3: (1.0, 1.6), 4: (0.95, 1.321), 5: (0.95, 1.2), 6: (0.9, 1.1),
-          7: (0.748, 0.99), 8: (0.75, 1.13), 9: (0.757, 1.08), 10: (0.765, 1.16), 11: (0.681, 0.99),
-          12: ((0.634, 0.781), (0.895, 1.158)), 13: ((0.597, 0.566), (0.829, 0.798)),
-          14: ((0.56, 0.65), (0.721, 0.902))}
+          7: (0.748, 0.99), 8: (0.75, 1.13), 9: (0.757, 1.08), 10: (0.765, 1.16),
+          11: (0.681, (0.99, 0.906)),
+          12: ((0.634, 0.781), (0.895, 1.062)), 13: ((0.597, 0.566), (0.829, 0.731)),
+          14: ((0.541, 0.628), (0.721, 0.825))}
 
 # A monster that lobs fire (a skill whose hit leaves burning ground) hits
 # with this share of its kind's attack: the ground keeps burning after the
