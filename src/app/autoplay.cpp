@@ -507,13 +507,35 @@ void Autoplay::Steer() {
         // Let go and let him shoot; when the fight stalls (a monster out of
         // reach or out of sight), walk toward the nearest one for a moment.
         const double stalled = Sim() - lastProgress_;
-        const bool approach = stalled > 4.0 && std::fmod(stalled, 3.0) < 1.5;
-        Actor* near = approach ? Actor::GetNearest(h, Actor::team_enemy, 1000.f) : nullptr;
-        if (!near) {
-            StickDriver::Release();
-            return;
+        if (Sim() - lastAdvance_ <= kLongStall) {
+            detourSet_ = false;
+            const bool approach = stalled > 4.0 && std::fmod(stalled, 3.0) < 1.5;
+            Actor* near = approach ? Actor::GetNearest(h, Actor::team_enemy, 1000.f) : nullptr;
+            if (!near) {
+                StickDriver::Release();
+                return;
+            }
+            to = near->transform().position();
+        } else {
+            // Stalled for long (behind cover from a monster that wanders to
+            // and fro, say): walk all the way to where the nearest one
+            // stood, then stop and shoot, and again.
+            if (!detourSet_ && Sim() >= detourRest_) {
+                if (Actor* near = Actor::GetNearest(h, Actor::team_enemy, 1000.f)) {
+                    detourTo_ = near->transform().position();
+                    detourSet_ = true;
+                }
+            }
+            if (detourSet_ && PlaneDistance(from, detourTo_) < kDetourReach) {
+                detourSet_ = false;
+                detourRest_ = Sim() + 1.5;
+            }
+            if (!detourSet_) {
+                StickDriver::Release();
+                return;
+            }
+            to = detourTo_;
         }
-        to = near->transform().position();
     } else if (st == RunState::Walking) {
         GameObject* lvl = cfg->Level(Role::CurLevel);
         GameObject* entrance = lvl ? lvl->Find("entrance") : nullptr;
