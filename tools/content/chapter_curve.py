@@ -41,12 +41,13 @@ LINE = {2: (272, 53), 3: (385, 75), 4: (520, 101), 5: (677, 132), 6: (855, 166),
 # set so that their placed monsters' total life and attack climb a few percent
 # a chapter from chapter 11's (their layouts alternate between life-heavy and
 # attack-heavy, so one factor for both made every second chapter a wall), and
-# hard chapters 9 to 11 are lighter to leave them room.
+# hard chapters 8 to 11 are lighter to leave them room (hard 8 no longer has
+# a third more life than hard 7).
 FACTOR = {2: (0.95, 1.15), 3: (1.0, 1.6), 4: (0.95, 1.321), 5: (0.95, 1.2), 6: (0.9, 1.1),
-          7: (0.748, 0.99), 8: (0.75, 1.13), 9: (0.757, (1.08, 0.94)), 10: (0.765, (1.007, 1.082)),
-          11: (0.681, (0.862, 0.777)),
-          12: ((0.634, 0.781), (0.783, 0.915)), 13: ((0.597, 0.566), (0.724, 0.629)),
-          14: ((0.541, 0.628), (0.629, 0.711))}
+          7: (0.748, 0.99), 8: (0.75, (0.878, 1.13)), 9: (0.757, (0.95, 0.94)),
+          10: (0.765, (1.007, 1.082)), 11: (0.681, (0.862, 0.777)),
+          12: ((0.634, 0.781), (0.782, 0.915)), 13: ((0.597, 0.566), (0.724, 0.629)),
+          14: ((0.524, 0.624), (0.629, 0.712))}
 
 # A monster that lobs fire (a skill whose hit leaves burning ground) hits
 # with this share of its kind's attack: the ground keeps burning after the
