@@ -84,6 +84,10 @@ Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
 Engine::~Engine() {
     tasks_.clear();
     timers_.clear();
+    // What was destroyed during the last frame goes first: it is no longer a
+    // root, and freeing it without its OnDisable would leave it in the draw
+    // lists (which outlive the engine).
+    FlushDestroys();
     // Destroy roots (children go with them).
     for (auto* r : Roots()) DestroyImmediate(r);
     objects_.clear();
