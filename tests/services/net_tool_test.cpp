@@ -1,40 +1,27 @@
 // quivra-net against a real peer on 127.0.0.1.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
 #include <future>
 #include <string>
 #include <thread>
 
 #include "services/loopback_peer.h"
 #include "support/built_program.h"
+#include "support/run_command.h"
 
 namespace qv {
 namespace {
 
 using test_support::LoopbackPeer;
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using ToolRun = test_support::CommandResult;
 
 // Runs the tool with `input` on standard input; `timeout` bounds it.
 ToolRun Tool(const std::string& target, const std::string& input) {
     const std::string cmd = "printf '" + input + "' | timeout 20 " +
                             test_support::BuiltProgram("quivra-net") + " " + target +
                             " 2>/dev/null";
-    ToolRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return test_support::RunShell(cmd);
 }
 
 std::string Target(uint16_t port) {

@@ -60,7 +60,6 @@ class Settings : public testing::NoticeTest {
         mgr = engine.Create("audio")->AddComponent<AudioMgr>();
         data = engine.Create("data")->AddComponent<StaticDataMgr>();
         data->Init(false);
-        Seam<IProfileErase>::provide(&erase);
         box = Load("UI/UIMsgBox");
         tip = Load("UI/UIErrorTip");
         screenGO = Load("UI/UISetting");
@@ -69,7 +68,6 @@ class Settings : public testing::NoticeTest {
         errors.clear();
     }
     void TearDown() override {
-        Seam<IProfileErase>::provide(nullptr);
         UIMsgBox::OnChkBtnClose = true;
         AudioMgr::ResetSwitches();
         AudioOut::Use(nullptr);
@@ -97,6 +95,7 @@ class Settings : public testing::NoticeTest {
     AudioMgr* mgr = nullptr;
     StaticDataMgr* data = nullptr;
     CountingErase erase;
+    ScopedSeam<IProfileErase> eraseProvided{&erase};
     GameObject *box = nullptr, *tip = nullptr, *screenGO = nullptr;
     UISettingScreen* screen = nullptr;
 };
