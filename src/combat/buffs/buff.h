@@ -56,6 +56,12 @@ class Buff : public Component {
     void Vanish();
     void End();
     void SetupColliders(int layer, bool trigger, bool frozenBody);
+    // Setup's part for each kind of buff (Setup checks the kind and owner).
+    void SetupSpeed(Actor& o);
+    void SetupStackTicks();
+    void SetupArea(int type);
+    void SetupIce(Actor* o);
+    void SetupUnhurt(Actor& o);
     void OnEnter(GameObject& other);
     void OnLeave(GameObject& other);
     HitSource Source() const;
