@@ -916,124 +916,113 @@ struct Renderer::Impl {
         return outlined;
     }
 
-    // Draws the meshes `keep` accepts (none: all); without `shadowsOn`, no
-    // shadow of any kind; with `marks`, the units' rings and outlines.
-    void Meshes(const CameraView& cv, const std::vector<GameObject*>& roots, int w, int h,
-                double now, const std::function<bool(const MeshRenderer&)>& keep = nullptr,
-                bool shadowsOn = true, bool marks = true) {
-        Vec3 ld = glm::normalize(Vec3(0.3f, -1.f, 0.5f));
-        Color lc{1, 0.97f, 0.9f, 1}, amb{0.35f, 0.38f, 0.45f, 1}, gamb{0.24f, 0.22f, 0.2f, 1},
+    // The scene's sun and ambient light: the main directional light's, or a
+    // default when there is none.
+    struct SceneLight {
+        Vec3 dir = glm::normalize(Vec3(0.3f, -1.f, 0.5f));
+        Color col{1, 0.97f, 0.9f, 1}, amb{0.35f, 0.38f, 0.45f, 1}, gamb{0.24f, 0.22f, 0.2f, 1},
             rim{0.35f, 0.38f, 0.45f, 1};
-        float li = 1, strength = 0.6f;
+        float intensity = 1, strength = 0.6f;
         std::string shadows = "soft";
+    };
+    static SceneLight CurrentLight() {
+        SceneLight s;
         if (auto* l = DirectionalLight::main()) {
             Vec3 f = l->transform().forward();
-            if (glm::length(f) > 1e-6f) ld = glm::normalize(f);
-            lc = l->color;
-            amb = l->ambient;
-            gamb = l->groundAmbient;
-            rim = l->rimColor;
-            li = l->intensity;
-            strength = std::clamp(l->shadowStrength, 0.f, 1.f);
-            shadows = l->shadows;
+            if (glm::length(f) > 1e-6f) s.dir = glm::normalize(f);
+            s.col = l->color;
+            s.amb = l->ambient;
+            s.gamb = l->groundAmbient;
+            s.rim = l->rimColor;
+            s.intensity = l->intensity;
+            s.strength = std::clamp(l->shadowStrength, 0.f, 1.f);
+            s.shadows = l->shadows;
         }
-        bool mapped = shadowsOn && shadows != "blob" && shadows != "off" && shadowFbo;
-        bool blobs = shadowsOn && shadows == "blob";
-        if (mapped) lightVP = FitSun(cv, ld);
-        const Frustum view(cv.viewProj), sun(lightVP);
+        return s;
+    }
 
+    int MaterialMode(const std::string& mat) {
+        if (mat == "unlit") return kUnlit;
+        if (mat == "ice") return kIce;
+        if (mat == "floor") return kFloor;
+        if (mat == "glow") return kGlow;
+        if (mat == "ground") return kGround;
+        if (mat != "lit" && !mat.empty()) Warn("renderer: unknown material " + mat + ", drawn lit");
+        return kLit;
+    }
+
+    // One frame's meshes sorted into instance groups by GroupKey (16 floats
+    // of matrix and 4 of colour each), and the blob shadows by model.
+    struct MeshBatch {
+        Frustum view, sun;
+        bool mapped = false, blobs = false;
+        std::unordered_map<const MeshRenderer*, Color> outlined;
         std::map<int, std::vector<float>> groups;
         std::map<GameObject*, std::pair<Vec3, float>> blobAt;  // per model: place, radius
-        std::unordered_map<const MeshRenderer*, Color> outlined;
-        if (marks) outlined = MarkUnits(roots);
-        for (auto* mr : DrawList<MeshRenderer>::Entries()) {
-            if (!mr || !mr->enabled() || (keep && !keep(*mr))) continue;
-            const std::string& mat =
-                mr->overrideMaterial.empty() ? mr->material : mr->overrideMaterial;
-            int mode = kLit;
-            if (mat == "unlit")
-                mode = kUnlit;
-            else if (mat == "ice")
-                mode = kIce;
-            else if (mat == "floor")
-                mode = kFloor;
-            else if (mat == "glow")
-                mode = kGlow;
-            else if (mat == "ground")
-                mode = kGround;
-            else if (mat != "lit" && !mat.empty())
-                Warn("renderer: unknown material " + mat + ", drawn lit");
-            gfx::Prim prim;
-            if (!gfx::PrimFromName(mr->mesh, prim))
-                Warn("renderer: unknown mesh " + mr->mesh + ", drawn as a box");
-            Color col = mr->color;
-            float fl = std::isfinite(mr->flash) ? std::clamp(mr->flash, 0.f, 1.f) : 0.f;
-            col = {col.r + (1 - col.r) * fl, col.g + (1 - col.g) * fl, col.b + (1 - col.b) * fl,
-                   col.a * (std::isfinite(mr->fade) ? std::clamp(mr->fade, 0.f, 1.f) : 1.f)};
-            if (col.a <= 0.002f) continue;
-            bool translucent = mode == kIce || col.a < 0.999f;
-            bool casts = mr->castShadow && !translucent && mode != kFloor && mode != kGround &&
-                         mode != kUnlit && prim != gfx::Prim::Plane;
-            glm::mat4 m = mr->transform().localToWorld();
-            // Things smaller than a hand (shots, sparks) throw no shadow worth its cost.
-            float extent = std::max(
-                {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-            if (extent < 0.3f) casts = false;
-            // Unit primitives reach one unit from their centre (a plane five).
-            float reach = extent * (prim == gfx::Prim::Plane ? 7.1f : 1.75f);
-            Vec3 centre(m[3]);
-            bool seen = view.Sees(centre, reach);
-            const bool throws = casts;  // a shadow of some kind
-            casts = casts && mapped && sun.Sees(centre, reach);
-            if (!seen && !casts) continue;
-            const float* f = &m[0][0];
-            auto put = [&](int key, Color c) {
-                auto& g = groups[key];
-                g.insert(g.end(), f, f + 16);
-                g.insert(g.end(), {c.r, c.g, c.b, c.a});
-            };
-            auto out = translucent ? outlined.end() : outlined.find(mr);
-            if (out == outlined.end()) {
-                put(GroupKey(translucent, false, mode, casts, seen, prim), col);
-            } else {
-                // Its shadow goes with everyone's; the camera's copy marks the
-                // stencil, and where it is hidden its outline shows.
-                if (casts) put(GroupKey(false, false, mode, true, false, prim), col);
-                if (seen) {
-                    put(GroupKey(false, true, mode, false, true, prim), col);
-                    put(kOutlineKey + int(prim), out->second);
-                }
-            }
-            ++st->meshes;
-            if (blobs && throws && seen) {
-                float rad = std::max(glm::length(Vec3(m[0])), glm::length(Vec3(m[2])));
-                Vec3 p(m[3]);
-                if (rad > 1.6f || p.y < 0.05f) continue;  // walls and flat things
-                GameObject* model = mr->gameObject()->parent();
-                if (!model) model = mr->gameObject();
-                auto [it, fresh] =
-                    blobAt.emplace(model, std::make_pair(model->transform().position(), rad));
-                if (!fresh) it->second.second = std::max(it->second.second, rad);
+    };
+
+    // Puts one mesh in its groups: the camera's, the sun's when it casts,
+    // the outline's when its unit is outlined; and its blob shadow.
+    void QueueMesh(MeshRenderer& mr, MeshBatch& b) {
+        const std::string& mat = mr.overrideMaterial.empty() ? mr.material : mr.overrideMaterial;
+        const int mode = MaterialMode(mat);
+        gfx::Prim prim;
+        if (!gfx::PrimFromName(mr.mesh, prim))
+            Warn("renderer: unknown mesh " + mr.mesh + ", drawn as a box");
+        Color col = mr.color;
+        float fl = std::isfinite(mr.flash) ? std::clamp(mr.flash, 0.f, 1.f) : 0.f;
+        col = {col.r + (1 - col.r) * fl, col.g + (1 - col.g) * fl, col.b + (1 - col.b) * fl,
+               col.a * (std::isfinite(mr.fade) ? std::clamp(mr.fade, 0.f, 1.f) : 1.f)};
+        if (col.a <= 0.002f) return;
+        bool translucent = mode == kIce || col.a < 0.999f;
+        bool casts = mr.castShadow && !translucent && mode != kFloor && mode != kGround &&
+                     mode != kUnlit && prim != gfx::Prim::Plane;
+        glm::mat4 m = mr.transform().localToWorld();
+        // Things smaller than a hand (shots, sparks) throw no shadow worth its cost.
+        float extent =
+            std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+        if (extent < 0.3f) casts = false;
+        // Unit primitives reach one unit from their centre (a plane five).
+        float reach = extent * (prim == gfx::Prim::Plane ? 7.1f : 1.75f);
+        Vec3 centre(m[3]);
+        bool seen = b.view.Sees(centre, reach);
+        const bool throws = casts;  // a shadow of some kind
+        casts = casts && b.mapped && b.sun.Sees(centre, reach);
+        if (!seen && !casts) return;
+        const float* f = &m[0][0];
+        auto put = [&](int key, Color c) {
+            auto& g = b.groups[key];
+            g.insert(g.end(), f, f + 16);
+            g.insert(g.end(), {c.r, c.g, c.b, c.a});
+        };
+        auto out = translucent ? b.outlined.end() : b.outlined.find(&mr);
+        if (out == b.outlined.end()) {
+            put(GroupKey(translucent, false, mode, casts, seen, prim), col);
+        } else {
+            // Its shadow goes with everyone's; the camera's copy marks the
+            // stencil, and where it is hidden its outline shows.
+            if (casts) put(GroupKey(false, false, mode, true, false, prim), col);
+            if (seen) {
+                put(GroupKey(false, true, mode, false, true, prim), col);
+                put(kOutlineKey + int(prim), out->second);
             }
         }
-        for (auto& [go, pr] : blobAt) {
-            float a = strength * 0.8f * std::clamp(1 - pr.first.y / 4, 0.f, 1.f);
-            if (a > 0.01f) Blob(pr.first, std::max(pr.second, 0.5f), a);
-        }
-        if (groups.empty()) return;
-        std::vector<float> all;
-        Spans spans;
-        for (auto& [k, v] : groups) {
-            spans.push_back({k, {all.size(), v.size() / 20}});
-            all.insert(all.end(), v.begin(), v.end());
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, instVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(float)), all.data(),
-                     GL_STREAM_DRAW);
+        ++st->meshes;
+        if (!b.blobs || !throws || !seen) return;
+        float rad = std::max(glm::length(Vec3(m[0])), glm::length(Vec3(m[2])));
+        Vec3 p(m[3]);
+        if (rad > 1.6f || p.y < 0.05f) return;  // walls and flat things
+        GameObject* model = mr.gameObject()->parent();
+        if (!model) model = mr.gameObject();
+        auto [it, fresh] =
+            b.blobAt.emplace(model, std::make_pair(model->transform().position(), rad));
+        if (!fresh) it->second.second = std::max(it->second.second, rad);
+    }
 
-        // Sun pass: depth of every casting group into the shadow map.
-        if (mapped) SunPass(spans, w, h);
-
+    void MeshUniforms(const CameraView& cv, const SceneLight& l, bool mapped, double now) {
+        const Vec3 ld = l.dir;
+        const Color lc = l.col, amb = l.amb, gamb = l.gamb, rim = l.rim;
+        const float li = l.intensity;
         glUseProgram(meshProg);
         glUniformMatrix4fv(glGetUniformLocation(meshProg, "u_vp"), 1, GL_FALSE, &cv.viewProj[0][0]);
         glUniformMatrix4fv(glGetUniformLocation(meshProg, "u_lightVP"), 1, GL_FALSE,
@@ -1049,7 +1038,7 @@ struct Renderer::Impl {
         glUniform1f(glGetUniformLocation(meshProg, "u_time"), float(std::fmod(now, 1000.0)));
         glUniform1i(glGetUniformLocation(meshProg, "u_shadowOn"), mapped ? 1 : 0);
         glUniform1f(glGetUniformLocation(meshProg, "u_shadowTexel"), 1.f / kShadowSize);
-        glUniform1f(glGetUniformLocation(meshProg, "u_shadowStrength"), strength);
+        glUniform1f(glGetUniformLocation(meshProg, "u_shadowStrength"), l.strength);
         glUniform1i(glGetUniformLocation(meshProg, "u_shadow"), 1);
         glUniform1i(glGetUniformLocation(meshProg, "u_pattern"), 2);
         glActiveTexture(GL_TEXTURE2);
@@ -1057,21 +1046,11 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
-        GLint modeLoc = glGetUniformLocation(meshProg, "u_mode");
-        // Every primitive is closed and wound counter-clockwise from outside
-        // (the plane from above) in its own right-handed terms; the world is
-        // left-handed and the camera's projection too, so on screen a face
-        // turned toward the camera runs clockwise. Faces turned away are not
-        // drawn. (The sun's pass draws both sides.)
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);
-        // The stencil holds 1 where a marked unit is the nearest thing drawn.
-        const bool stencil = !outlined.empty();
-        if (stencil) {
-            glEnable(GL_STENCIL_TEST);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        }
+    }
+
+    // The camera's groups, opaque then translucent as the keys sort; with
+    // `stencil`, marked units write 1 into the stencil.
+    void DrawMeshSpans(const Spans& spans, bool stencil, GLint modeLoc) {
         for (auto& [key, span] : spans) {
             if (key >= kOutlineKey || !KeySeen(key)) continue;
             bool translucent = KeyTranslucent(key);
@@ -1095,6 +1074,59 @@ struct Renderer::Impl {
                                     GLsizei(span.second));
             ++st->drawCalls;
         }
+    }
+
+    // Draws the meshes `keep` accepts (none: all); without `shadowsOn`, no
+    // shadow of any kind; with `marks`, the units' rings and outlines.
+    void Meshes(const CameraView& cv, const std::vector<GameObject*>& roots, int w, int h,
+                double now, const std::function<bool(const MeshRenderer&)>& keep = nullptr,
+                bool shadowsOn = true, bool marks = true) {
+        const SceneLight light = CurrentLight();
+        bool mapped = shadowsOn && light.shadows != "blob" && light.shadows != "off" && shadowFbo;
+        if (mapped) lightVP = FitSun(cv, light.dir);
+        MeshBatch b{Frustum(cv.viewProj), Frustum(lightVP)};
+        b.mapped = mapped;
+        b.blobs = shadowsOn && light.shadows == "blob";
+        if (marks) b.outlined = MarkUnits(roots);
+        for (auto* mr : DrawList<MeshRenderer>::Entries()) {
+            if (!mr || !mr->enabled() || (keep && !keep(*mr))) continue;
+            QueueMesh(*mr, b);
+        }
+        for (auto& [go, pr] : b.blobAt) {
+            float a = light.strength * 0.8f * std::clamp(1 - pr.first.y / 4, 0.f, 1.f);
+            if (a > 0.01f) Blob(pr.first, std::max(pr.second, 0.5f), a);
+        }
+        if (b.groups.empty()) return;
+        std::vector<float> all;
+        Spans spans;
+        for (auto& [k, v] : b.groups) {
+            spans.push_back({k, {all.size(), v.size() / 20}});
+            all.insert(all.end(), v.begin(), v.end());
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(float)), all.data(),
+                     GL_STREAM_DRAW);
+
+        // Sun pass: depth of every casting group into the shadow map.
+        if (mapped) SunPass(spans, w, h);
+
+        MeshUniforms(cv, light, mapped, now);
+        GLint modeLoc = glGetUniformLocation(meshProg, "u_mode");
+        // Every primitive is closed and wound counter-clockwise from outside
+        // (the plane from above) in its own right-handed terms; the world is
+        // left-handed and the camera's projection too, so on screen a face
+        // turned toward the camera runs clockwise. Faces turned away are not
+        // drawn. (The sun's pass draws both sides.)
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        // The stencil holds 1 where a marked unit is the nearest thing drawn.
+        const bool stencil = !b.outlined.empty();
+        if (stencil) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        }
+        DrawMeshSpans(spans, stencil, modeLoc);
         if (stencil) DrawOutlines(spans, modeLoc);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
