@@ -14,12 +14,14 @@
 
 #include "app/composition_root.h"
 #include "platform/core/engine.h"
+#include "platform/core/paths.h"
 #include "platform/core/resources.h"
 #include "platform/core/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "shell/static_data_mgr.h"
 
 namespace qv {
 namespace {
@@ -40,6 +42,11 @@ TEST(WidgetSize, EveryTextAndButtonOfEveryScreenIsBigEnoughAtAPhonesSize) {
     Resources::Get().SetRoots({std::string(QV_RES_DIR) + "/"});
     screen::Set(540, 960);
     Engine engine;
+    // Over the shipped tables, as the game builds its screens, whatever an
+    // earlier test of this process left loaded (a screen that reads a text
+    // row of a smaller table would log a missing row).
+    paths::SetResourceDir(QV_RES_DIR);
+    engine.Create("tables")->AddComponent<StaticDataMgr>()->Load(false, "english");
     GameObject* canvas = engine.Create("Canvas");
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<Canvas>()->referenceResolution = Vec2(1080, 1920);
@@ -80,6 +87,7 @@ TEST(WidgetSize, EveryTextAndButtonOfEveryScreenIsBigEnoughAtAPhonesSize) {
         engine.DestroyImmediate(screen);
     }
     Resources::Get().SetRoots(oldRoots);
+    StaticDataMgr::ClearReceivers();
     std::cout << texts << " texts and " << buttons << " buttons measured, " << offenders.size()
               << " too small\n";
     for (const std::string& o : offenders) std::cout << "  " << o << "\n";
