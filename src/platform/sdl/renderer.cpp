@@ -954,6 +954,8 @@ struct Renderer::Impl {
     // One frame's meshes sorted into instance groups by GroupKey (16 floats
     // of matrix and 4 of colour each), and the blob shadows by model.
     struct MeshBatch {
+        MeshBatch(const glm::mat4& viewProj, const glm::mat4& sunProj)
+            : view(viewProj), sun(sunProj) {}
         Frustum view, sun;
         bool mapped = false, blobs = false;
         std::unordered_map<const MeshRenderer*, Color> outlined;
@@ -1084,7 +1086,7 @@ struct Renderer::Impl {
         const SceneLight light = CurrentLight();
         bool mapped = shadowsOn && light.shadows != "blob" && light.shadows != "off" && shadowFbo;
         if (mapped) lightVP = FitSun(cv, light.dir);
-        MeshBatch b{Frustum(cv.viewProj), Frustum(lightVP)};
+        MeshBatch b(cv.viewProj, lightVP);
         b.mapped = mapped;
         b.blobs = shadowsOn && light.shadows == "blob";
         if (marks) b.outlined = MarkUnits(roots);
