@@ -38,47 +38,169 @@ std::string Read(FileSystem& fs, const std::string& path, size_t max = SIZE_MAX)
 }
 
 std::string Is(FileSystem& fs, const std::string& path) {
-    return std::string(fs.FileExists(path) ? "file" : "-") + (fs.FolderExists(path) ? "folder" : "-");
+    return std::string(fs.FileExists(path) ? "file" : "-") +
+           (fs.FolderExists(path) ? "folder" : "-");
 }
 
 // Each step names what it does; its outcome is what it returned or threw.
 const std::vector<Step>& Script() {
     using S = const std::string&;
     static const std::vector<Step> steps = {
-        {"make nested folders", [](FileSystem& fs, S r) { fs.MakeFolders(r + "/a/b"); return Is(fs, r + "/a/b/"); }},
-        {"write a file", [](FileSystem& fs, S r) { fs.WriteFileDurable(r + "/a/f", Bytes{1, 2, 3}); return Read(fs, r + "/a/f"); }},
-        {"rewrite truncates", [](FileSystem& fs, S r) { fs.WriteFileDurable(r + "//a/f", Bytes{4}); return Read(fs, r + "/a/f"); }},
+        {"make nested folders",
+         [](FileSystem& fs, S r) {
+             fs.MakeFolders(r + "/a/b");
+             return Is(fs, r + "/a/b/");
+         }},
+        {"write a file",
+         [](FileSystem& fs, S r) {
+             fs.WriteFileDurable(r + "/a/f", Bytes{1, 2, 3});
+             return Read(fs, r + "/a/f");
+         }},
+        {"rewrite truncates",
+         [](FileSystem& fs, S r) {
+             fs.WriteFileDurable(r + "//a/f", Bytes{4});
+             return Read(fs, r + "/a/f");
+         }},
         {"read a missing file", [](FileSystem& fs, S r) { return Read(fs, r + "/a/none"); }},
         {"read in a missing folder", [](FileSystem& fs, S r) { return Read(fs, r + "/none/x"); }},
         {"read a folder", [](FileSystem& fs, S r) { return Read(fs, r + "/a/b"); }},
         {"read under a file", [](FileSystem& fs, S r) { return Read(fs, r + "/a/f/x"); }},
-        {"read past the limit", [](FileSystem& fs, S r) { fs.WriteFileDurable(r + "/a/f", Bytes{1, 2, 3}); return Read(fs, r + "/a/f", 2); }},
+        {"read past the limit",
+         [](FileSystem& fs, S r) {
+             fs.WriteFileDurable(r + "/a/f", Bytes{1, 2, 3});
+             return Read(fs, r + "/a/f", 2);
+         }},
         {"read at the limit", [](FileSystem& fs, S r) { return Read(fs, r + "/a/f", 3); }},
-        {"write in a missing folder", [](FileSystem& fs, S r) { fs.WriteFileDurable(r + "/none/x", Bytes{1}); return "ok"; }},
-        {"write over a folder", [](FileSystem& fs, S r) { fs.WriteFileDurable(r + "/a/b", Bytes{1}); return "ok"; }},
-        {"write under a file", [](FileSystem& fs, S r) { fs.WriteFileDurable(r + "/a/f/x", Bytes{1}); return "ok"; }},
-        {"move a file", [](FileSystem& fs, S r) { fs.MoveFile(r + "/a/f", r + "/a/g"); return Is(fs, r + "/a/f") + Is(fs, r + "/a/g"); }},
-        {"move replaces", [](FileSystem& fs, S r) { fs.WriteFileDurable(r + "/a/h", Bytes{9}); fs.MoveFile(r + "/a/g", r + "/a/h"); return Read(fs, r + "/a/h") + Is(fs, r + "/a/g"); }},
-        {"move onto itself", [](FileSystem& fs, S r) { fs.MoveFile(r + "/a/h", r + "/a/h"); return Read(fs, r + "/a/h"); }},
-        {"move a missing file", [](FileSystem& fs, S r) { fs.MoveFile(r + "/a/none", r + "/a/x"); return "ok"; }},
-        {"move a file over a folder", [](FileSystem& fs, S r) { fs.MoveFile(r + "/a/h", r + "/a/b"); return "ok"; }},
-        {"move into a missing folder", [](FileSystem& fs, S r) { fs.MoveFile(r + "/a/h", r + "/none/h"); return "ok"; }},
-        {"move under a file", [](FileSystem& fs, S r) { fs.MoveFile(r + "/a/h", r + "/a/h/x"); return "ok"; }},
-        {"delete, twice", [](FileSystem& fs, S r) { fs.RemoveFile(r + "/a/h"); fs.RemoveFile(r + "/a/h"); return Is(fs, r + "/a/h"); }},
-        {"delete a folder", [](FileSystem& fs, S r) { fs.RemoveFile(r + "/a/b"); return "ok"; }},
-        {"delete under a file", [](FileSystem& fs, S r) { fs.WriteFileDurable(r + "/a/k", Bytes{}); fs.RemoveFile(r + "/a/k/x"); return "ok"; }},
-        {"delete in a missing folder", [](FileSystem& fs, S r) { fs.RemoveFile(r + "/none/x"); return "ok"; }},
-        {"flush a folder", [](FileSystem& fs, S r) { fs.SyncFolder(r + "/a/"); return "ok"; }},
-        {"flush a missing folder", [](FileSystem& fs, S r) { fs.SyncFolder(r + "/none"); return "ok"; }},
-        {"flush a file", [](FileSystem& fs, S r) { fs.SyncFolder(r + "/a/k"); return "ok"; }},
-        {"make folders again", [](FileSystem& fs, S r) { fs.MakeFolders(r + "/a/b/"); return Is(fs, r + "/a/b"); }},
-        {"make a folder under a file", [](FileSystem& fs, S r) { fs.MakeFolders(r + "/a/k/sub"); return "ok"; }},
-        {"make a folder where a file is", [](FileSystem& fs, S r) { fs.MakeFolders(r + "/a/k"); return "ok"; }},
-        {"move a folder", [](FileSystem& fs, S r) { fs.WriteFileDurable(r + "/a/b/z", Bytes{5}); fs.MoveFile(r + "/a/b", r + "/c"); return Is(fs, r + "/a/b") + Is(fs, r + "/c") + Read(fs, r + "/c/z"); }},
-        {"move a folder over a file", [](FileSystem& fs, S r) { fs.MoveFile(r + "/c", r + "/a/k"); return "ok"; }},
-        {"move a folder over a full one", [](FileSystem& fs, S r) { fs.MakeFolders(r + "/d/e"); fs.MoveFile(r + "/c", r + "/d"); return "ok"; }},
-        {"move a folder into itself", [](FileSystem& fs, S r) { fs.MoveFile(r + "/c", r + "/c/y"); return "ok"; }},
-        {"move a folder over an empty one", [](FileSystem& fs, S r) { fs.MoveFile(r + "/c", r + "/d/e"); return Is(fs, r + "/c") + Read(fs, r + "/d/e/z"); }},
+        {"write in a missing folder",
+         [](FileSystem& fs, S r) {
+             fs.WriteFileDurable(r + "/none/x", Bytes{1});
+             return "ok";
+         }},
+        {"write over a folder",
+         [](FileSystem& fs, S r) {
+             fs.WriteFileDurable(r + "/a/b", Bytes{1});
+             return "ok";
+         }},
+        {"write under a file",
+         [](FileSystem& fs, S r) {
+             fs.WriteFileDurable(r + "/a/f/x", Bytes{1});
+             return "ok";
+         }},
+        {"move a file",
+         [](FileSystem& fs, S r) {
+             fs.MoveFile(r + "/a/f", r + "/a/g");
+             return Is(fs, r + "/a/f") + Is(fs, r + "/a/g");
+         }},
+        {"move replaces",
+         [](FileSystem& fs, S r) {
+             fs.WriteFileDurable(r + "/a/h", Bytes{9});
+             fs.MoveFile(r + "/a/g", r + "/a/h");
+             return Read(fs, r + "/a/h") + Is(fs, r + "/a/g");
+         }},
+        {"move onto itself",
+         [](FileSystem& fs, S r) {
+             fs.MoveFile(r + "/a/h", r + "/a/h");
+             return Read(fs, r + "/a/h");
+         }},
+        {"move a missing file",
+         [](FileSystem& fs, S r) {
+             fs.MoveFile(r + "/a/none", r + "/a/x");
+             return "ok";
+         }},
+        {"move a file over a folder",
+         [](FileSystem& fs, S r) {
+             fs.MoveFile(r + "/a/h", r + "/a/b");
+             return "ok";
+         }},
+        {"move into a missing folder",
+         [](FileSystem& fs, S r) {
+             fs.MoveFile(r + "/a/h", r + "/none/h");
+             return "ok";
+         }},
+        {"move under a file",
+         [](FileSystem& fs, S r) {
+             fs.MoveFile(r + "/a/h", r + "/a/h/x");
+             return "ok";
+         }},
+        {"delete, twice",
+         [](FileSystem& fs, S r) {
+             fs.RemoveFile(r + "/a/h");
+             fs.RemoveFile(r + "/a/h");
+             return Is(fs, r + "/a/h");
+         }},
+        {"delete a folder",
+         [](FileSystem& fs, S r) {
+             fs.RemoveFile(r + "/a/b");
+             return "ok";
+         }},
+        {"delete under a file",
+         [](FileSystem& fs, S r) {
+             fs.WriteFileDurable(r + "/a/k", Bytes{});
+             fs.RemoveFile(r + "/a/k/x");
+             return "ok";
+         }},
+        {"delete in a missing folder",
+         [](FileSystem& fs, S r) {
+             fs.RemoveFile(r + "/none/x");
+             return "ok";
+         }},
+        {"flush a folder",
+         [](FileSystem& fs, S r) {
+             fs.SyncFolder(r + "/a/");
+             return "ok";
+         }},
+        {"flush a missing folder",
+         [](FileSystem& fs, S r) {
+             fs.SyncFolder(r + "/none");
+             return "ok";
+         }},
+        {"flush a file",
+         [](FileSystem& fs, S r) {
+             fs.SyncFolder(r + "/a/k");
+             return "ok";
+         }},
+        {"make folders again",
+         [](FileSystem& fs, S r) {
+             fs.MakeFolders(r + "/a/b/");
+             return Is(fs, r + "/a/b");
+         }},
+        {"make a folder under a file",
+         [](FileSystem& fs, S r) {
+             fs.MakeFolders(r + "/a/k/sub");
+             return "ok";
+         }},
+        {"make a folder where a file is",
+         [](FileSystem& fs, S r) {
+             fs.MakeFolders(r + "/a/k");
+             return "ok";
+         }},
+        {"move a folder",
+         [](FileSystem& fs, S r) {
+             fs.WriteFileDurable(r + "/a/b/z", Bytes{5});
+             fs.MoveFile(r + "/a/b", r + "/c");
+             return Is(fs, r + "/a/b") + Is(fs, r + "/c") + Read(fs, r + "/c/z");
+         }},
+        {"move a folder over a file",
+         [](FileSystem& fs, S r) {
+             fs.MoveFile(r + "/c", r + "/a/k");
+             return "ok";
+         }},
+        {"move a folder over a full one",
+         [](FileSystem& fs, S r) {
+             fs.MakeFolders(r + "/d/e");
+             fs.MoveFile(r + "/c", r + "/d");
+             return "ok";
+         }},
+        {"move a folder into itself",
+         [](FileSystem& fs, S r) {
+             fs.MoveFile(r + "/c", r + "/c/y");
+             return "ok";
+         }},
+        {"move a folder over an empty one",
+         [](FileSystem& fs, S r) {
+             fs.MoveFile(r + "/c", r + "/d/e");
+             return Is(fs, r + "/c") + Read(fs, r + "/d/e/z");
+         }},
     };
     return steps;
 }
