@@ -46,11 +46,17 @@ qv::SdTable Table(
     return t;
 }
 
+// The payload sealed as a save is, in a file of the first kind whatever its
+// size: the compressed kind is the same container for every record, and the
+// storage target fuzzes it; here it would only cost a deflate and an inflate
+// per input.
 std::vector<uint8_t> Frame(const uint8_t* payload, size_t n) {
     qv::ByteStream bs(int32_t(n + 32));
     bs.WriteBytes({payload, n}, 0, int32_t(n));
     qv::savefile::SealBody(bs);
-    return qv::savefile::EncodeFile(bs.written());
+    std::vector<uint8_t> file{qv::savefile::kKindRaw};
+    file.insert(file.end(), bs.written().begin(), bs.written().end());
+    return file;
 }
 
 struct FullStamina : qv::StaminaCap {
