@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/io/file_system.h"
 
@@ -35,12 +36,16 @@ class MemoryFileSystem final : public FileSystem {
   private:
     // 0 when the folder of `path` exists, else ENOTDIR (a file stands on the
     // way) or ENOENT. Called with the lock held.
-    int ParentError(const std::string& path) const;
-    void MoveFolder(const std::string& from, const std::string& to);
+    int ParentError(std::string_view path) const;
+    // Moves a folder and all below it (spelt paths; the errors name the
+    // paths as given).
+    void MoveFolder(const std::string& from, const std::string& to, const std::string& fromAsGiven,
+                    const std::string& toAsGiven);
 
     std::mutex lock_;
-    std::map<std::string, std::vector<uint8_t>> files_;  // by path as normalised
-    std::set<std::string> folders_;
+    // By path in its one spelling (no doubled or trailing '/').
+    std::map<std::string, std::vector<uint8_t>, std::less<>> files_;
+    std::set<std::string, std::less<>> folders_;
 };
 
 }  // namespace qv::io
