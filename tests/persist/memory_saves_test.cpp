@@ -3,6 +3,8 @@
 // the disk would fail (or leave a folder there).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/io/memory_file_system.h"
 #include "profile_fixture.h"
 
@@ -25,6 +27,7 @@ class MemorySaves : public ProfileTest {
         paths::SetDataDir(dataDir_);
         ProfileTest::TearDown();
         EXPECT_FALSE(io::FolderExists(kNowhere)) << "a save reached the disk";
+        std::filesystem::remove_all(kNowhere);  // so that one fault fails one run only
     }
     io::MemoryFileSystem memory;
 };
