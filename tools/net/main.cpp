@@ -1,5 +1,5 @@
-// quivra-net [--connect-wait SECONDS] HOST:PORT: talks to a game server through the game's own
-// session. Reads lines "ID HEXBODY" (or just "ID") on standard input and
+// quivra-net [--connect-wait SECONDS] HOST:PORT: talks to a game server
+// through the game's own session. Reads lines "ID HEXBODY" (or just "ID") on standard input and
 // sends each as a message; prints every received message as
 // "recv ID HEXBODY" and every state change as "state NAME".
 // Standard input is read as the lines go out (at most kQueued lines wait), so

@@ -36,7 +36,7 @@ struct State {
     // save counts as done once lasting storage has taken it (io::Persist).
     bool inlineSaves = false;
     int persisting = 0;  // Persist calls not yet answered (inline saves)
-    // Where the save files are: the disk unless UseFileSystem said otherwise.
+    // Where the save files are: the disk unless UseFiles said otherwise.
     std::atomic<io::FileSystem*> files{&io::Disk()};
 };
 
