@@ -1,7 +1,7 @@
 // quivra-net [--connect-wait SECONDS] HOST:PORT: talks to a game server
-// through the game's own session. Reads lines "ID HEXBODY" (or just "ID") on standard input and
-// sends each as a message; prints every received message as
-// "recv ID HEXBODY" and every state change as "state NAME".
+// through the game's own session. Reads lines "ID HEXBODY" (or just "ID") on
+// standard input and sends each as a message; prints every received message
+// as "recv ID HEXBODY" and every state change as "state NAME".
 // Standard input is read as the lines go out (at most kQueued lines wait), so
 // memory stays bounded however much is piped in. A frame half received when
 // the run would end is waited for; a frame the peer cut off by closing, or
