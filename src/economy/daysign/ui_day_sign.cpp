@@ -14,6 +14,7 @@
 #include "services/analytics/data_report.h"
 #include "shell/sound_out.h"
 #include "shell/tables/game_time.h"
+#include "shell/text/ctt.h"
 #include "shell/text/text_widget.h"
 #include "shell/text/ui_setting.h"
 #include "ui/notices/item_icons.h"
@@ -120,6 +121,9 @@ void UIDaySign::Fields(FieldVisitor& v) {
     v.Field("LockDayClass", LockDayClass);
     v.Field("CurrentDayClass", CurrentDayClass);
     v.Field("btnClose", btnClose);
+    v.Field("btnSign", btnSign);
+    v.Field("btnAd", btnAd);
+    v.Field("nextText", nextText);
     v.Field("CoinSprite", CoinSprite);
     v.Field("DiamondSprite", DiamondSprite);
     v.Field("columns", columns);
@@ -145,6 +149,15 @@ void UIDaySign::OnEnable() {
             sound::Button();
             Show(me, false);
         });
+        // The claim buttons take whichever cell is current at the press.
+        OnClick(btnSign.get(), [] {
+            sound::Button();
+            Claim(CurrentPos(), 1);
+        });
+        OnClick(btnAd.get(), [this] {
+            sound::Button();
+            OnAdClaim(CurrentPos());
+        });
         for (GameObject* tpl : {PassDayClass.get(), LockDayClass.get(), CurrentDayClass.get()})
             Show(tpl, false);
     }
@@ -164,7 +177,12 @@ void UIDaySign::ReshUI() {
             Engine::Get().Destroy(g);
         }
     cells.clear();
-    if (Today() == 0 || !DaysPid.get()) return;
+    if (Today() == 0 || !DaysPid.get()) {
+        Show(btnSign.get(), false);
+        Show(btnAd.get(), false);
+        Show(nextText.get(), false);
+        return;
+    }
     pd::DaySign* p = Pdata();
     const int32_t pos = CurrentPos();
     const bool claimedToday = !p || p->RecvDay == Today();
@@ -188,19 +206,15 @@ void UIDaySign::ReshUI() {
         SetText(go->Find("day"), cell.title);
         for (int i = 0; i < 4; ++i)
             DrawSlot(go->Find("r" + std::to_string(i + 1)), cell.rewards[size_t(i)]);
-        if (tpl == CurrentDayClass.get()) {
-            const int32_t k = cell.key;
-            OnClick(go->Find("sign"), [k] {
-                sound::Button();
-                Claim(k, 1);
-            });
-            OnClick(go->Find("ad"), [this, k] {
-                sound::Button();
-                OnAdClaim(k);
-            });
-            AdOfferLook::Refresh(go->Find("ad"));
-        }
     }
+    // Today's gift is taken with the buttons under the calendar; once it is,
+    // a line says when the next one comes.
+    const bool claimable = Claimable();
+    Show(btnSign.get(), claimable);
+    Show(btnAd.get(), claimable);
+    if (claimable) AdOfferLook::Refresh(btnAd.get());
+    Show(nextText.get(), !claimable);
+    SetText(nextText.get(), ctt::sign_tomorrow());
 }
 
 void UIDaySign::OnAdClaim(int32_t pos) {
