@@ -12,6 +12,7 @@
 #include "support/error_log.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
+#include "ui/notices/item_icons.h"
 #include "ui/notices/ui_error_tip.h"
 #include "ui/touch/register_touch.h"
 
@@ -255,6 +256,29 @@ TEST_F(DaySign, ABadRewardIsLeftOutOfItsDayAndTheCalendarLoads) {
         EXPECT_EQ(problems[0].Text().rfind(std::string("daysign:2:") + b.column + ": ", 0), 0u)
             << problems[0].Text();
     }
+}
+
+TEST_F(DaySign, ATapOnADayNamesWhatItGives) {
+    struct Names : ItemIcons {
+        void DrawEquip(GameObject*, int) override {}
+        void DrawMaterial(GameObject*, int) override {}
+        std::string MaterialIcon(int) override { return {}; }
+        std::string EquipName(int id) override { return "bow " + std::to_string(id); }
+        std::string MaterialName(int id) override { return id == 901 ? "iron" : ""; }
+    } names;
+    ScopedSeam<ItemIcons> provided(&names);
+    std::vector<std::string> tips;
+    Connection c = UIErrorTip::shown.Scoped([&](const std::string& t) { tips.push_back(t); });
+    Open();
+    ASSERT_EQ(screen->cells.size(), 4u);
+    Click(screen->cells[1].get());  // a locked day answers too
+    Click(screen->cells[2].get());
+    ASSERT_EQ(tips.size(), 2u);
+    EXPECT_EQ(tips[0], "Day 2: Coins X200, iron X2");
+    EXPECT_EQ(tips[1], "Day 3: bow 1011 X1, Diamonds X30");
+    Click(screen->cells[3].get());  // a material the tables do not name is left out
+    EXPECT_EQ(tips.back(), "Day 4: Coins X400");
+    EXPECT_EQ(p().RecvPos, 1) << "a tap on a day claims nothing";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shell/text/ui_setting.h"
 #include "ui/notices/item_icons.h"
 #include "ui/notices/notice_widgets.h"
+#include "ui/notices/ui_error_tip.h"
 #include "ui/notices/ui_msg_box.h"
 
 namespace qv {
@@ -206,6 +207,11 @@ void UIDaySign::ReshUI() {
         SetText(go->Find("day"), cell.title);
         for (int i = 0; i < 4; ++i)
             DrawSlot(go->Find("r" + std::to_string(i + 1)), cell.rewards[size_t(i)]);
+        // A tap on a day names what it gives.
+        OnClick(go, [what = RewardsText(cell)] {
+            sound::Button();
+            UIErrorTip::onErrTip(what);
+        });
     }
     // Today's gift is taken with the buttons under the calendar; once it is,
     // a line says when the next one comes.
@@ -225,6 +231,18 @@ void UIDaySign::OnAdClaim(int32_t pos) {
             Claim(pos, 2);
         },
         AdWhere::signIn);
+}
+
+std::string UIDaySign::RewardsText(const DaySignCell& cell) {
+    std::string out = cell.title;
+    const char* sep = ": ";
+    for (const DaySignReward& r : cell.rewards) {
+        const std::string name = r.valid ? UIMsgBox::ItemName(r.t, r.id) : std::string();
+        if (name.empty()) continue;
+        out += sep + name + " X" + std::to_string(r.c);
+        sep = ", ";
+    }
+    return out;
 }
 
 void UIDaySign::DrawSlot(GameObject* slot, const DaySignReward& r) {

@@ -13,7 +13,8 @@
 // Scene objects: DaysPid (parent of the cells), the cell templates
 // PassDayClass (claimed), LockDayClass (not yet claimable) and
 // CurrentDayClass (claimable); every cell has "day" (text) and "r1".."r4"
-// (slots: image, child image "item", count "t"), and a claimed one "done".
+// (slots: image, child image "item", count "t"), and a claimed one "done";
+// a tap on a cell names its rewards.
 // Under the calendar, btnSign and btnAd claim the current cell plainly or
 // doubled; while nothing can be claimed they hide and nextText says when.
 // Cells stand in rows of `columns`, `cellStep` apart, from the first
@@ -79,6 +80,8 @@ class UIDaySign : public Component {
     int languageListener_ = 0;
     bool wired_ = false;
     void DrawSlot(GameObject* slot, const DaySignReward& r);
+    // "Day 3: Coins X450, Forge Iron X3", what a tap on a day shows.
+    static std::string RewardsText(const DaySignCell& cell);
 };
 
 }  // namespace qv
