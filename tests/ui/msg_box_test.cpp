@@ -1,4 +1,5 @@
 #include "notice_fixture.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer.h"
 #include "support/counting_sound.h"
@@ -180,6 +181,10 @@ TEST_F(MsgBox, PressOnTheItemsPanelClosesItAndCallsNothing) {
     EXPECT_FALSE(box->activeSelf());
     EXPECT_FALSE(box->Find("GetItems")->activeSelf());
     EXPECT_EQ(called, 0);
+    // The back key closes it too, as the topmost dialog.
+    UIMsgBox::ShowGetItemsBox({{"c", 0, 5}});
+    EXPECT_TRUE(BackKey::Press());
+    EXPECT_FALSE(box->activeSelf());
 }
 
 TEST_F(MsgBox, ClosingOnePanelPutsAwayTheOthersUnderTheRoot) {

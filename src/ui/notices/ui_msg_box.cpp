@@ -59,11 +59,14 @@ void UIMsgBox::Wire() {
     noticew::SetClick(Child(buyDiamondChkBox.get(), "cancel"), [self] {
         if (auto* b = self.get()) b->HidePanel(b->buyDiamondChkBox.get());
     });
-    noticew::SetOnPress(GetItemsBox.get(), [self] {
+    auto hideItems = [self] {
         auto* b = self.get();
         if (!b) return;
         b->HidePanel(b->GetItemsBox.get());
-    });
+    };
+    noticew::SetOnPress(GetItemsBox.get(), hideItems);
+    // The panel is also its own back button: the back key closes it first.
+    noticew::SetClick(GetItemsBox.get(), hideItems);
 }
 
 void UIMsgBox::ShowPanel(GameObject* panel) {
