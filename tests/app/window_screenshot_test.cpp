@@ -453,16 +453,18 @@ TEST_F(Window, TheSignInCalendarFitsAThumbAtAPhonesSize) {
 }
 
 TEST_F(Window, EveryTapAnswersLockedStoriesDaysAndReceivedItemsSayWhatTheyAre) {
-    // A locked story, a day of the calendar and the coins just received are
-    // tapped as a finger taps them; each answers with a tip. The claim
+    // A locked story, the first-purchase pack's piece, a day of the calendar
+    // and the coins just received are tapped as a finger taps them; each
+    // answers with a tip. The claim
     // leaves the calendar saying when the next gift comes.
     fs::path png = shots_ / "taps_answer.png";
-    ASSERT_EQ(Play("--frames 400 --tap events,story_c2_e1,key:back,daySign,CurrentDayClass,sign,"
-                   "rs/s0,key:back",
+    ASSERT_EQ(Play("--frames 500 --tap events,story_c2_e1,key:back,firstPay,Panel/e,key:back,"
+                   "daySign,CurrentDayClass,sign,rs/s0,key:back",
                    png),
               0);
-    EXPECT_EQ(TipsOf(png), (std::vector<std::string>{"Clear chapter 1 to read this story",
-                                                     "Day 1: Coins X350", "Coins"}));
+    EXPECT_EQ(TipsOf(png),
+              (std::vector<std::string>{"Clear chapter 1 to read this story",
+                                        "Rare Starlight Staff", "Day 1: Coins X350", "Coins"}));
     Picture p;
     ASSERT_TRUE(LoadPng(png, p));
     EXPECT_EQ(Extent(p, 40, 700, 500, 840, 0x3a, 0xa3, 0x5a).first, 0) << "Claim is gone";
