@@ -12,6 +12,8 @@ first-chapters unit) are written too. Rows of other chapters are kept as they
 are, and a second run writes the same files.
 
 Run from the repository root:  python3 tools/content/chapter_monsters.py
+then tools/content/monster_looks.py, which draws the fifth monsters' bodies
+(and every other monster's) in their place's style.
 """
 import json
 import os
