@@ -164,8 +164,9 @@ def feature(b, style, top, half, role, big=False):
             b.add("hornTip%d" % i, "cone", [side * (half + 0.42 * k), top + 0.3 * k, 0.1],
                   [0.1 * k, 0.3 * k, 0.1 * k], dark, rot=[0, 0, side * 10])
     elif f == "halo":
-        b.add("halo", "cylinder", [0, top + 0.35 * k, -0.05], [0.95 * k, 0.03, 0.95 * k], second,
+        b.add("halo", "cylinder", [0, top + 0.4 * k, -0.1], [0.6 * k, 0.03, 0.6 * k], second,
               rot=[80, 0, 0], material="glow")
+        b.add("stem", "box", [0, top + 0.05 * k, -0.1], [0.06, 0.2 * k, 0.06], dark)
         b.add("plateL", "box", [-half - 0.08, top * 0.7, 0], [0.14, 0.5, 0.5], dark)
         b.add("plateR", "box", [half + 0.08, top * 0.7, 0], [0.14, 0.5, 0.5], dark)
     elif f == "crystals":
@@ -180,10 +181,10 @@ def feature(b, style, top, half, role, big=False):
         b.add("tail", "capsule", [0, top * 0.55, -0.6], [0.08, 0.4, 0.08], skin, rot=[-50, 0, 0])
     elif f == "wings":
         for i, side in enumerate((-1, 1)):
-            b.add("wing%d" % i, "box", [side * (half + 0.45 * k), top * 0.75, -0.1],
-                  [0.9 * k, 0.06, 0.45], second, rot=[0, 0, side * 18])
-            b.add("wingTip%d" % i, "box", [side * (half + 0.95 * k), top * 0.75 + 0.2 * k, -0.15],
-                  [0.35 * k, 0.05, 0.3], skin, rot=[0, 0, side * 35])
+            b.add("wing%d" % i, "box", [side * (half + 0.3 * k), top * 0.75, -0.1],
+                  [0.6 * k, 0.06, 0.4], second, rot=[0, 0, side * 25])
+            b.add("wingTip%d" % i, "box", [side * (half + 0.62 * k), top * 0.75 + 0.22 * k, -0.15],
+                  [0.25 * k, 0.05, 0.28], skin, rot=[0, 0, side * 40])
     elif f == "vents":
         for i, x in enumerate((-0.22, 0.22)):
             b.add("stack%d" % i, "cylinder", [x * k, top + 0.15 * k, -0.2], [0.14 * k, 0.28 * k, 0.14 * k],
