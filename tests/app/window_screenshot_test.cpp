@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -353,6 +354,45 @@ TEST_F(Window, BattleRowsAreNeverTheClearColour) {
         EXPECT_LT(most, 0.5) << "row " << worst << " is mostly the clear colour";
         EXPECT_GT(Colours(p), 500u);
     }
+}
+
+TEST_F(Window, EachChapterIsAPlaceOfItsOwn) {
+    // Chapters 10, 12 and 14 once shared one look: the forge, the starfall
+    // and the night now differ from each other over most of the screen, and
+    // each room's floor is its own colour.
+    const int chapters[] = {10, 12, 14};
+    std::vector<Picture> shots;
+    for (int c : chapters) {
+        fs::path png = shots_ / ("place_c" + std::to_string(c) + ".png");
+        ASSERT_EQ(Run("--chapter " + std::to_string(c) + " --seconds 3", png), 0) << c;
+        shots.emplace_back();
+        ASSERT_TRUE(LoadPng(png, shots.back())) << c;
+    }
+    auto differing = [](const Picture& a, const Picture& b) {
+        size_t n = 0;
+        for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+            if (std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) +
+                    std::abs(a.rgb[i + 2] - b.rgb[i + 2]) >
+                48)
+                ++n;
+        return double(n) / double(a.rgb.size() / 3);
+    };
+    // The floor in front of the hero: rows 330..420, columns 120..420.
+    auto floor = [](const Picture& p) {
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        for (int y = 330; y < 420; ++y)
+            for (int x = 120; x < 420; ++x, ++n)
+                r += p.at(x, y)[0], g += p.at(x, y)[1], b += p.at(x, y)[2];
+        return std::array<double, 3>{r / n, g / n, b / n};
+    };
+    for (size_t i = 0; i < shots.size(); ++i)
+        for (size_t j = i + 1; j < shots.size(); ++j) {
+            SCOPED_TRACE(std::to_string(chapters[i]) + " and " + std::to_string(chapters[j]));
+            EXPECT_GT(differing(shots[i], shots[j]), 0.5);
+            const auto a = floor(shots[i]), b = floor(shots[j]);
+            EXPECT_GT(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]), 30);
+        }
 }
 
 TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
