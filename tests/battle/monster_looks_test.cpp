@@ -102,8 +102,8 @@ double Overlap(const Outline& a, const Outline& b) {
 }
 
 Json ReadTemplate(const std::string& res) {
-    const std::string path = std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/Prefabs/" + res +
-                             ".prefab.json";
+    const std::string path =
+        std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/Prefabs/" + res + ".prefab.json";
     std::ifstream f(path);
     EXPECT_TRUE(f.good()) << path;
     std::stringstream s;
@@ -169,27 +169,25 @@ TEST(MonsterLooks, TheSilhouetteIgnoresSizeAndColourButNotShape) {
     // A slab with two claws; the same drawn twice the size and in another
     // colour; and a ball on a stalk.
     auto part = [](const char* mesh, Vec3 pos, Vec3 scale, const char* color) {
-        return Json{{"pos", {pos.x, pos.y, pos.z}},
-                    {"scale", {scale.x, scale.y, scale.z}},
-                    {"components", Json::array({Json{{"type", "MeshRenderer"},
-                                                     {"mesh", mesh},
-                                                     {"color", color}}})}};
+        return Json{
+            {"pos", {pos.x, pos.y, pos.z}},
+            {"scale", {scale.x, scale.y, scale.z}},
+            {"components",
+             Json::array({Json{{"type", "MeshRenderer"}, {"mesh", mesh}, {"color", color}}})}};
     };
     auto unit = [&](float k, const char* color) {
-        Json body = Json::array({part("box", {0, 0.5f * k, 0}, {k, 0.6f * k, k}, color),
-                                 part("box", {-0.6f * k, 0.4f * k, 0.3f * k},
-                                      {0.2f * k, 0.2f * k, 0.6f * k}, color),
-                                 part("box", {0.6f * k, 0.4f * k, 0.3f * k},
-                                      {0.2f * k, 0.2f * k, 0.6f * k}, color)});
+        Json body = Json::array(
+            {part("box", {0, 0.5f * k, 0}, {k, 0.6f * k, k}, color),
+             part("box", {-0.6f * k, 0.4f * k, 0.3f * k}, {0.2f * k, 0.2f * k, 0.6f * k}, color),
+             part("box", {0.6f * k, 0.4f * k, 0.3f * k}, {0.2f * k, 0.2f * k, 0.6f * k}, color)});
         return Json{{"children", Json::array({Json{{"name", "body"}, {"children", body}}})}};
     };
     Json ball = {{"children",
-                  Json::array({Json{{"name", "body"},
-                                    {"children", Json::array({part("sphere", {0, 1, 0}, {1, 1, 1},
-                                                                   "#ffffffff"),
-                                                              part("cylinder", {0, 0.25f, 0},
-                                                                   {0.3f, 0.25f, 0.3f},
-                                                                   "#ffffffff")})}}})}};
+                  Json::array({Json{
+                      {"name", "body"},
+                      {"children", Json::array({part("sphere", {0, 1, 0}, {1, 1, 1}, "#ffffffff"),
+                                                part("cylinder", {0, 0.25f, 0}, {0.3f, 0.25f, 0.3f},
+                                                     "#ffffffff")})}}})}};
     const Outline small = Silhouette(unit(1, "#ff0000ff")), big = Silhouette(unit(2, "#00ff00ff"));
     EXPECT_GE(Overlap(small, big), 0.95);
     EXPECT_LT(Overlap(small, Silhouette(ball)), kSame);
