@@ -163,6 +163,46 @@ std::vector<GameObject*> Engine::Roots() const {
     return out;
 }
 
+bool Engine::InShownScene(const Component* c) const {
+    if (!c || !c->isActiveAndEnabled()) return false;
+    const GameObject* g = c->go_;
+    for (; g->parent_; g = g->parent_)
+        if (!g->activeInHier_) return false;
+    return g->activeInHier_ && !g->destroyed_ && g->engineIndex_ >= 0;
+}
+
+namespace {
+// The walk's path to a component: its root's place among the objects, each
+// child's place under its parent, then -1 and the component's own place
+// (so an object's components sort before its children).
+std::vector<int> ScenePath(const GameObject* g, const Component* c, int rootPlace) {
+    std::vector<int> path;
+    int at = 0;
+    for (const auto& k : g->components()) {
+        if (k.get() == c) break;
+        ++at;
+    }
+    path.push_back(at);
+    path.push_back(-1);
+    for (; g->parent(); g = g->parent()) {
+        const auto& kids = g->parent()->children();
+        path.push_back(int(std::find(kids.begin(), kids.end(), g) - kids.begin()));
+    }
+    path.push_back(rootPlace);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+const GameObject* RootOf(const GameObject* g) {
+    while (g->parent()) g = g->parent();
+    return g;
+}
+}  // namespace
+
+bool Engine::SceneOrderLess(const Component* a, const Component* b) const {
+    return ScenePath(a->go_, a, RootOf(a->go_)->engineIndex_) <
+           ScenePath(b->go_, b, RootOf(b->go_)->engineIndex_);
+}
+
 GameObject* Engine::Find(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
