@@ -115,10 +115,16 @@ GameObject* Engine::Create(std::string name, GameObject* parent) {
 void Engine::Register(Component* c) {
     c->engineIndex_ = int32_t(comps_.size());
     comps_.push_back(c);
-    c->updateIndex_ = int32_t(updaters_.size());
-    updaters_.push_back(c);
-    c->lateIndex_ = int32_t(laters_.size());
-    laters_.push_back(c);
+    // One known to have no Update (or LateUpdate) of its own stays out of
+    // that pass.
+    if (!c->noUpdate_) {
+        c->updateIndex_ = int32_t(updaters_.size());
+        updaters_.push_back(c);
+    }
+    if (!c->noLateUpdate_) {
+        c->lateIndex_ = int32_t(laters_.size());
+        laters_.push_back(c);
+    }
 }
 
 void Engine::Unregister(Component* c) {
