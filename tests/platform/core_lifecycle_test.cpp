@@ -167,13 +167,17 @@ TEST(EngineLifecycle, ComponentsWithoutUpdatesStayQuietAndOthersRun) {
     go->AddComponent<Plain>();
     auto* stays = go->AddComponent<Probe>();
     stays->tag = "stays";
+    // A type that inherits its Update from another than Component has one.
+    struct Heir : Probe {};
+    go->AddComponent<Heir>()->tag = "heir";
     e.Frame(0.02f);
     g_log.clear();
     e.DestroyImmediate(gone);
     g_log.clear();
     e.Frame(0.02f);
     e.Frame(0.02f);
-    EXPECT_EQ(g_log, (Log{"stays.Update", "stays.Late", "stays.Update", "stays.Late"}));
+    EXPECT_EQ(g_log, (Log{"stays.Update", "heir.Update", "stays.Late", "heir.Late", "stays.Update",
+                          "heir.Update", "stays.Late", "heir.Late"}));
 }
 
 TEST(EngineTransform, FindByPathAndEulerRoundTrip) {
