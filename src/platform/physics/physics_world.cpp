@@ -183,6 +183,53 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         return !(f.ignore.valid() && KeyOf(s) == f.ignore.key());
     }
 
+    // The fixtures whose broad-phase boxes meet one box, in the order the
+    // tree query meets them, each with that box. A query inside it meets
+    // exactly those of them whose boxes meet its own, in the same order (the
+    // tree is walked depth first, and a box inside another prunes no more
+    // than it), so several queries in one place can share one walk while no
+    // body moves.
+    struct Nearby {
+        b2AABB box;
+        std::vector<std::pair<b2Fixture*, b2AABB>> fixtures;
+        bool Covers(const b2AABB& q) const {
+            return box.lowerBound.x <= q.lowerBound.x && box.lowerBound.y <= q.lowerBound.y &&
+                   q.upperBound.x <= box.upperBound.x && q.upperBound.y <= box.upperBound.y;
+        }
+    };
+    void Gather(const b2AABB& box, Nearby& out) const {
+        struct Cb {
+            const b2BroadPhase* bp;
+            Nearby* out;
+            bool QueryCallback(int32 proxy) {
+                auto* p = static_cast<b2FixtureProxy*>(bp->GetUserData(proxy));
+                out->fixtures.emplace_back(p->fixture, bp->GetFatAABB(proxy));
+                return true;
+            }
+        } cb;
+        cb.bp = &world.GetContactManager().m_broadPhase;
+        cb.out = &out;
+        out.box = box;
+        out.fixtures.clear();
+        cb.bp->Query(&cb, box);
+    }
+    // QueryBox's answer, from `near` when it covers the box.
+    template <class Fn>
+    void QueryBoxNear(const Nearby* near, b2Vec2 lo, b2Vec2 hi, Fn&& fn) const {
+        b2AABB q;
+        q.lowerBound = lo;
+        q.upperBound = hi;
+        if (!near || !near->Covers(q)) return QueryBox(lo, hi, std::forward<Fn>(fn));
+        for (const auto& [f, fat] : near->fixtures)
+            if (b2TestOverlap(fat, q)) fn(f);
+    }
+
+    Nearby moveNear;  // MoveCharacter's, kept for its storage
+
+    std::optional<RayHit> CastFirst(const PhysicsWorld& w, const Vec3& from, const Vec3& dir,
+                                    float distance, float radius, const QueryFilter& f,
+                                    const Nearby* near) const;
+
     template <class Fn>
     void QueryBox(b2Vec2 lo, b2Vec2 hi, Fn&& fn) const {
         struct Cb : b2QueryCallback {
@@ -623,6 +670,13 @@ std::vector<RayHit> PhysicsWorld::CircleCastAll(const Vec3& from, const Vec3& di
 
 std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir, float distance,
                                                float radius, const QueryFilter& f) const {
+    return impl_->CastFirst(*this, from, dir, distance, radius, f, nullptr);
+}
+
+std::optional<RayHit> PhysicsWorld::Impl::CastFirst(const PhysicsWorld& w, const Vec3& from,
+                                                    const Vec3& dir, float distance, float radius,
+                                                    const QueryFilter& f,
+                                                    const Nearby* near) const {
     // The first hit of CircleCastAll's order without building and sorting
     // the list: up to 16 hits that sort is a stable insertion sort, so the
     // first hit of least fraction in the order the query met them comes
@@ -638,11 +692,11 @@ std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir
         distance = 0;
     }
     const float r0 = std::max(radius, b2_linearSlop);
-    const auto& I = *impl_;
+    const Impl& I = *this;
     b2Vec2 a = G(from), b = a + distance * d, r(r0, r0);
     std::optional<RayHit> best;
     int hits = 0;
-    I.QueryBox(b2Min(a, b) - r, b2Max(a, b) + r, [&](b2Fixture* fx) {
+    I.QueryBoxNear(near, b2Min(a, b) - r, b2Max(a, b) + r, [&](b2Fixture* fx) {
         const Impl::Slot* s = I.Of(fx);
         if (!s || !I.Accept(*s, f)) return;
         RayHit h;
@@ -657,7 +711,7 @@ std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir
         best = h;
     });
     if (hits > kFew) {
-        auto all = CircleCastAll(from, dir, distance, radius, f);
+        auto all = w.CircleCastAll(from, dir, distance, radius, f);
         return all.front();
     }
     return best;
@@ -677,12 +731,26 @@ uint8_t PhysicsWorld::MoveCharacter(BodyId id, const Vec3& delta, float skin) {
     b2Vec2 pos = xf.p + offset;
     b2Vec2 move = G(delta);
     QueryFilter filter(impl_->matrix.MaskFor(s->layer), false, id);
+    // Every cast of the move stays within its length and the skin of the
+    // start (each slide is at most what is left), so one walk of the tree
+    // serves them all; a cast that reaches out of it walks the tree itself.
+    Impl::Nearby& near = impl_->moveNear;
+    near.fixtures.clear();
+    bool gathered = false;
     for (int iter = 0; iter < 4; ++iter) {
         float len = move.Length();
         if (len < 1e-6f) break;
+        if (!gathered) {
+            const float reach = len + skin + std::max(radius, b2_linearSlop) + 0.05f;
+            b2AABB box;
+            box.lowerBound = pos - b2Vec2(reach, reach);
+            box.upperBound = pos + b2Vec2(reach, reach);
+            impl_->Gather(box, near);
+            gathered = true;
+        }
         b2Vec2 dir = (1.f / len) * move;
-        auto hit =
-            CircleCast(Vec3(pos.x, 0, pos.y), Vec3(dir.x, 0, dir.y), len + skin, radius, filter);
+        auto hit = impl_->CastFirst(*this, Vec3(pos.x, 0, pos.y), Vec3(dir.x, 0, dir.y), len + skin,
+                                    radius, filter, &near);
         if (!hit) {
             pos += move;
             break;
