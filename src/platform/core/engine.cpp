@@ -84,6 +84,7 @@ Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
 Engine::~Engine() {
     tasks_.clear();
     timers_.clear();
+    timerOwners_.clear();
     // Destroy roots (children go with them).
     for (auto* r : Roots()) DestroyImmediate(r);
     objects_.clear();
@@ -354,13 +355,15 @@ void Engine::AddTimer(Component* owner, std::function<void()> fn, float delay, f
     t->interval = interval;
     t->repeat = repeat;
     t->tag = tag;
+    timerOwners_.push_back(t->hasOwner ? t->owner.key() : 0);
     timers_.push_back(std::move(t));
 }
 
 void Engine::CancelTimers(Component* owner, int tag, bool allTags) {
-    Ref<Component> r(owner);
-    for (auto& t : timers_)
-        if (t->hasOwner && t->owner == r && (allTags || t->tag == tag)) t->dead = true;
+    const uint64_t key = Ref<Component>(owner).key();
+    if (key == 0) return;
+    for (size_t i = 0; i < timerOwners_.size(); ++i)
+        if (timerOwners_[i] == key && (allTags || timers_[i]->tag == tag)) timers_[i]->dead = true;
 }
 
 void Engine::RunTimers() {
@@ -383,8 +386,17 @@ void Engine::RunTimers() {
         auto fn = t->fn;
         fn();
     }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }),
-                  timers_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        if (timers_[i]->dead) continue;
+        if (kept != i) {
+            timers_[kept] = std::move(timers_[i]);
+            timerOwners_[kept] = timerOwners_[i];
+        }
+        ++kept;
+    }
+    timers_.resize(kept);
+    timerOwners_.resize(kept);
 }
 
 // ---- routines ----

@@ -124,6 +124,9 @@ class Engine {
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingCompDestroy_;
     std::vector<std::unique_ptr<Timer>> timers_;
+    // Each timer's owner as a Ref key (0: none), beside timers_: cancelling a
+    // component's timers scans these packed keys, not every timer.
+    std::vector<uint64_t> timerOwners_;
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<Hook> hooks_;
     int nextHook_ = 1;
