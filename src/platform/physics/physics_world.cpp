@@ -296,8 +296,34 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
     }
 
     // One sweep against one fixture; false when it is not met.
+    // Whether a circle of `radius` swept from `from` along the unit `dir`
+    // for `distance` stays clear of the fixture by a margin: then Sweep
+    // cannot meet it (it meets a shape only within the two radii and Box2D's
+    // polygon skin, a few millimetres), and the distance tests are skipped.
+    // Most fixtures a query reports are only near the sweep's box.
+    static bool Clear(const b2Fixture* f, const b2Body* body, b2Vec2 from, b2Vec2 dir,
+                      float distance, float radius) {
+        constexpr float kMargin = 0.05f;
+        const b2Shape* shape = f->GetShape();
+        const b2Transform& xf = body->GetTransform();
+        if (shape->GetType() == b2Shape::e_circle) {
+            const b2Vec2 c = b2Mul(xf, static_cast<const b2CircleShape*>(shape)->m_p);
+            const float along = std::clamp(b2Dot(c - from, dir), 0.f, distance);
+            const float reach = shape->m_radius + radius + kMargin;
+            return b2DistanceSquared(c, from + along * dir) > reach * reach;
+        }
+        b2AABB box;
+        shape->ComputeAABB(&box, xf, 0);  // includes the polygon's skin
+        const b2Vec2 to = from + distance * dir, r(radius + kMargin, radius + kMargin);
+        b2AABB path;
+        path.lowerBound = b2Min(from, to) - r;
+        path.upperBound = b2Max(from, to) + r;
+        return !b2TestOverlap(box, path);
+    }
+
     static bool Sweep(const b2Fixture* f, const b2Body* body, b2Vec2 from, b2Vec2 dir,
                       float distance, float radius, RayHit& hit) {
+        if (Clear(f, body, from, dir, distance, radius)) return false;
         b2CircleShape c;
         c.m_radius = radius;
         b2Transform xfB(from, b2Rot(0));
