@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
@@ -189,9 +190,19 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
     // tree is walked depth first, and a box inside another prunes no more
     // than it), so several queries in one place can share one walk while no
     // body moves.
+    struct Near {
+        b2Fixture* fixture;
+        b2AABB fat;
+        // The sweep's distance from `coreFrom` to the fixture, kept for the
+        // next cast from the very same point (a blocked unit slides from
+        // where it stands): it does not depend on the direction.
+        bool coreKnown = false;
+        b2Vec2 coreFrom;
+        b2DistanceOutput core;
+    };
     struct Nearby {
         b2AABB box;
-        std::vector<std::pair<b2Fixture*, b2AABB>> fixtures;
+        std::vector<Near> fixtures;
         bool Covers(const b2AABB& q) const {
             return box.lowerBound.x <= q.lowerBound.x && box.lowerBound.y <= q.lowerBound.y &&
                    q.upperBound.x <= box.upperBound.x && q.upperBound.y <= box.upperBound.y;
@@ -203,7 +214,10 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
             Nearby* out;
             bool QueryCallback(int32 proxy) {
                 auto* p = static_cast<b2FixtureProxy*>(bp->GetUserData(proxy));
-                out->fixtures.emplace_back(p->fixture, bp->GetFatAABB(proxy));
+                Near n;
+                n.fixture = p->fixture;
+                n.fat = bp->GetFatAABB(proxy);
+                out->fixtures.push_back(n);
                 return true;
             }
         } cb;
@@ -213,22 +227,24 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         out.fixtures.clear();
         cb.bp->Query(&cb, box);
     }
-    // QueryBox's answer, from `near` when it covers the box.
+    // QueryBox's answer, from `near` when it covers the box (with each
+    // fixture's entry there; none from the tree).
     template <class Fn>
-    void QueryBoxNear(const Nearby* near, b2Vec2 lo, b2Vec2 hi, Fn&& fn) const {
+    void QueryBoxNear(Nearby* near, b2Vec2 lo, b2Vec2 hi, Fn&& fn) const {
         b2AABB q;
         q.lowerBound = lo;
         q.upperBound = hi;
-        if (!near || !near->Covers(q)) return QueryBox(lo, hi, std::forward<Fn>(fn));
-        for (const auto& [f, fat] : near->fixtures)
-            if (b2TestOverlap(fat, q)) fn(f);
+        if (!near || !near->Covers(q))
+            return QueryBox(lo, hi, [&](b2Fixture* f) { fn(f, static_cast<Near*>(nullptr)); });
+        for (Near& n : near->fixtures)
+            if (b2TestOverlap(n.fat, q)) fn(n.fixture, &n);
     }
 
     Nearby moveNear;  // MoveCharacter's, kept for its storage
 
     std::optional<RayHit> CastFirst(const PhysicsWorld& w, const Vec3& from, const Vec3& dir,
                                     float distance, float radius, const QueryFilter& f,
-                                    const Nearby* near) const;
+                                    Nearby* near) const;
 
     template <class Fn>
     void QueryBox(b2Vec2 lo, b2Vec2 hi, Fn&& fn) const {
@@ -322,7 +338,7 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
     }
 
     static bool Sweep(const b2Fixture* f, const b2Body* body, b2Vec2 from, b2Vec2 dir,
-                      float distance, float radius, RayHit& hit) {
+                      float distance, float radius, RayHit& hit, Near* near = nullptr) {
         if (Clear(f, body, from, dir, distance, radius)) return false;
         b2CircleShape c;
         c.m_radius = radius;
@@ -334,10 +350,19 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         di.transformA = xfA;
         di.transformB = xfB;
         di.useRadii = false;
-        b2SimplexCache cache;
-        cache.count = 0;
         b2DistanceOutput core;
-        b2Distance(&core, &cache, &di);
+        if (near && near->coreKnown && std::memcmp(&near->coreFrom, &from, sizeof from) == 0) {
+            core = near->core;
+        } else {
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2Distance(&core, &cache, &di);
+            if (near) {
+                near->coreKnown = true;
+                near->coreFrom = from;
+                near->core = core;
+            }
+        }
         float reach = f->GetShape()->m_radius + radius;
         if (core.distance < reach) {
             // Already overlapping: a hit at the start unless moving away.
@@ -701,8 +726,7 @@ std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir
 
 std::optional<RayHit> PhysicsWorld::Impl::CastFirst(const PhysicsWorld& w, const Vec3& from,
                                                     const Vec3& dir, float distance, float radius,
-                                                    const QueryFilter& f,
-                                                    const Nearby* near) const {
+                                                    const QueryFilter& f, Nearby* near) const {
     // The first hit of CircleCastAll's order without building and sorting
     // the list: up to 16 hits that sort is a stable insertion sort, so the
     // first hit of least fraction in the order the query met them comes
@@ -722,11 +746,11 @@ std::optional<RayHit> PhysicsWorld::Impl::CastFirst(const PhysicsWorld& w, const
     b2Vec2 a = G(from), b = a + distance * d, r(r0, r0);
     std::optional<RayHit> best;
     int hits = 0;
-    I.QueryBoxNear(near, b2Min(a, b) - r, b2Max(a, b) + r, [&](b2Fixture* fx) {
+    I.QueryBoxNear(near, b2Min(a, b) - r, b2Max(a, b) + r, [&](b2Fixture* fx, Near* n) {
         const Impl::Slot* s = I.Of(fx);
         if (!s || !I.Accept(*s, f)) return;
         RayHit h;
-        if (!Impl::Sweep(fx, s->body, a, d, distance, r0, h)) return;
+        if (!Impl::Sweep(fx, s->body, a, d, distance, r0, h, n)) return;
         ++hits;
         if (best && !(h.fraction < best->fraction)) return;
         h.body = Impl::IdOf(I.KeyOf(*s));
