@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -10,7 +11,8 @@ namespace qv {
 
 namespace {
 Engine* g_engine = nullptr;
-}
+constexpr double kNever = std::numeric_limits<double>::infinity();
+}  // namespace
 
 struct Engine::Timer {
     Ref<Component> owner;
@@ -85,6 +87,7 @@ Engine::~Engine() {
     tasks_.clear();
     timers_.clear();
     timerOwners_.clear();
+    timerDue_.clear();
     // Destroy roots (children go with them).
     for (auto* r : Roots()) DestroyImmediate(r);
     objects_.clear();
@@ -356,6 +359,7 @@ void Engine::AddTimer(Component* owner, std::function<void()> fn, float delay, f
     t->repeat = repeat;
     t->tag = tag;
     timerOwners_.push_back(t->hasOwner ? t->owner.key() : 0);
+    timerDue_.push_back(t->at);
     timers_.push_back(std::move(t));
 }
 
@@ -363,25 +367,34 @@ void Engine::CancelTimers(Component* owner, int tag, bool allTags) {
     const uint64_t key = Ref<Component>(owner).key();
     if (key == 0) return;
     for (size_t i = 0; i < timerOwners_.size(); ++i)
-        if (timerOwners_[i] == key && (allTags || timers_[i]->tag == tag)) timers_[i]->dead = true;
+        if (timerOwners_[i] == key && (allTags || timers_[i]->tag == tag)) {
+            timers_[i]->dead = true;
+            timerDue_[i] = kNever;
+        }
 }
 
 void Engine::RunTimers() {
     for (size_t i = 0; i < timers_.size(); ++i) {
+        // Not due (or dead): passed over on the packed time alone. A timer
+        // whose owner is gone is found dead when it comes due; it would not
+        // have fired either way.
+        if (clock_.time() < timerDue_[i]) continue;
         Timer* t = timers_[i].get();
         if (t->dead) continue;
         if (t->hasOwner && !t->owner) {
             t->dead = true;
+            timerDue_[i] = kNever;
             continue;
         }
-        if (clock_.time() < t->at) continue;
         if (t->repeat) {
             // A zero interval repeats once a frame.
             t->at = t->interval > 0 ? t->at + t->interval : clock_.time() + 1e-9;
             if (t->at <= clock_.time())
                 t->at = clock_.time() + (t->interval > 0 ? t->interval : 1e-9);
+            timerDue_[i] = t->at;
         } else {
             t->dead = true;
+            timerDue_[i] = kNever;
         }
         auto fn = t->fn;
         fn();
@@ -392,11 +405,13 @@ void Engine::RunTimers() {
         if (kept != i) {
             timers_[kept] = std::move(timers_[i]);
             timerOwners_[kept] = timerOwners_[i];
+            timerDue_[kept] = timerDue_[i];
         }
         ++kept;
     }
     timers_.resize(kept);
     timerOwners_.resize(kept);
+    timerDue_.resize(kept);
 }
 
 // ---- routines ----

@@ -124,9 +124,11 @@ class Engine {
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingCompDestroy_;
     std::vector<std::unique_ptr<Timer>> timers_;
-    // Each timer's owner as a Ref key (0: none), beside timers_: cancelling a
-    // component's timers scans these packed keys, not every timer.
+    // Beside timers_, each timer's owner as a Ref key (0: none) and when it
+    // is due (never, once dead): cancelling a component's timers and finding
+    // the due ones scan these packed values, not every timer.
     std::vector<uint64_t> timerOwners_;
+    std::vector<double> timerDue_;
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<Hook> hooks_;
     int nextHook_ = 1;
