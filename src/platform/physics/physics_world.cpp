@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
@@ -351,7 +350,8 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         di.transformB = xfB;
         di.useRadii = false;
         b2DistanceOutput core;
-        if (near && near->coreKnown && std::memcmp(&near->coreFrom, &from, sizeof from) == 0) {
+        if (near && near->coreKnown && FloatBits(near->coreFrom.x) == FloatBits(from.x) &&
+            FloatBits(near->coreFrom.y) == FloatBits(from.y)) {
             core = near->core;
         } else {
             b2SimplexCache cache;
