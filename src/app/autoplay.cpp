@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -480,17 +481,29 @@ bool Autoplay::FromMenu() {
 
 bool Autoplay::InHarmfulGround(const Vec3& at, Vec3& away) const {
     if (GroundBuffMgr::Count() == 0) return false;
-    bool inside = false;
-    away = Vec3(0);
-    for (Buff* b : Shown<Buff>()) {
+    // The shown harmful ground buffs he stands in, picked from every buff
+    // there is rather than by a walk of the scene, then put in the order that
+    // walk meets them (the sum of the ways out depends on it).
+    const Engine& engine = Engine::Get();
+    std::vector<Buff*> in;
+    for (Buff* b : Buff::Existing()) {
         const BuffSD* sd = b->sd;
         if (!b->isOnGround || !sd || sd->type != BuffSD::type_area_hp || sd->arg2 >= 0) continue;
         if (sd->at != BuffSD::at_hero && sd->at != BuffSD::at_both) continue;
+        if (!engine.InShownScene(b)) continue;
+        Vec3 d = at - b->transform().position();
+        d.y = 0;
+        if (glm::length(d) >= sd->arg1 + kGroundMargin) continue;
+        in.push_back(b);
+    }
+    std::sort(in.begin(), in.end(),
+              [&](const Buff* x, const Buff* y) { return engine.SceneOrderLess(x, y); });
+    const bool inside = !in.empty();
+    away = Vec3(0);
+    for (Buff* b : in) {
         Vec3 d = at - b->transform().position();
         d.y = 0;
         const float len = glm::length(d);
-        if (len >= sd->arg1 + kGroundMargin) continue;
-        inside = true;
         away += len > 1e-3f ? d / len : Vec3(1, 0, 0);
     }
     if (inside && glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);

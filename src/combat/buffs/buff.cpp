@@ -40,6 +40,18 @@ void IceLook(Actor& a, bool on) {
 }
 }  // namespace
 
+Buff::Buff() : existingAt_(existing_.size()) {
+    existing_.push_back(this);
+}
+
+Buff::~Buff() {
+    // The last one takes this one's place.
+    Buff* last = existing_.back();
+    existing_[existingAt_] = last;
+    last->existingAt_ = existingAt_;
+    existing_.pop_back();
+}
+
 ColliTriggerReSender* ColliTriggerReSender::get(GameObject* go) {
     if (auto* r = go->GetComponent<ColliTriggerReSender>()) return r;
     return go->AddComponent<ColliTriggerReSender>();

@@ -23,6 +23,13 @@ class Actor;
 class Buff : public Component {
   public:
     QV_COMPONENT(Buff)
+    Buff();
+    ~Buff() override;
+    Buff(const Buff&) = delete;
+    Buff& operator=(const Buff&) = delete;
+    // Every buff that exists, shown or not, in no particular order: a look
+    // for ground buffs that need not walk the whole scene.
+    static const std::vector<Buff*>& Existing() { return existing_; }
     const BuffSD* sd = nullptr;
     Ref<Actor> owner;
     int groundidx = 0;
@@ -68,6 +75,8 @@ class Buff : public Component {
 
     bool ended_ = false;
     std::vector<Ref<Actor>> inArea_;
+    size_t existingAt_ = 0;  // place in existing_
+    static inline std::vector<Buff*> existing_;
 };
 
 // A buff template variant with no behaviour of its own.

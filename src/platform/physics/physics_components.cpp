@@ -186,7 +186,15 @@ void Collider::PushPose(PhysicsWorld& w) {
     if (!t.MovedSince(poseAt_)) return;
     poseAt_ = Transform::Now();
     Vec3 p = t.position();
-    float yaw = YawOf(t);
+    // Units move far more often than they turn: the yaw is read again only
+    // from a rotation that is not the very one it was last read from.
+    const Quat rot = t.rotation();
+    if (!yawKnown_ || !SameBits(rot, yawOf_)) {
+        yawOf_ = rot;
+        yawRead_ = EulerFromQuat(rot).y;
+        yawKnown_ = true;
+    }
+    float yaw = yawRead_;
     if (p != lastPos_ || yaw != lastYaw_) {
         w.SetPose(body_, p, yaw);
         lastPos_ = p;

@@ -92,6 +92,10 @@ class Collider : public Component {
     PhysicsSystem* system_ = nullptr;
     Vec3 lastPos_{0};
     float lastYaw_ = 0;
+    // The world rotation last read for its yaw, and that yaw.
+    Quat yawOf_ = QuatIdentity();
+    float yawRead_ = 0;
+    bool yawKnown_ = false;
     int lastLayer_ = 0;
     uint64_t poseAt_ = 0;  // Transform::Now() when the pose was last pushed
 };

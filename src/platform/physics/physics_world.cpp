@@ -183,6 +183,68 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         return !(f.ignore.valid() && KeyOf(s) == f.ignore.key());
     }
 
+    // The fixtures whose broad-phase boxes meet one box, in the order the
+    // tree query meets them, each with that box. A query inside it meets
+    // exactly those of them whose boxes meet its own, in the same order (the
+    // tree is walked depth first, and a box inside another prunes no more
+    // than it), so several queries in one place can share one walk while no
+    // body moves.
+    struct Near {
+        b2Fixture* fixture;
+        b2AABB fat;
+        // The sweep's distance from `coreFrom` to the fixture, kept for the
+        // next cast from the very same point (a blocked unit slides from
+        // where it stands): it does not depend on the direction.
+        bool coreKnown = false;
+        b2Vec2 coreFrom;
+        b2DistanceOutput core;
+    };
+    struct Nearby {
+        b2AABB box;
+        std::vector<Near> fixtures;
+        bool Covers(const b2AABB& q) const {
+            return box.lowerBound.x <= q.lowerBound.x && box.lowerBound.y <= q.lowerBound.y &&
+                   q.upperBound.x <= box.upperBound.x && q.upperBound.y <= box.upperBound.y;
+        }
+    };
+    void Gather(const b2AABB& box, Nearby& out) const {
+        struct Cb {
+            const b2BroadPhase* bp;
+            Nearby* out;
+            bool QueryCallback(int32 proxy) {
+                auto* p = static_cast<b2FixtureProxy*>(bp->GetUserData(proxy));
+                Near n;
+                n.fixture = p->fixture;
+                n.fat = bp->GetFatAABB(proxy);
+                out->fixtures.push_back(n);
+                return true;
+            }
+        } cb;
+        cb.bp = &world.GetContactManager().m_broadPhase;
+        cb.out = &out;
+        out.box = box;
+        out.fixtures.clear();
+        cb.bp->Query(&cb, box);
+    }
+    // QueryBox's answer, from `near` when it covers the box (with each
+    // fixture's entry there; none from the tree).
+    template <class Fn>
+    void QueryBoxNear(Nearby* near, b2Vec2 lo, b2Vec2 hi, Fn&& fn) const {
+        b2AABB q;
+        q.lowerBound = lo;
+        q.upperBound = hi;
+        if (!near || !near->Covers(q))
+            return QueryBox(lo, hi, [&](b2Fixture* f) { fn(f, static_cast<Near*>(nullptr)); });
+        for (Near& n : near->fixtures)
+            if (b2TestOverlap(n.fat, q)) fn(n.fixture, &n);
+    }
+
+    Nearby moveNear;  // MoveCharacter's, kept for its storage
+
+    std::optional<RayHit> CastFirst(const PhysicsWorld& w, const Vec3& from, const Vec3& dir,
+                                    float distance, float radius, const QueryFilter& f,
+                                    Nearby* near) const;
+
     template <class Fn>
     void QueryBox(b2Vec2 lo, b2Vec2 hi, Fn&& fn) const {
         struct Cb : b2QueryCallback {
@@ -249,8 +311,34 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
     }
 
     // One sweep against one fixture; false when it is not met.
+    // Whether a circle of `radius` swept from `from` along the unit `dir`
+    // for `distance` stays clear of the fixture by a margin: then Sweep
+    // cannot meet it (it meets a shape only within the two radii and Box2D's
+    // polygon skin, a few millimetres), and the distance tests are skipped.
+    // Most fixtures a query reports are only near the sweep's box.
+    static bool Clear(const b2Fixture* f, const b2Body* body, b2Vec2 from, b2Vec2 dir,
+                      float distance, float radius) {
+        constexpr float kMargin = 0.05f;
+        const b2Shape* shape = f->GetShape();
+        const b2Transform& xf = body->GetTransform();
+        if (shape->GetType() == b2Shape::e_circle) {
+            const b2Vec2 c = b2Mul(xf, static_cast<const b2CircleShape*>(shape)->m_p);
+            const float along = std::clamp(b2Dot(c - from, dir), 0.f, distance);
+            const float reach = shape->m_radius + radius + kMargin;
+            return b2DistanceSquared(c, from + along * dir) > reach * reach;
+        }
+        b2AABB box;
+        shape->ComputeAABB(&box, xf, 0);  // includes the polygon's skin
+        const b2Vec2 to = from + distance * dir, r(radius + kMargin, radius + kMargin);
+        b2AABB path;
+        path.lowerBound = b2Min(from, to) - r;
+        path.upperBound = b2Max(from, to) + r;
+        return !b2TestOverlap(box, path);
+    }
+
     static bool Sweep(const b2Fixture* f, const b2Body* body, b2Vec2 from, b2Vec2 dir,
-                      float distance, float radius, RayHit& hit) {
+                      float distance, float radius, RayHit& hit, Near* near = nullptr) {
+        if (Clear(f, body, from, dir, distance, radius)) return false;
         b2CircleShape c;
         c.m_radius = radius;
         b2Transform xfB(from, b2Rot(0));
@@ -261,10 +349,20 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         di.transformA = xfA;
         di.transformB = xfB;
         di.useRadii = false;
-        b2SimplexCache cache;
-        cache.count = 0;
         b2DistanceOutput core;
-        b2Distance(&core, &cache, &di);
+        if (near && near->coreKnown && FloatBits(near->coreFrom.x) == FloatBits(from.x) &&
+            FloatBits(near->coreFrom.y) == FloatBits(from.y)) {
+            core = near->core;
+        } else {
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2Distance(&core, &cache, &di);
+            if (near) {
+                near->coreKnown = true;
+                near->coreFrom = from;
+                near->core = core;
+            }
+        }
         float reach = f->GetShape()->m_radius + radius;
         if (core.distance < reach) {
             // Already overlapping: a hit at the start unless moving away.
@@ -623,6 +721,12 @@ std::vector<RayHit> PhysicsWorld::CircleCastAll(const Vec3& from, const Vec3& di
 
 std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir, float distance,
                                                float radius, const QueryFilter& f) const {
+    return impl_->CastFirst(*this, from, dir, distance, radius, f, nullptr);
+}
+
+std::optional<RayHit> PhysicsWorld::Impl::CastFirst(const PhysicsWorld& w, const Vec3& from,
+                                                    const Vec3& dir, float distance, float radius,
+                                                    const QueryFilter& f, Nearby* near) const {
     // The first hit of CircleCastAll's order without building and sorting
     // the list: up to 16 hits that sort is a stable insertion sort, so the
     // first hit of least fraction in the order the query met them comes
@@ -638,15 +742,15 @@ std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir
         distance = 0;
     }
     const float r0 = std::max(radius, b2_linearSlop);
-    const auto& I = *impl_;
+    const Impl& I = *this;
     b2Vec2 a = G(from), b = a + distance * d, r(r0, r0);
     std::optional<RayHit> best;
     int hits = 0;
-    I.QueryBox(b2Min(a, b) - r, b2Max(a, b) + r, [&](b2Fixture* fx) {
+    I.QueryBoxNear(near, b2Min(a, b) - r, b2Max(a, b) + r, [&](b2Fixture* fx, Near* n) {
         const Impl::Slot* s = I.Of(fx);
         if (!s || !I.Accept(*s, f)) return;
         RayHit h;
-        if (!Impl::Sweep(fx, s->body, a, d, distance, r0, h)) return;
+        if (!Impl::Sweep(fx, s->body, a, d, distance, r0, h, n)) return;
         ++hits;
         if (best && !(h.fraction < best->fraction)) return;
         h.body = Impl::IdOf(I.KeyOf(*s));
@@ -657,7 +761,7 @@ std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir
         best = h;
     });
     if (hits > kFew) {
-        auto all = CircleCastAll(from, dir, distance, radius, f);
+        auto all = w.CircleCastAll(from, dir, distance, radius, f);
         return all.front();
     }
     return best;
@@ -677,12 +781,26 @@ uint8_t PhysicsWorld::MoveCharacter(BodyId id, const Vec3& delta, float skin) {
     b2Vec2 pos = xf.p + offset;
     b2Vec2 move = G(delta);
     QueryFilter filter(impl_->matrix.MaskFor(s->layer), false, id);
+    // Every cast of the move stays within its length and the skin of the
+    // start (each slide is at most what is left), so one walk of the tree
+    // serves them all; a cast that reaches out of it walks the tree itself.
+    Impl::Nearby& near = impl_->moveNear;
+    near.fixtures.clear();
+    bool gathered = false;
     for (int iter = 0; iter < 4; ++iter) {
         float len = move.Length();
         if (len < 1e-6f) break;
+        if (!gathered) {
+            const float reach = len + skin + std::max(radius, b2_linearSlop) + 0.05f;
+            b2AABB box;
+            box.lowerBound = pos - b2Vec2(reach, reach);
+            box.upperBound = pos + b2Vec2(reach, reach);
+            impl_->Gather(box, near);
+            gathered = true;
+        }
         b2Vec2 dir = (1.f / len) * move;
-        auto hit =
-            CircleCast(Vec3(pos.x, 0, pos.y), Vec3(dir.x, 0, dir.y), len + skin, radius, filter);
+        auto hit = impl_->CastFirst(*this, Vec3(pos.x, 0, pos.y), Vec3(dir.x, 0, dir.y), len + skin,
+                                    radius, filter, &near);
         if (!hit) {
             pos += move;
             break;

@@ -315,6 +315,24 @@ std::vector<uint8_t> MakePattern() {
     return px;
 }
 
+// The next mip level of a square RGBA image: each texel the rounded mean of
+// the four it covers.
+std::vector<uint8_t> HalvePattern(const std::vector<uint8_t>& px, int size) {
+    const int half = size / 2;
+    std::vector<uint8_t> out(size_t(half) * size_t(half) * 4);
+    auto at = [&](int x, int y, int c) {
+        return int(px[(size_t(y) * size_t(size) + size_t(x)) * 4 + size_t(c)]);
+    };
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x)
+            for (int c = 0; c < 4; ++c)
+                out[(size_t(y) * size_t(half) + size_t(x)) * 4 + size_t(c)] =
+                    uint8_t((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                             at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) /
+                            4);
+    return out;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -1209,9 +1227,16 @@ bool Renderer::Init() {
         std::vector<uint8_t> px = MakePattern();
         glGenTextures(1, &m.patternTex);
         glBindTexture(GL_TEXTURE_2D, m.patternTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, px.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The mip chain is built here, not by glGenerateMipmap: a software
+        // driver compiles a blit program for that at start-up (80 ms here).
+        int size = kPatternSize;
+        for (int level = 0;; ++level) {
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         px.data());
+            if (size == 1) break;
+            px = HalvePattern(px, size);
+            size /= 2;
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
