@@ -48,7 +48,8 @@ std::optional<Vec3> FrameRoom(const CameraLens& lens, const RoomBox& room, float
     r.up = lens.rotation * Up();
     const Vec3 right = lens.rotation * Right();
     // Pitched only: the screen's rows run across x, its columns along z.
-    if (std::fabs(right.y) > 1e-3f || std::fabs(right.z) > 1e-3f || right.x <= 0) return std::nullopt;
+    if (std::fabs(right.y) > 1e-3f || std::fabs(right.z) > 1e-3f || right.x <= 0)
+        return std::nullopt;
     r.tv = std::tan(0.5f * std::clamp(lens.fovDeg, 1.f, 170.f) * kDeg2Rad);
     r.th = r.tv * lens.aspect;
     if (!r.Hits(-1) || r.fwd.z <= 0) return std::nullopt;

@@ -66,7 +66,8 @@ TEST_F(Frame, AShortRoomIsShownWholeFromItsSouthEdgeAndTheCameraHoldsStill) {
     const RoomBox room{-7, 7, -9, 9, 0};
     const Shot s{540, 960};
     CameraView start = Place(s, room, {0, 0, -7});
-    EXPECT_NEAR(Ground(start, s.w / 2, 0).z, room.zmin, 0.01f) << "the south edge on the bottom row";
+    EXPECT_NEAR(Ground(start, s.w / 2, 0).z, room.zmin, 0.01f)
+        << "the south edge on the bottom row";
     Vec2 north;
     ASSERT_TRUE(WorldToScreen(start, {0, 0, room.zmax}, north));
     EXPECT_LT(north.y, s.h) << "the north edge in view";
