@@ -501,13 +501,15 @@ TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
     ASSERT_EQ(Play("--autoplay 1 --autoplay-stop again", png), 0);
     Picture p;
     ASSERT_TRUE(LoadPng(png, p));
-    // In the walled field (below the top bar and the gate): the target
-    // marker is a strong red, the fast-move disc a pale, bright blue (the
-    // hero a deeper blue, the ground green, the walls and stumps tan and
-    // brown).
+    // In the walled field below the north wall and its red gate (the room
+    // fills the screen from its south wall at the bottom edge up to the
+    // north wall at about a third of the height), down to the hero at the
+    // entrance: the target marker is a strong red, the fast-move disc a
+    // pale, bright blue (the hero a deeper blue, the ground green, the walls
+    // and stumps tan and brown).
     const int red =
-        Count(p, 20, 100, 520, 580, [](int r, int g, int b) { return r > g + 100 && r > b + 100; });
-    const int disc = Count(p, 20, 100, 520, 580, [](int r, int g, int b) {
+        Count(p, 20, 320, 520, 940, [](int r, int g, int b) { return r > g + 100 && r > b + 100; });
+    const int disc = Count(p, 20, 320, 520, 940, [](int r, int g, int b) {
         return b > r + 40 && g > r + 25 && b - g < 60 && g > 170;
     });
     EXPECT_EQ(red, 0) << "target marker pixels";
