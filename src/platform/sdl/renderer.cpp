@@ -87,9 +87,14 @@ float Sun() {
     if (u_shadowOn == 0) return 1.0;
     vec3 p = v_lpos.xyz / v_lpos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One filtered look-up: the sampler compares the four nearest texels and
-    // blends them, which softens the edge over a texel.
-    float s = texture(u_shadow, vec3(p.xy, p.z - 0.002)) * 4.0;
+    // Four filtered look-ups half a texel around the point: each compares
+    // its four nearest texels and blends them, so together they weigh a
+    // 3 x 3 patch (a tent), which softens the edge over two texels.
+    float o = 0.5 * u_shadowTexel, z = p.z - 0.002;
+    float s = texture(u_shadow, vec3(p.xy + vec2(-o, -o), z)) +
+              texture(u_shadow, vec3(p.xy + vec2(o, -o), z)) +
+              texture(u_shadow, vec3(p.xy + vec2(-o, o), z)) +
+              texture(u_shadow, vec3(p.xy + vec2(o, o), z));
     return 1.0 - u_shadowStrength * (1.0 - s * 0.25);
 }
 void main() {
@@ -322,6 +327,11 @@ struct Renderer::Impl {
     GLuint partVao = 0, partQuad = 0, partVbo = 0;
     std::vector<float> parts;  // per particle: centre, size, colour
     GLuint shadowTex = 0, shadowFbo = 0, patternTex = 0;
+    // The frame is drawn into a 4x multisampled framebuffer and resolved into
+    // the window's at the end; where the GL offers fewer samples or will not
+    // make it, straight into the window's (target 0).
+    GLuint msFbo = 0, msColor = 0, msDepth = 0, target = 0;
+    int msW = 0, msH = 0, msSamples = 0;
     glm::mat4 lightVP{1.f};
     bool clipOn = false;  // the clip of the widgets drawn now (screen pixels)
     Rect2 clipPx;
@@ -767,6 +777,52 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
+    void DropTarget() {
+        if (msFbo) glDeleteFramebuffers(1, &msFbo);
+        for (GLuint* rb : {&msColor, &msDepth})
+            if (*rb) glDeleteRenderbuffers(1, rb);
+        msFbo = msColor = msDepth = target = 0;
+        msW = msH = 0;
+    }
+    // Binds the frame's framebuffer for w x h, made anew when the size changes.
+    void BindTarget(int w, int h) {
+        if (msSamples > 0 && (w != msW || h != msH)) {
+            DropTarget();
+            glGenRenderbuffers(1, &msColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples, GL_RGBA8, w, h);
+            glGenRenderbuffers(1, &msDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples, GL_DEPTH24_STENCIL8, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glGenFramebuffers(1, &msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      msColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      msDepth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                log::Info("renderer: no multisampled framebuffer; drawing without multisampling");
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                DropTarget();
+                msSamples = 0;
+            } else {
+                target = msFbo;
+                msW = w;
+                msH = h;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    }
+    // Resolves the multisampled frame into the window's framebuffer.
+    void ResolveTarget(int w, int h) {
+        if (!target) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
     // The sun's view fitted around what the camera sees of the ground (the
     // room in view), padded so casters just outside still throw shadows in.
     glm::mat4 FitSun(const CameraView& cv, Vec3 ld) {
@@ -870,7 +926,7 @@ struct Renderer::Impl {
             ++st->drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
     }
 
@@ -1148,6 +1204,7 @@ Renderer::~Renderer() {
     for (GLuint a : {m_->fxVao, m_->uiVao, m_->partVao}) glDeleteVertexArrays(1, &a);
     for (auto& [f, t] : m_->textures)
         if (t) glDeleteTextures(1, &t);
+    m_->DropTarget();
     if (m_->shadowFbo) glDeleteFramebuffers(1, &m_->shadowFbo);
     if (m_->shadowTex) glDeleteTextures(1, &m_->shadowTex);
     if (m_->patternTex) glDeleteTextures(1, &m_->patternTex);
@@ -1208,6 +1265,11 @@ bool Renderer::Init() {
         m.shadowFbo = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Smooth edges where the GL can sample four times a pixel.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m.msSamples = maxSamples >= 4 ? 4 : 0;
+    log::Info(m.msSamples ? "renderer: 4x multisampling" : "renderer: no multisampling");
     glGenBuffers(1, &m.instVbo);
     for (int p = 0; p < int(gfx::Prim::Count); ++p) {
         gfx::MeshData d = gfx::BuildMesh(gfx::Prim(p));
@@ -1303,6 +1365,12 @@ void Renderer::Render(int w, int h) {
     stats_ = {};
     Timed timed{stats_, +cpuMs, cpuMs()};
     m.st = &stats_;
+    m.BindTarget(w, h);
+    struct Resolve {
+        Impl& m;
+        int w, h;
+        ~Resolve() { m.ResolveTarget(w, h); }
+    } resolve{m, w, h};
     glViewport(0, 0, w, h);
     glDisable(GL_CULL_FACE);
     Camera* cam = Camera::main();

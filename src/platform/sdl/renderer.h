@@ -9,7 +9,10 @@
 // every burst in one instanced draw (soft round spots facing the camera); the
 // canvas pass draws world texts and bars over their objects and then every
 // canvas's Images and Texts in draw order with their CanvasGroup alpha,
-// clipped to their RectMask by the scissor.
+// clipped to their RectMask by the scissor. The frame is drawn 4x
+// multisampled and resolved into the bound framebuffer where the GL offers
+// it (GL_MAX_SAMPLES of 4 or more and a complete multisampled framebuffer),
+// straight into it otherwise.
 // Lifetime: created after the GL context, destroyed before it.
 // Threading: main thread only (the GL context's thread).
 #include <memory>
