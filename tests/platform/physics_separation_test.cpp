@@ -16,8 +16,8 @@ constexpr float kDt = 1.f / 30.f;
 struct Field {
     PhysicsWorld w{GameLayerMatrix()};
     SeparationRule rule = GameSeparation();
-    BodyId Unit(int layer, float x, float z, float r = 0.5f,
-                BodyType type = BodyType::Kinematic, ShapeType shape = ShapeType::Capsule) {
+    BodyId Unit(int layer, float x, float z, float r = 0.5f, BodyType type = BodyType::Kinematic,
+                ShapeType shape = ShapeType::Capsule) {
         BodyDef d;
         d.shape.type = shape;
         d.shape.radius = r;
@@ -39,7 +39,8 @@ TEST(Separation, OverlappingMonstersPartBySizeAndTheHeroHoldsHisGround) {
     Field f;
     // Equal monsters share the overlap; a small one gives way to a big one.
     const BodyId a = f.Unit(layer::Monster, 0, 0), b = f.Unit(layer::Monster, 0.6f, 0);
-    const BodyId small = f.Unit(layer::Monster, 10, 0, 0.25f), big = f.Unit(layer::Monster, 10.5f, 0, 1);
+    const BodyId small = f.Unit(layer::Monster, 10, 0, 0.25f),
+                 big = f.Unit(layer::Monster, 10.5f, 0, 1);
     const BodyId hero = f.Unit(layer::Hero, 20, 0, 0.4f), melee = f.Unit(layer::Monster, 20.5f, 0);
     f.rule.speed = 100;  // no cap here
     std::vector<BodyId> moved;
@@ -90,13 +91,20 @@ TEST(Separation, OnlyRoundSolidMovingUnitsOfTouchingLayersTakePart) {
         bool trigger, parts;
     };
     const Case cases[] = {
-        {"two monsters", layer::Monster, layer::Monster, BodyType::Kinematic, ShapeType::Circle, false, true},
-        {"a pet and a monster", layer::Pet, layer::Monster, BodyType::Dynamic, ShapeType::Capsule, false, true},
-        {"the hero and his pet pass", layer::Hero, layer::Pet, BodyType::Kinematic, ShapeType::Capsule, false, false},
-        {"walls are not units", layer::Wall, layer::Wall, BodyType::Kinematic, ShapeType::Capsule, false, false},
-        {"static bodies stay", layer::Monster, layer::Monster, BodyType::Static, ShapeType::Capsule, false, false},
-        {"boxes stay", layer::Monster, layer::Monster, BodyType::Kinematic, ShapeType::Box, false, false},
-        {"triggers stay", layer::Monster, layer::Monster, BodyType::Kinematic, ShapeType::Capsule, true, false},
+        {"two monsters", layer::Monster, layer::Monster, BodyType::Kinematic, ShapeType::Circle,
+         false, true},
+        {"a pet and a monster", layer::Pet, layer::Monster, BodyType::Dynamic, ShapeType::Capsule,
+         false, true},
+        {"the hero and his pet pass", layer::Hero, layer::Pet, BodyType::Kinematic,
+         ShapeType::Capsule, false, false},
+        {"walls are not units", layer::Wall, layer::Wall, BodyType::Kinematic, ShapeType::Capsule,
+         false, false},
+        {"static bodies stay", layer::Monster, layer::Monster, BodyType::Static, ShapeType::Capsule,
+         false, false},
+        {"boxes stay", layer::Monster, layer::Monster, BodyType::Kinematic, ShapeType::Box, false,
+         false},
+        {"triggers stay", layer::Monster, layer::Monster, BodyType::Kinematic, ShapeType::Capsule,
+         true, false},
     };
     float x = 0;
     for (const Case& c : cases) {
@@ -132,7 +140,8 @@ TEST(Separation, ACrowdPartsTheSameWayEveryTime) {
         for (BodyId id : ids) at.push_back(*f.w.Position(id));
         float closest = 1e9f;
         for (size_t i = 0; i < ids.size(); ++i)
-            for (size_t j = i + 1; j < ids.size(); ++j) closest = std::min(closest, f.Gap(ids[i], ids[j]));
+            for (size_t j = i + 1; j < ids.size(); ++j)
+                closest = std::min(closest, f.Gap(ids[i], ids[j]));
         EXPECT_GT(closest, 0.95f) << "no two still inside each other";
         return at;
     };
