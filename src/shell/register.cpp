@@ -6,7 +6,6 @@
 #include "shell/audio_mgr.h"
 #include "shell/fx/fx_counter.h"
 #include "shell/fx/fx_life.h"
-#include "shell/fx/way_on_arrow.h"
 #include "shell/main.h"
 #include "shell/res_mgr.h"
 #include "shell/small_components.h"
@@ -30,7 +29,6 @@ void RegisterShellComponents() {
     r.Add<TimerHide>();
     r.Add<FxLife>();
     r.Add<FxCounter>();
-    r.Add<WayOnArrow>();
     r.Add<FxFlight>();
     r.Add<IgnoreScale>();
     r.Add<ResetTrailEffPos>();

@@ -1,5 +1,5 @@
 // The way-on arrow's chevrons light in turn toward the door.
-#include "shell/fx/way_on_arrow.h"
+#include "battle/level/way_on_arrow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ TEST(WayOnArrow, TheWaveRunsFromTheFirstChevronToTheLastAndAgain) {
     for (int i = 0; i < n; ++i) {
         const float t = period * (float(i) + 0.55f) / float(n);
         for (int j = 0; j < n; ++j)
-            if (j != i) EXPECT_GT(WayOnArrow::Lit(t, period, i, n), WayOnArrow::Lit(t, period, j, n));
+            if (j != i)
+                EXPECT_GT(WayOnArrow::Lit(t, period, i, n), WayOnArrow::Lit(t, period, j, n));
         EXPECT_NEAR(WayOnArrow::Lit(t, period, i, n), WayOnArrow::Lit(t + 5 * period, period, i, n),
                     1e-4f);
     }

@@ -1,4 +1,4 @@
-#include "shell/fx/way_on_arrow.h"
+#include "battle/level/way_on_arrow.h"
 
 #include <algorithm>
 #include <cmath>
