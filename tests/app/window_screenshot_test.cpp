@@ -513,7 +513,9 @@ TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
         return b > r + 40 && g > r + 25 && b - g < 60 && g > 170;
     });
     EXPECT_EQ(red, 0) << "target marker pixels";
-    EXPECT_EQ(disc, 0) << "fast-move disc pixels";
+    // The hero's hood catches a few pixels of the disc's colour in its rim
+    // light; the disc itself, a metre across, would be thousands.
+    EXPECT_LT(disc, 40) << "fast-move disc pixels";
 }
 
 TEST_F(Window, ThePauseButtonClearsTheExperienceBarOnTallScreens) {

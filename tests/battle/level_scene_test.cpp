@@ -135,6 +135,11 @@ TEST_F(RunWorld, AStaleBakedMeshIsNotTaken) {
     fs::create_directories(dir / "chapter/config");
     fs::copy_file(fs::path(QV_RES_DIR) / "chapter/config/c01.nav.bytes",
                   dir / "chapter/config/c01.nav.bytes", fs::copy_options::overwrite_existing);
+    // The way-on arrow the layout includes.
+    fs::create_directories(dir / "Prefabs/level");
+    fs::copy_file(
+        fs::path(QV_SOURCE_DIR) / "Assets/Game/Resources/Prefabs/level/way_on.prefab.json",
+        dir / "Prefabs/level/way_on.prefab.json", fs::copy_options::overwrite_existing);
     std::ifstream in(std::string(QV_SOURCE_DIR) +
                      "/Assets/Game/Resources/chapter/config/c01.prefab.json");
     Json j = Json::parse(in);
