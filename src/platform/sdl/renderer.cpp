@@ -1265,11 +1265,15 @@ bool Renderer::Init() {
         m.shadowFbo = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Smooth edges where the GL can sample four times a pixel.
-    GLint maxSamples = 0;
+    // Smooth edges where the GL can sample four times a pixel: a window that
+    // is multisampled already (the browser's canvas) is drawn into as it is.
+    GLint maxSamples = 0, windowSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    m.msSamples = maxSamples >= 4 ? 4 : 0;
-    log::Info(m.msSamples ? "renderer: 4x multisampling" : "renderer: no multisampling");
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
+    m.msSamples = (maxSamples >= 4 && windowSamples == 0) ? 4 : 0;
+    log::Info(windowSamples
+                  ? "renderer: the window is multisampled"
+                  : (m.msSamples ? "renderer: 4x multisampling" : "renderer: no multisampling"));
     glGenBuffers(1, &m.instVbo);
     for (int p = 0; p < int(gfx::Prim::Count); ++p) {
         gfx::MeshData d = gfx::BuildMesh(gfx::Prim(p));

@@ -12,7 +12,8 @@
 // clipped to their RectMask by the scissor. The frame is drawn 4x
 // multisampled and resolved into the bound framebuffer where the GL offers
 // it (GL_MAX_SAMPLES of 4 or more and a complete multisampled framebuffer),
-// straight into it otherwise.
+// straight into it otherwise, and straight into a window that is multisampled
+// itself (the browser's antialiased canvas).
 // Lifetime: created after the GL context, destroyed before it.
 // Threading: main thread only (the GL context's thread).
 #include <memory>
