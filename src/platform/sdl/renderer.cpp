@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
@@ -87,15 +88,19 @@ float Sun() {
     if (u_shadowOn == 0) return 1.0;
     vec3 p = v_lpos.xyz / v_lpos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered look-ups half a texel around the point: each compares
-    // its four nearest texels and blends them, so together they weigh a
-    // 3 x 3 patch (a tent), which softens the edge over two texels.
+    // One filtered look-up compares the four nearest texels and blends them,
+    // softening the edge over a texel; four of them half a texel around the
+    // point weigh a 3 x 3 patch (a tent), softening it over two.
     float o = 0.5 * u_shadowTexel, z = p.z - 0.002;
+#if QV_SMOOTH_SHADOW
     float s = texture(u_shadow, vec3(p.xy + vec2(-o, -o), z)) +
               texture(u_shadow, vec3(p.xy + vec2(o, -o), z)) +
               texture(u_shadow, vec3(p.xy + vec2(-o, o), z)) +
               texture(u_shadow, vec3(p.xy + vec2(o, o), z));
     return 1.0 - u_shadowStrength * (1.0 - s * 0.25);
+#else
+    return 1.0 - u_shadowStrength * (1.0 - texture(u_shadow, vec3(p.xy, z)));
+#endif
 }
 void main() {
     if (u_mode == 1) { o_col = v_col; return; }
@@ -332,6 +337,9 @@ struct Renderer::Impl {
     // make it, straight into the window's (target 0).
     GLuint msFbo = 0, msColor = 0, msDepth = 0, target = 0;
     int msW = 0, msH = 0, msSamples = 0;
+    // Smooth edges (multisampling, the four-look-up shadow): on, but off on
+    // a software rasterizer, where they double the frame's cost.
+    bool smooth = true;
     glm::mat4 lightVP{1.f};
     bool clipOn = false;  // the clip of the widgets drawn now (screen pixels)
     Rect2 clipPx;
@@ -1220,9 +1228,31 @@ float AtlasAdvance(char32_t cp, float size) {
 }
 }  // namespace
 
+namespace {
+// Smooth edges unless the GL is a software rasterizer; QUIVRA_SMOOTH_EDGES
+// set to 1 or 0 decides instead (to look at them, or to measure).
+bool SmoothEdges() {
+    if (const char* e = std::getenv("QUIVRA_SMOOTH_EDGES"); e && (*e == '0' || *e == '1'))
+        return *e == '1';
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = r ? r : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (name.find(soft) != std::string::npos) return false;
+    return true;
+}
+}  // namespace
+
 bool Renderer::Init() {
     Impl& m = *m_;
-    m.meshProg = gfx::BuildProgram("mesh", kMeshVs, kMeshFs);
+    m.smooth = SmoothEdges();
+    {
+        // The shadow's look-ups are chosen when the shader is compiled: a
+        // software rasterizer would run both sides of a branch.
+        std::string fs = kMeshFs;
+        fs.insert(fs.find('\n') + 1,
+                  std::string("#define QV_SMOOTH_SHADOW ") + (m.smooth ? "1\n" : "0\n"));
+        m.meshProg = gfx::BuildProgram("mesh", kMeshVs, fs);
+    }
     m.fxProg = gfx::BuildProgram("fx", kFxVs, kFxFs);
     m.uiProg = gfx::BuildProgram("canvas", kUiVs, kUiFs);
     m.shadowProg = gfx::BuildProgram("shadow", kShadowVs, kShadowFs);
@@ -1270,10 +1300,11 @@ bool Renderer::Init() {
     GLint maxSamples = 0, windowSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
-    m.msSamples = (maxSamples >= 4 && windowSamples == 0) ? 4 : 0;
-    log::Info(windowSamples
-                  ? "renderer: the window is multisampled"
-                  : (m.msSamples ? "renderer: 4x multisampling" : "renderer: no multisampling"));
+    m.msSamples = (m.smooth && maxSamples >= 4 && windowSamples == 0) ? 4 : 0;
+    log::Info(std::string("renderer: ") +
+              (windowSamples ? "the window is multisampled"
+                             : (m.msSamples ? "4x multisampling" : "no multisampling")) +
+              (m.smooth ? ", smooth shadow edges" : ", plain shadow edges"));
     glGenBuffers(1, &m.instVbo);
     for (int p = 0; p < int(gfx::Prim::Count); ++p) {
         gfx::MeshData d = gfx::BuildMesh(gfx::Prim(p));
