@@ -600,17 +600,21 @@ TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
     ASSERT_EQ(Play("--autoplay 1 --autoplay-stop again", png), 0);
     Picture p;
     ASSERT_TRUE(LoadPng(png, p));
-    // In the walled field (below the top bar and the gate): the target
-    // marker is a strong red, the fast-move disc a pale, bright blue (the
-    // hero a deeper blue, the ground green, the walls and stumps tan and
-    // brown).
+    // In the walled field below the north wall and its red gate (the room
+    // fills the screen from its south wall at the bottom edge up to the
+    // north wall at about a third of the height), down to the hero at the
+    // entrance: the target marker is a strong red, the fast-move disc a
+    // pale, bright blue (the hero a deeper blue, the ground green, the walls
+    // and stumps tan and brown).
     const int red =
-        Count(p, 20, 100, 520, 580, [](int r, int g, int b) { return r > g + 100 && r > b + 100; });
-    const int disc = Count(p, 20, 100, 520, 580, [](int r, int g, int b) {
+        Count(p, 20, 320, 520, 940, [](int r, int g, int b) { return r > g + 100 && r > b + 100; });
+    const int disc = Count(p, 20, 320, 520, 940, [](int r, int g, int b) {
         return b > r + 40 && g > r + 25 && b - g < 60 && g > 170;
     });
     EXPECT_EQ(red, 0) << "target marker pixels";
-    EXPECT_EQ(disc, 0) << "fast-move disc pixels";
+    // The hero's hood catches a few pixels of the disc's colour in its rim
+    // light; the disc itself, a metre across, would be thousands.
+    EXPECT_LT(disc, 40) << "fast-move disc pixels";
 }
 
 TEST_F(Window, ThePauseButtonClearsTheExperienceBarOnTallScreens) {

@@ -352,20 +352,8 @@ def room(n, last, monsters, theme, rng, piece=None, npc=None):
         g = box("gate", [0, 1, hl + 0.25], [DOOR_W, 2, 0.4], gate_c)
         g["components"].append({"type": "LvlGate"})
         ch.append(g)
-        # shown when the gate opens: the arrow on and a glowing doorway
-        ch.append({"name": "path_arrow", "children": [
-            {"name": "arrow", "pos": [0, 0.05, hl - 1.5], "scale": [0.8, 0.05, 1.6],
-             "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#ffe040ff",
-                             "material": "glow", "castShadow": False}]},
-            {"name": "door_glow", "pos": [0, 0.03, hl + 0.25], "scale": [DOOR_W, 0.04, 0.7],
-             "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#ffd870c0",
-                             "material": "glow", "castShadow": False}]},
-            {"name": "post_l", "pos": [-DOOR_W / 2, 1.1, hl + 0.25], "scale": [0.16, 1.1, 0.16],
-             "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#ffe890ff",
-                             "material": "glow", "castShadow": False}]},
-            {"name": "post_r", "pos": [DOOR_W / 2, 1.1, hl + 0.25], "scale": [0.16, 1.1, 0.16],
-             "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#ffe890ff",
-                             "material": "glow", "castShadow": False}]}]})
+        # shown when the gate opens: chevrons running to the door and its glow
+        ch.append({"name": "path_arrow", "prefab": "Prefabs/level/way_on", "pos": [0, 0, hl]})
     if piece is not None:
         ch.extend(place_piece(piece, obst_c, rng))
     # obstacles: pillars and crates left and right of the middle lane

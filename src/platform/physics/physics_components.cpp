@@ -56,6 +56,19 @@ void PhysicsSystem::Step(float dt) {
         return !c || !world_.Exists(c->body_);
     });
     for (auto& r : colliders_) r->PushPose(world_);
+    if (separation_.layers != 0) {
+        moved_.clear();
+        world_.Separate(separation_, dt, &moved_);
+        if (!moved_.empty())
+            for (auto& r : colliders_) {
+                Collider* c = r.get();
+                if (!c || c->bodyType == BodyType::Static) continue;
+                auto at = std::lower_bound(
+                    moved_.begin(), moved_.end(), c->body_,
+                    [](const BodyId& a, const BodyId& b) { return a.index < b.index; });
+                if (at != moved_.end() && *at == c->body_) c->PullPose(world_);
+            }
+    }
     world_.Simulate(dt);
     for (auto& r : colliders_)
         if (Collider* c = r.get(); c && c->bodyType == BodyType::Dynamic) c->PullPose(world_);

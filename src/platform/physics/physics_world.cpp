@@ -239,7 +239,9 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
             if (b2TestOverlap(n.fat, q)) fn(n.fixture, &n);
     }
 
-    Nearby moveNear;  // MoveCharacter's, kept for its storage
+    Nearby moveNear;  // Slide's, kept for its storage
+    b2Vec2 Slide(const PhysicsWorld& w, b2Vec2 pos, b2Vec2 move, float radius, float skin,
+                 const QueryFilter& filter, uint8_t& flags);
 
     std::optional<RayHit> CastFirst(const PhysicsWorld& w, const Vec3& from, const Vec3& dir,
                                     float distance, float radius, const QueryFilter& f,
@@ -767,24 +769,14 @@ std::optional<RayHit> PhysicsWorld::Impl::CastFirst(const PhysicsWorld& w, const
     return best;
 }
 
-uint8_t PhysicsWorld::MoveCharacter(BodyId id, const Vec3& delta, float skin) {
-    auto* s = impl_->Get(id);
-    if (!s || !Finite(delta) || impl_->world.IsLocked()) return kCollidedNone;
-    uint8_t flags = delta.y < 0 ? kCollidedBelow : kCollidedNone;
-    if (!s->enabled) return flags;
-    skin = std::clamp(std::isfinite(skin) ? skin : 0.01f, 0.f, 0.1f);
-    float radius = s->shape.type == ShapeType::Box
-                       ? 0.5f * std::max(s->shape.size.x, s->shape.size.z)
-                       : s->shape.radius;
-    const b2Transform& xf = s->body->GetTransform();
-    b2Vec2 offset = b2Mul(xf.q, G(s->shape.center));
-    b2Vec2 pos = xf.p + offset;
-    b2Vec2 move = G(delta);
-    QueryFilter filter(impl_->matrix.MaskFor(s->layer), false, id);
-    // Every cast of the move stays within its length and the skin of the
-    // start (each slide is at most what is left), so one walk of the tree
-    // serves them all; a cast that reaches out of it walks the tree itself.
-    Impl::Nearby& near = impl_->moveNear;
+// Moves a circle of `radius` from `pos` by `move`, sliding along what the
+// filter meets; where it stops. Every cast of the move stays within its
+// length and the skin of the start (each slide is at most what is left), so
+// one walk of the tree serves them all; a cast that reaches out of it walks
+// the tree itself.
+b2Vec2 PhysicsWorld::Impl::Slide(const PhysicsWorld& w, b2Vec2 pos, b2Vec2 move, float radius,
+                                 float skin, const QueryFilter& filter, uint8_t& flags) {
+    Nearby& near = moveNear;
     near.fixtures.clear();
     bool gathered = false;
     for (int iter = 0; iter < 4; ++iter) {
@@ -795,12 +787,12 @@ uint8_t PhysicsWorld::MoveCharacter(BodyId id, const Vec3& delta, float skin) {
             b2AABB box;
             box.lowerBound = pos - b2Vec2(reach, reach);
             box.upperBound = pos + b2Vec2(reach, reach);
-            impl_->Gather(box, near);
+            Gather(box, near);
             gathered = true;
         }
         b2Vec2 dir = (1.f / len) * move;
-        auto hit = impl_->CastFirst(*this, Vec3(pos.x, 0, pos.y), Vec3(dir.x, 0, dir.y), len + skin,
-                                    radius, filter, &near);
+        auto hit = CastFirst(w, Vec3(pos.x, 0, pos.y), Vec3(dir.x, 0, dir.y), len + skin, radius,
+                             filter, &near);
         if (!hit) {
             pos += move;
             break;
@@ -814,9 +806,99 @@ uint8_t PhysicsWorld::MoveCharacter(BodyId id, const Vec3& delta, float skin) {
         if (into < 0) rest -= into * n;  // keep the part along the surface
         move = rest;
     }
+    return pos;
+}
+
+uint8_t PhysicsWorld::MoveCharacter(BodyId id, const Vec3& delta, float skin) {
+    auto* s = impl_->Get(id);
+    if (!s || !Finite(delta) || impl_->world.IsLocked()) return kCollidedNone;
+    uint8_t flags = delta.y < 0 ? kCollidedBelow : kCollidedNone;
+    if (!s->enabled) return flags;
+    skin = std::clamp(std::isfinite(skin) ? skin : 0.01f, 0.f, 0.1f);
+    float radius = s->shape.type == ShapeType::Box
+                       ? 0.5f * std::max(s->shape.size.x, s->shape.size.z)
+                       : s->shape.radius;
+    const b2Transform& xf = s->body->GetTransform();
+    b2Vec2 offset = b2Mul(xf.q, G(s->shape.center));
+    QueryFilter filter(impl_->matrix.MaskFor(s->layer), false, id);
+    b2Vec2 pos = impl_->Slide(*this, xf.p + offset, G(delta), radius, skin, filter, flags);
     s->body->SetTransform(pos - offset, s->body->GetAngle());
     s->body->SetAwake(true);
     return flags;
+}
+
+void PhysicsWorld::Separate(const SeparationRule& rule, float dt, std::vector<BodyId>* moved) {
+    auto& I = *impl_;
+    if (rule.layers == 0 || !(dt > 0) || !std::isfinite(dt) || I.world.IsLocked()) return;
+    struct Unit {
+        uint32_t slot;
+        b2Vec2 at, push{0, 0};
+        float r, weight;
+        bool firm;
+    };
+    std::vector<Unit> units;
+    for (uint32_t i = 1; i < I.slots.size(); ++i) {
+        const Impl::Slot& s = I.slots[i];
+        if (!s.body || !s.enabled || s.trigger || s.type == BodyType::Static ||
+            s.shape.type == ShapeType::Box || !(rule.layers & MaskOf(s.layer)))
+            continue;
+        const b2Transform& xf = s.body->GetTransform();
+        const float r = s.shape.radius;
+        units.push_back({i,
+                         xf.p + b2Mul(xf.q, G(s.shape.center)),
+                         {0, 0},
+                         r,
+                         r * r,
+                         (rule.firm & MaskOf(s.layer)) != 0});
+    }
+    if (units.size() < 2) return;
+    // Sweep along x: a pair can overlap only while their x spans do.
+    std::vector<uint32_t> order(units.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const float la = units[a].at.x - units[a].r, lb = units[b].at.x - units[b].r;
+        return la != lb ? la < lb : units[a].slot < units[b].slot;
+    });
+    for (size_t oi = 0; oi < order.size(); ++oi) {
+        Unit& a = units[order[oi]];
+        const float reach = a.at.x + a.r;
+        for (size_t oj = oi + 1; oj < order.size(); ++oj) {
+            Unit& b = units[order[oj]];
+            if (b.at.x - b.r >= reach) break;
+            if (!I.matrix.Collides(I.slots[a.slot].layer, I.slots[b.slot].layer)) continue;
+            const b2Vec2 d = b.at - a.at;
+            const float sum = a.r + b.r, dist2 = b2Dot(d, d);
+            if (dist2 >= sum * sum) continue;
+            const float dist = std::sqrt(dist2);
+            // Two on the same spot part along x, the lower slot to -x.
+            b2Vec2 n(1, 0);
+            if (dist > 1e-5f) n = (1.f / dist) * d;
+            if (dist <= 1e-5f && a.slot > b.slot) n = -n;
+            const float overlap = sum - dist;
+            float shareA = b.weight / (a.weight + b.weight);
+            if (a.firm != b.firm) shareA = a.firm ? 0.f : 1.f;
+            a.push -= (overlap * shareA) * n;
+            b.push += (overlap * (1.f - shareA)) * n;
+        }
+    }
+    const float most = std::max(rule.speed, 0.f) * dt;
+    for (const Unit& u : units) {
+        b2Vec2 push = u.push;
+        const float len = push.Length();
+        if (len < 1e-5f) continue;
+        if (len > most) push *= most / len;
+        Impl::Slot& s = I.slots[u.slot];
+        const BodyId id{u.slot, s.gen};
+        // Units do not stop each other's push; walls and props do.
+        QueryFilter filter(I.matrix.MaskFor(s.layer) & ~rule.layers, false, id);
+        uint8_t flags = 0;
+        const b2Vec2 to = I.Slide(*this, u.at, push, u.r, 0.01f, filter, flags);
+        if ((to - u.at).LengthSquared() < 1e-12f) continue;
+        const b2Transform& xf = s.body->GetTransform();
+        s.body->SetTransform(xf.p + (to - u.at), s.body->GetAngle());
+        s.body->SetAwake(true);
+        if (moved) moved->push_back(id);
+    }
 }
 
 }  // namespace qv

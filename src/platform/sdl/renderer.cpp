@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
@@ -87,10 +88,19 @@ float Sun() {
     if (u_shadowOn == 0) return 1.0;
     vec3 p = v_lpos.xyz / v_lpos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One filtered look-up: the sampler compares the four nearest texels and
-    // blends them, which softens the edge over a texel.
-    float s = texture(u_shadow, vec3(p.xy, p.z - 0.002)) * 4.0;
+    // One filtered look-up compares the four nearest texels and blends them,
+    // softening the edge over a texel; four of them half a texel around the
+    // point weigh a 3 x 3 patch (a tent), softening it over two.
+    float o = 0.5 * u_shadowTexel, z = p.z - 0.002;
+#if QV_SMOOTH_SHADOW
+    float s = texture(u_shadow, vec3(p.xy + vec2(-o, -o), z)) +
+              texture(u_shadow, vec3(p.xy + vec2(o, -o), z)) +
+              texture(u_shadow, vec3(p.xy + vec2(-o, o), z)) +
+              texture(u_shadow, vec3(p.xy + vec2(o, o), z));
     return 1.0 - u_shadowStrength * (1.0 - s * 0.25);
+#else
+    return 1.0 - u_shadowStrength * (1.0 - texture(u_shadow, vec3(p.xy, z)));
+#endif
 }
 void main() {
     if (u_mode == 1) { o_col = v_col; return; }
@@ -340,6 +350,14 @@ struct Renderer::Impl {
     GLuint partVao = 0, partQuad = 0, partVbo = 0;
     std::vector<float> parts;  // per particle: centre, size, colour
     GLuint shadowTex = 0, shadowFbo = 0, patternTex = 0;
+    // The frame is drawn into a 4x multisampled framebuffer and resolved into
+    // the window's at the end; where the GL offers fewer samples or will not
+    // make it, straight into the window's (target 0).
+    GLuint msFbo = 0, msColor = 0, msDepth = 0, target = 0;
+    int msW = 0, msH = 0, msSamples = 0;
+    // Smooth edges (multisampling, the four-look-up shadow): on, but off on
+    // a software rasterizer, where they double the frame's cost.
+    bool smooth = true;
     glm::mat4 lightVP{1.f};
     bool clipOn = false;  // the clip of the widgets drawn now (screen pixels)
     Rect2 clipPx;
@@ -785,6 +803,52 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
+    void DropTarget() {
+        if (msFbo) glDeleteFramebuffers(1, &msFbo);
+        for (GLuint* rb : {&msColor, &msDepth})
+            if (*rb) glDeleteRenderbuffers(1, rb);
+        msFbo = msColor = msDepth = target = 0;
+        msW = msH = 0;
+    }
+    // Binds the frame's framebuffer for w x h, made anew when the size changes.
+    void BindTarget(int w, int h) {
+        if (msSamples > 0 && (w != msW || h != msH)) {
+            DropTarget();
+            glGenRenderbuffers(1, &msColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples, GL_RGBA8, w, h);
+            glGenRenderbuffers(1, &msDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples, GL_DEPTH24_STENCIL8, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glGenFramebuffers(1, &msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      msColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      msDepth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                log::Info("renderer: no multisampled framebuffer; drawing without multisampling");
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                DropTarget();
+                msSamples = 0;
+            } else {
+                target = msFbo;
+                msW = w;
+                msH = h;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    }
+    // Resolves the multisampled frame into the window's framebuffer.
+    void ResolveTarget(int w, int h) {
+        if (!target) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
     // The sun's view fitted around what the camera sees of the ground (the
     // room in view), padded so casters just outside still throw shadows in.
     glm::mat4 FitSun(const CameraView& cv, Vec3 ld) {
@@ -888,7 +952,7 @@ struct Renderer::Impl {
             ++st->drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
     }
 
@@ -1200,6 +1264,7 @@ Renderer::~Renderer() {
     for (GLuint a : {m_->fxVao, m_->uiVao, m_->partVao}) glDeleteVertexArrays(1, &a);
     for (auto& [f, t] : m_->textures)
         if (t) glDeleteTextures(1, &t);
+    m_->DropTarget();
     if (m_->shadowFbo) glDeleteFramebuffers(1, &m_->shadowFbo);
     if (m_->shadowTex) glDeleteTextures(1, &m_->shadowTex);
     if (m_->patternTex) glDeleteTextures(1, &m_->patternTex);
@@ -1215,9 +1280,31 @@ float AtlasAdvance(char32_t cp, float size) {
 }
 }  // namespace
 
+namespace {
+// Smooth edges unless the GL is a software rasterizer; QUIVRA_SMOOTH_EDGES
+// set to 1 or 0 decides instead (to look at them, or to measure).
+bool SmoothEdges() {
+    if (const char* e = std::getenv("QUIVRA_SMOOTH_EDGES"); e && (*e == '0' || *e == '1'))
+        return *e == '1';
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = r ? r : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (name.find(soft) != std::string::npos) return false;
+    return true;
+}
+}  // namespace
+
 bool Renderer::Init() {
     Impl& m = *m_;
-    m.meshProg = gfx::BuildProgram("mesh", kMeshVs, kMeshFs);
+    m.smooth = SmoothEdges();
+    {
+        // The shadow's look-ups are chosen when the shader is compiled: a
+        // software rasterizer would run both sides of a branch.
+        std::string fs = kMeshFs;
+        fs.insert(fs.find('\n') + 1,
+                  std::string("#define QV_SMOOTH_SHADOW ") + (m.smooth ? "1\n" : "0\n"));
+        m.meshProg = gfx::BuildProgram("mesh", kMeshVs, fs);
+    }
     m.fxProg = gfx::BuildProgram("fx", kFxVs, kFxFs);
     m.uiProg = gfx::BuildProgram("canvas", kUiVs, kUiFs);
     m.shadowProg = gfx::BuildProgram("shadow", kShadowVs, kShadowFs);
@@ -1267,6 +1354,16 @@ bool Renderer::Init() {
         m.shadowFbo = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Smooth edges where the GL can sample four times a pixel: a window that
+    // is multisampled already (the browser's canvas) is drawn into as it is.
+    GLint maxSamples = 0, windowSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
+    m.msSamples = (m.smooth && maxSamples >= 4 && windowSamples == 0) ? 4 : 0;
+    log::Info(std::string("renderer: ") +
+              (windowSamples ? "the window is multisampled"
+                             : (m.msSamples ? "4x multisampling" : "no multisampling")) +
+              (m.smooth ? ", smooth shadow edges" : ", plain shadow edges"));
     glGenBuffers(1, &m.instVbo);
     for (int p = 0; p < int(gfx::Prim::Count); ++p) {
         gfx::MeshData d = gfx::BuildMesh(gfx::Prim(p));
@@ -1362,6 +1459,12 @@ void Renderer::Render(int w, int h) {
     stats_ = {};
     Timed timed{stats_, +cpuMs, cpuMs()};
     m.st = &stats_;
+    m.BindTarget(w, h);
+    struct Resolve {
+        Impl& m;
+        int w, h;
+        ~Resolve() { m.ResolveTarget(w, h); }
+    } resolve{m, w, h};
     glViewport(0, 0, w, h);
     glDisable(GL_CULL_FACE);
     Camera* cam = Camera::main();
