@@ -19,7 +19,8 @@
 // air), "buffs" (on the monsters) and "hits" (hit-point losses of any unit);
 // "moved_once", "cast_once" and "hit_once" count the placed monsters that
 // moved, cast and were hit in at least one frame of the run (warm-up included) (the room tops
-// everyone up every 50 frames, so "hit" means below full life since then).
+// everyone up every 50 frames, so "hit" means below full life since then);
+// "digest" is a checksum of every unit's place and hit points at the end.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -303,6 +304,24 @@ void BM_HeavyRoomFrame(benchmark::State& state) {
     state.counters["cast_once"] = cast;
     state.counters["hit_once"] = hit;
     state.counters["hero_alive"] = room.hero->isDead() ? 0 : 1;
+    // Where everyone ended up and how hurt, to the bit (FNV-1a of the
+    // positions and hit points): a change that must not change the fight
+    // keeps it.
+    uint32_t digest = 2166136261u;
+    const auto mix = [&](float f) {
+        for (int k = 0; k < 4; ++k)
+            digest = (digest ^ ((qv::FloatBits(f) >> (8 * k)) & 255u)) * 16777619u;
+    };
+    for (qv::Actor* a : {room.hero}) {
+        const qv::Vec3 p = a->transform().position();
+        mix(p.x), mix(p.z), mix(a->mCurAttri.getv(qv::AAttri::hp));
+    }
+    for (auto& r : room.monsters)
+        if (qv::Actor* m = r.get()) {
+            const qv::Vec3 p = m->transform().position();
+            mix(p.x), mix(p.z), mix(m->mCurAttri.getv(qv::AAttri::hp));
+        }
+    state.counters["digest"] = double(digest);
 }
 BENCHMARK(BM_HeavyRoomFrame)
     ->Name("HeavyRoom")

@@ -28,8 +28,10 @@ ctest --test-dir build-fuzz -L fuzz -j "$(nproc)" --output-on-failure
 # not in the other. About 340 objects: a few minutes on two cores.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release -j "$(nproc)" --target quivra
-# Every test of the game.
+# Every test of the game, each in a process of its own.
 ctest --preset default -j "$(nproc)"
-# bash scripts/test_repeat.sh: back in once its remaining order dependencies are fixed
+# Then every suite in one process, twice over in a shuffled order: a test
+# that leans on what another left behind fails here.
+bash scripts/test_repeat.sh
 # The sanitizer suites (their own build folders).
 bash scripts/sanitize.sh quick

@@ -114,6 +114,7 @@ bool GameSession::Impl::Boot() {
     engine.reset();
     engine = std::make_unique<Engine>();
     physics = std::make_unique<PhysicsSystem>(*engine, GameLayerMatrix());
+    physics->SetSeparation(GameSeparation());
     nav = std::make_unique<NavSystem>(*engine);
     ui::InstallEventSystem(*engine);
     const std::string first = opt.scene.empty() ? "splash" : opt.scene;

@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -246,6 +247,18 @@ void Autoplay::Finish(const char* outcome, int code) {
     phase_ = Phase::Done;
 }
 
+namespace {
+// A finger's press and release at the centre of `rt`.
+void TapCentre(RectTransform* rt) {
+    Vec2 c[4];
+    rt->GetCanvasCorners(c);
+    const Vec2 centre = (c[0] + c[2]) * 0.5f;
+    const Vec2 px = ui::CanvasToScreen(centre, ui::ReferenceOf(rt));
+    input::Push({PointerEvent::Down, kPointer, px});
+    input::Push({PointerEvent::Up, kPointer, px});
+}
+}  // namespace
+
 bool Autoplay::Press(GameObject* button, bool toggle) {
     if (!button || pressCooldown_ > 0) return false;
     pressCooldown_ = 10;
@@ -254,12 +267,16 @@ bool Autoplay::Press(GameObject* button, bool toggle) {
                                   : button->GetComponent<Button>() != nullptr ||
                                         button->GetComponent<PointerListener>() != nullptr;
     if (!rt || !pressable) return false;
-    Vec2 c[4];
-    rt->GetCanvasCorners(c);
-    const Vec2 centre = (c[0] + c[2]) * 0.5f;
-    const Vec2 px = ui::CanvasToScreen(centre, ui::ReferenceOf(rt));
-    input::Push({PointerEvent::Down, kPointer, px});
-    input::Push({PointerEvent::Up, kPointer, px});
+    TapCentre(rt);
+    return true;
+}
+
+bool Autoplay::TapAt(GameObject* g) {
+    if (!g || pressCooldown_ > 0) return false;
+    pressCooldown_ = 10;
+    auto* rt = g->GetComponent<RectTransform>();
+    if (!rt) return false;
+    TapCentre(rt);
     return true;
 }
 
@@ -378,8 +395,9 @@ bool Autoplay::PassMenuScreens() {
     // A notice: the received-items panel goes at a touch, a dialog by its
     // first button.
     if (UIMsgBox* m = UIMsgBox::inst; m && Visible(m->gameObject())) {
-        if (Visible(m->GetItemsBox.get()))
-            Press(m->GetItemsBox.get());
+        // On its title, clear of the slots (a press on a slot names its item).
+        if (GameObject* items = m->GetItemsBox.get(); Visible(items))
+            TapAt(items->Find("title") ? items->Find("title") : items);
         else if (GameObject* ok = FindButton(m->gameObject(), "btn"))
             Press(ok);
         return true;
@@ -469,17 +487,29 @@ bool Autoplay::FromMenu() {
 
 bool Autoplay::InHarmfulGround(const Vec3& at, Vec3& away) const {
     if (GroundBuffMgr::Count() == 0) return false;
-    bool inside = false;
-    away = Vec3(0);
-    for (Buff* b : Shown<Buff>()) {
+    // The shown harmful ground buffs he stands in, picked from every buff
+    // there is rather than by a walk of the scene, then put in the order that
+    // walk meets them (the sum of the ways out depends on it).
+    const Engine& engine = Engine::Get();
+    std::vector<Buff*> in;
+    for (Buff* b : Buff::Existing()) {
         const BuffSD* sd = b->sd;
         if (!b->isOnGround || !sd || sd->type != BuffSD::type_area_hp || sd->arg2 >= 0) continue;
         if (sd->at != BuffSD::at_hero && sd->at != BuffSD::at_both) continue;
+        if (!engine.InShownScene(b)) continue;
+        Vec3 d = at - b->transform().position();
+        d.y = 0;
+        if (glm::length(d) >= sd->arg1 + kGroundMargin) continue;
+        in.push_back(b);
+    }
+    std::sort(in.begin(), in.end(),
+              [&](const Buff* x, const Buff* y) { return engine.SceneOrderLess(x, y); });
+    const bool inside = !in.empty();
+    away = Vec3(0);
+    for (Buff* b : in) {
         Vec3 d = at - b->transform().position();
         d.y = 0;
         const float len = glm::length(d);
-        if (len >= sd->arg1 + kGroundMargin) continue;
-        inside = true;
         away += len > 1e-3f ? d / len : Vec3(1, 0, 0);
     }
     if (inside && glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);

@@ -14,6 +14,7 @@
 #include "battle/perks/battle_ads.h"
 #include "battle/perks/register_perks.h"
 #include "battle/perks/ui_skill_sel.h"
+#include "battle/run/lvls_config.h"
 #include "battle/run/register_run.h"
 #include "battle/run/run_for_combat.h"
 #include "battle/settle/register_settle.h"
@@ -74,6 +75,9 @@ class HeroCamera : public CameraTarget {
         Actor* h = Actor::Hero();
         if (!h || !h->gameObject() || !h->gameObject()->activeInHierarchy()) return std::nullopt;
         return h->transform().position();
+    }
+    std::optional<RoomView> Room(const Vec3& at) override {
+        return LvlsConfig::inst ? LvlsConfig::inst->RoomAround(at) : std::nullopt;
     }
 };
 

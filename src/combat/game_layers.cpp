@@ -53,4 +53,13 @@ LayerMatrix GameLayerMatrix() {
     return m;
 }
 
+SeparationRule GameSeparation() {
+    using namespace layer;
+    SeparationRule r;
+    r.layers = MaskOf(Hero, Monster, Pet);
+    r.firm = MaskOf(Hero);
+    r.speed = 8.f;
+    return r;
+}
+
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "shell/main.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/det_math.h"
@@ -8,6 +9,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/render_components.h"
+#include "platform/core/screen.h"
 #include "shell/camera_target.h"
 #include "shell/play_prefs.h"
 #include "shell/startup_steps.h"
@@ -37,6 +39,7 @@ void Main::Fields(FieldVisitor& v) {
     v.Field("IceMat", IceMat);
     v.Field("camLen", camLen);
     v.Field("camFollowX", camFollowX);
+    v.Field("camRoomMargin", camRoomMargin);
     v.Field("_G", _G);
     v.Field("lookat", lookat);
     v.Field("HitBackAcceleratedSpeed", HitBackAcceleratedSpeed);
@@ -231,6 +234,12 @@ void Main::UpdateCamViewByHero() {
     Vec3 p = *hero + Vec3(0, lookat, 0);
     if (!camFollowX) p.x = 0;
     Vec3 c = p - ct.forward() * camLen;
+    if (auto room = target->Room(*hero)) {
+        const float aspect =
+            float(std::max(screen::Width(), 1)) / float(std::max(screen::Height(), 1));
+        const CameraLens lens{ct.rotation(), cam->fieldOfView, aspect};
+        if (auto framed = FrameRoomView(lens, *room, camRoomMargin, *hero)) c = *framed;
+    }
     if (shake_angle_rt > 0.01f) {
         shake_angle_rt =
             std::max(0.f, shake_angle_rt - Engine::Get().clock().deltaTime() * shake_speed);

@@ -40,7 +40,9 @@ class Main : public Component {
     float camLen = 10;           // camera distance behind the look-at point
     // False: the camera stays on the room's centre line (x 0), so the whole
     // room width stays in view; true: it follows the hero sideways too.
+    // Both only where no room is framed (CameraTarget::Room).
     bool camFollowX = true;
+    float camRoomMargin = 0.5f;           // a framed room shows this much beyond its floor's sides
     float _G = 30;                        // gravity of thrown and falling shots, units/s²
     float lookat = 1.3f;                  // the camera looks this high above the hero
     float HitBackAcceleratedSpeed = 100;  // how fast a knock-back slows, units/s²

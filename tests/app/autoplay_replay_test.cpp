@@ -25,14 +25,15 @@ std::string OutcomeLine(const std::string& out) {
 
 TEST(AutoplayReplay, SeedsPlayTheSameRun) {
     // The hero wears his starting bow and jerkin. A monster that reaches its
-    // range strikes then, not a second after its chase began.
+    // range strikes then, not a second after its chase began. Units push
+    // apart where they overlap, so a melee monster stops at the hero's side.
     const std::vector<std::pair<int, const char*>> want = {
-        {1, "autoplay: win sim=110.6"},  {2, "autoplay: win sim=76.6"},
-        {3, "autoplay: win sim=105.1"},  {4, "autoplay: win sim=91.4"},
-        {5, "autoplay: win sim=98.1"},   {6, "autoplay: win sim=81.1"},
-        {7, "autoplay: win sim=116.6"},  {8, "autoplay: win sim=108.2"},
-        {9, "autoplay: win sim=99.3"},   {10, "autoplay: win sim=108.6"},
-        {11, "autoplay: win sim=120.4"}, {12, "autoplay: win sim=96.5"},
+        {1, "autoplay: win sim=115.8"},  {2, "autoplay: win sim=75.2"},
+        {3, "autoplay: win sim=102.9"},  {4, "autoplay: win sim=110.8"},
+        {5, "autoplay: win sim=102.0"},  {6, "autoplay: win sim=77.6"},
+        {7, "autoplay: win sim=115.3"},  {8, "autoplay: win sim=85.4"},
+        {9, "autoplay: win sim=98.6"},   {10, "autoplay: win sim=109.1"},
+        {11, "autoplay: win sim=118.1"}, {12, "autoplay: win sim=89.7"},
     };
     for (const auto& [seed, line] : want) {
         const std::string dir = TestDir("qv_replay_") + std::to_string(seed);

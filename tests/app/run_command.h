@@ -1,18 +1,14 @@
 #pragma once
 // Runs a shell command for the app tests and collects its output and exit code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "support/built_program.h"
+#include "support/run_command.h"
 
-struct CommandResult {
-    int status = -1;  // exit code, -1 when it did not exit normally
-    std::string out;  // standard output and error together
-};
+using qv::test_support::CommandResult;
 
 // A scratch folder of this test process: tests of other checkouts running at
 // the same time on the machine never share it.
@@ -20,16 +16,9 @@ inline std::string TestDir(const std::string& name) {
     return testing::TempDir() + name + "_" + std::to_string(getpid());
 }
 
+// Standard output and error together.
 inline CommandResult RunCommand(const std::string& cmd) {
-    CommandResult r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return qv::test_support::RunShell(cmd + " 2>&1");
 }
 
 using qv::test_support::BuiltProgram;

@@ -28,6 +28,7 @@
 #include "ui/guide/guide_ui.h"
 #include "ui/guide/register_guide.h"
 #include "ui/guide/ui_guide.h"
+#include "ui/settings/profile_erase.h"
 
 namespace qv {
 namespace {
@@ -63,9 +64,6 @@ class WalkingHint : public ::testing::Test {
         hero->EnterAction<ActAutoAtk>();
     }
     void TearDown() override {
-        Seam<BattleGuide>::provide(nullptr);
-        Seam<SoundOut>::provide(nullptr);
-        Seam<IGuideProgress>::provide(nullptr);
         Actor::hero.reset();
         ctt::table = SdTable();
         Resources::Get().SetRoots(oldRoots_);
@@ -73,6 +71,11 @@ class WalkingHint : public ::testing::Test {
     std::string Tip() { return overlay->Find("view/tipPanel/tip")->GetComponent<Text>()->text; }
     bool Sliding() { return overlay->Find("view/mask/slide")->activeInHierarchy(); }
 
+    // What WireAudio provides is withdrawn when the test ends.
+    ScopedSeam<BattleGuide> guideWired{nullptr};
+    ScopedSeam<SoundOut> soundWired{nullptr};
+    ScopedSeam<IGuideProgress> progressWired{nullptr};
+    ScopedSeam<IProfileErase> eraseWired{nullptr};
     World w;
     GameObject* overlay = nullptr;
     BattleView* view = nullptr;

@@ -14,12 +14,14 @@
 
 #include "app/composition_root.h"
 #include "platform/core/engine.h"
+#include "platform/core/paths.h"
 #include "platform/core/resources.h"
 #include "platform/core/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "shell/static_data_mgr.h"
 
 namespace qv {
 namespace {
@@ -40,6 +42,11 @@ TEST(WidgetSize, EveryTextAndButtonOfEveryScreenIsBigEnoughAtAPhonesSize) {
     Resources::Get().SetRoots({std::string(QV_RES_DIR) + "/"});
     screen::Set(540, 960);
     Engine engine;
+    // Over the shipped tables, as the game builds its screens, whatever an
+    // earlier test of this process left loaded (a screen that reads a text
+    // row of a smaller table would log a missing row).
+    paths::SetResourceDir(QV_RES_DIR);
+    engine.Create("tables")->AddComponent<StaticDataMgr>()->Load(false, "english");
     GameObject* canvas = engine.Create("Canvas");
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<Canvas>()->referenceResolution = Vec2(1080, 1920);
@@ -80,19 +87,13 @@ TEST(WidgetSize, EveryTextAndButtonOfEveryScreenIsBigEnoughAtAPhonesSize) {
         engine.DestroyImmediate(screen);
     }
     Resources::Get().SetRoots(oldRoots);
+    StaticDataMgr::ClearReceivers();
     std::cout << texts << " texts and " << buttons << " buttons measured, " << offenders.size()
               << " too small\n";
     for (const std::string& o : offenders) std::cout << "  " << o << "\n";
     EXPECT_GT(texts, 400);
     EXPECT_GT(buttons, 100);
-    // The sign-in calendar still draws its reward counts and its two claim
-    // buttons inside cells of a 5 x 6 grid too small for them; it waits for
-    // a layout of its own. Nothing else may be too small.
-    std::vector<std::string> unexpected;
-    for (const std::string& o : offenders)
-        if (o.rfind("UI/UIDaySign: UIDaySign/Panel/days/", 0) != 0) unexpected.push_back(o);
-    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
-    EXPECT_LE(offenders.size(), 17u) << "more sign-in widgets too small than before";
+    EXPECT_TRUE(offenders.empty()) << ::testing::PrintToString(offenders);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -355,6 +356,45 @@ TEST_F(Window, BattleRowsAreNeverTheClearColour) {
     }
 }
 
+TEST_F(Window, EachChapterIsAPlaceOfItsOwn) {
+    // Chapters 10, 12 and 14 once shared one look: the forge, the starfall
+    // and the night now differ from each other over most of the screen, and
+    // each room's floor is its own colour.
+    const int chapters[] = {10, 12, 14};
+    std::vector<Picture> shots;
+    for (int c : chapters) {
+        fs::path png = shots_ / ("place_c" + std::to_string(c) + ".png");
+        ASSERT_EQ(Run("--chapter " + std::to_string(c) + " --seconds 3", png), 0) << c;
+        shots.emplace_back();
+        ASSERT_TRUE(LoadPng(png, shots.back())) << c;
+    }
+    auto differing = [](const Picture& a, const Picture& b) {
+        size_t n = 0;
+        for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+            if (std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) +
+                    std::abs(a.rgb[i + 2] - b.rgb[i + 2]) >
+                48)
+                ++n;
+        return double(n) / double(a.rgb.size() / 3);
+    };
+    // The floor in front of the hero: rows 330..420, columns 120..420.
+    auto floor = [](const Picture& p) {
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        for (int y = 330; y < 420; ++y)
+            for (int x = 120; x < 420; ++x, ++n)
+                r += p.at(x, y)[0], g += p.at(x, y)[1], b += p.at(x, y)[2];
+        return std::array<double, 3>{r / n, g / n, b / n};
+    };
+    for (size_t i = 0; i < shots.size(); ++i)
+        for (size_t j = i + 1; j < shots.size(); ++j) {
+            SCOPED_TRACE(std::to_string(chapters[i]) + " and " + std::to_string(chapters[j]));
+            EXPECT_GT(differing(shots[i], shots[j]), 0.5);
+            const auto a = floor(shots[i]), b = floor(shots[j]);
+            EXPECT_GT(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]), 30);
+        }
+}
+
 TEST_F(Window, StartUpShowsTheMenuAndItsPagesOpen) {
     // The menu: the top bar's stamina icon, the easy map, the chapter tab on.
     fs::path png = shots_ / "menu.png";
@@ -410,6 +450,65 @@ TEST_F(Window, AdOffersAreGreyedAndLightNoDotWithoutAVideoService) {
     ASSERT_TRUE(LoadPng(png, p));
     EXPECT_EQ(Count(p, 75, 852, 105, 882, DotPixel), 0) << "the Chests dot";
     EXPECT_GT(Count(p, 182, 852, 212, 882, DotPixel), 100) << "the Bag dot";
+}
+
+// The extent in pixels of the region near a colour inside [x0, x1) x [y0, y1):
+// its bounding box's width and height (0 x 0 when absent).
+std::pair<int, int> Extent(const Picture& p, int x0, int y0, int x1, int y1, int r, int g, int b) {
+    int lx = x1, hx = -1, ly = y1, hy = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* c = p.at(x, y);
+            if (std::abs(c[0] - r) < 8 && std::abs(c[1] - g) < 8 && std::abs(c[2] - b) < 8) {
+                lx = std::min(lx, x), hx = std::max(hx, x);
+                ly = std::min(ly, y), hy = std::max(hy, y);
+            }
+        }
+    return hx < 0 ? std::pair{0, 0} : std::pair{hx - lx + 1, hy - ly + 1};
+}
+
+// The tips a run printed ("tip: TEXT"), in order.
+std::vector<std::string> TipsOf(const fs::path& png) {
+    std::ifstream log(png.string() + ".log");
+    std::vector<std::string> tips;
+    for (std::string line; std::getline(log, line);)
+        if (line.rfind("tip: ", 0) == 0) tips.push_back(line.substr(5));
+    return tips;
+}
+
+TEST_F(Window, TheSignInCalendarFitsAThumbAtAPhonesSize) {
+    // 540 x 960: the day's Claim is a green button of at least 44 x 44
+    // pixels under the calendar, and the first day's cell is a gold tile
+    // with room for its counts (at least 80 x 90 pixels).
+    fs::path png = shots_ / "signin_calendar.png";
+    ASSERT_EQ(Play("--frames 120 --tap daySign", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    const auto claim = Extent(p, 40, 700, 500, 840, 0x3a, 0xa3, 0x5a);
+    EXPECT_GE(claim.first, 44) << "Claim's width";
+    EXPECT_GE(claim.second, 44) << "Claim's height";
+    const auto day1 = Extent(p, 30, 90, 150, 220, 0xc0, 0xa0, 0x3a);
+    EXPECT_GE(day1.first, 80) << "the first day's width";
+    EXPECT_GE(day1.second, 90) << "the first day's height";
+}
+
+TEST_F(Window, EveryTapAnswersLockedStoriesDaysAndReceivedItemsSayWhatTheyAre) {
+    // A locked story, the first-purchase pack's piece, a day of the calendar
+    // and the coins just received are tapped as a finger taps them; each
+    // answers with a tip. The claim
+    // leaves the calendar saying when the next gift comes.
+    fs::path png = shots_ / "taps_answer.png";
+    ASSERT_EQ(Play("--frames 500 --tap events,story_c2_e1,key:back,firstPay,Panel/e,key:back,"
+                   "daySign,CurrentDayClass,sign,rs/s0,key:back",
+                   png),
+              0);
+    EXPECT_EQ(TipsOf(png),
+              (std::vector<std::string>{"Clear chapter 1 to read this story",
+                                        "Rare Starlight Staff", "Day 1: Coins X350", "Coins"}));
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_EQ(Extent(p, 40, 700, 500, 840, 0x3a, 0xa3, 0x5a).first, 0) << "Claim is gone";
+    EXPECT_GT(Share(p, 40, 90, 500, 720, 0x24, 0x30, 0x4a), 0.02) << "the calendar is up";
 }
 
 TEST_F(Window, TheBagTabShowsTheHeroAndHisPetsOverItsPage) {
@@ -501,17 +600,21 @@ TEST_F(Window, NoBattleMarkerIsLeftAfterGivingUp) {
     ASSERT_EQ(Play("--autoplay 1 --autoplay-stop again", png), 0);
     Picture p;
     ASSERT_TRUE(LoadPng(png, p));
-    // In the walled field (below the top bar and the gate): the target
-    // marker is a strong red, the fast-move disc a pale, bright blue (the
-    // hero a deeper blue, the ground green, the walls and stumps tan and
-    // brown).
+    // In the walled field below the north wall and its red gate (the room
+    // fills the screen from its south wall at the bottom edge up to the
+    // north wall at about a third of the height), down to the hero at the
+    // entrance: the target marker is a strong red, the fast-move disc a
+    // pale, bright blue (the hero a deeper blue, the ground green, the walls
+    // and stumps tan and brown).
     const int red =
-        Count(p, 20, 100, 520, 580, [](int r, int g, int b) { return r > g + 100 && r > b + 100; });
-    const int disc = Count(p, 20, 100, 520, 580, [](int r, int g, int b) {
+        Count(p, 20, 320, 520, 940, [](int r, int g, int b) { return r > g + 100 && r > b + 100; });
+    const int disc = Count(p, 20, 320, 520, 940, [](int r, int g, int b) {
         return b > r + 40 && g > r + 25 && b - g < 60 && g > 170;
     });
     EXPECT_EQ(red, 0) << "target marker pixels";
-    EXPECT_EQ(disc, 0) << "fast-move disc pixels";
+    // The hero's hood catches a few pixels of the disc's colour in its rim
+    // light; the disc itself, a metre across, would be thousands.
+    EXPECT_LT(disc, 40) << "fast-move disc pixels";
 }
 
 TEST_F(Window, ThePauseButtonClearsTheExperienceBarOnTallScreens) {

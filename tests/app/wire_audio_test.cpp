@@ -24,6 +24,11 @@ bool Ends(const std::string& s, const std::string& tail) {
 }
 
 TEST(WireAudioSounds, EveryRequestReachesTheAudioManager) {
+    // What WireAudio provides is withdrawn when the test ends, however it ends.
+    ScopedSeam<SoundOut> sound(nullptr);
+    ScopedSeam<BattleGuide> guide(nullptr);
+    ScopedSeam<IGuideProgress> progress(nullptr);
+    ScopedSeam<IProfileErase> erase(nullptr);
     const auto roots = Resources::Get().Roots();
     Resources::Get().SetRoots({std::string(QV_RES_DIR) + "/"});
     auto out = testing::FakeAudioOut::Install();
@@ -50,10 +55,6 @@ TEST(WireAudioSounds, EveryRequestReachesTheAudioManager) {
     for (int i = 0; i < 20; ++i) engine.Frame(0.02f);
     EXPECT_TRUE(Ends(out->music, "music/menu.wav"));
 
-    Seam<SoundOut>::provide(nullptr);
-    Seam<BattleGuide>::provide(nullptr);
-    Seam<IGuideProgress>::provide(nullptr);
-    Seam<IProfileErase>::provide(nullptr);
     AudioOut::Use(nullptr);
     Resources::Get().SetRoots(roots);
 }

@@ -230,11 +230,6 @@ class HudSummon : public HudScreen {
             r.Set("hp", "500");
             return r;
         }());
-        Seam<AllySummons>::provide(&allies);
-    }
-    void TearDown() override {
-        Seam<AllySummons>::provide(nullptr);
-        HudScreen::TearDown();
     }
     struct Bounty : AllySummons {
         std::optional<int> AllyMonster(int row, int mode) override {
@@ -242,6 +237,7 @@ class HudSummon : public HudScreen {
             return mode == 0 ? 6001 : 6999;  // the hard mode's ally has no row
         }
     } allies;
+    ScopedSeam<AllySummons> alliesProvided{&allies};
     void Unused() {}
 };
 

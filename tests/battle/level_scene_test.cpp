@@ -6,6 +6,9 @@
 
 #include "battle/level/lvl_gate.h"
 #include "battle/level/walk_mesh.h"
+#include "battle/level/way_on_arrow.h"
+#include "platform/core/render_components.h"
+#include "platform/ui/camera_math.h"
 #include "run_fixture.h"
 #include "shell/layers.h"
 
@@ -38,6 +41,61 @@ TEST_F(RunWorld, ShippedLayoutsBuildAWalkMeshThroughEveryDoor) {
         EXPECT_EQ(LvlsConfig::inst, nullptr);
         EXPECT_EQ(nav.navigation(), nullptr);
     }
+}
+
+// The camera frames the room the hero is in: chapter 1's rooms at the hero's
+// start show no land beside them on a phone's screen, a corridor is half of
+// each room, and every room's way on is the chevron arrow.
+TEST_F(RunWorld, TheCameraFramesEachShippedRoomAndTheWayOnIsTheChevrons) {
+    GameObject* root = engine.Instantiate(std::string_view("chapter/config/c01"));
+    ASSERT_NE(root, nullptr);
+    LvlsConfig* cfg = root->GetComponent<LvlsConfig>();
+    ASSERT_NE(cfg, nullptr);
+    GameObject* camGo = engine.Create("cam");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->fieldOfView = 40;
+    camGo->transform().setEulerAngles({60, 0, 0});
+    const float w = 540, h = 960;
+    for (int l = 1; l <= cfg->LevelCount(); ++l) {
+        SCOPED_TRACE(l);
+        const Vec3 start = cfg->GetCurLvlBorthPos(l)->transform().position();
+        auto room = cfg->RoomAround(start);
+        ASSERT_TRUE(room);
+        EXPECT_EQ(room->t, 0.f);
+        EXPECT_LE(room->from.zmin, start.z);
+        EXPECT_GE(room->from.zmax, start.z);
+        EXPECT_FLOAT_EQ(room->from.xmax - room->from.xmin, 14.f);
+        auto at = FrameRoomView({camGo->transform().rotation(), 40, w / h}, *room, 0.5f, start);
+        ASSERT_TRUE(at);
+        camGo->transform().setPosition(*at);
+        const CameraView v = MakeCameraView(*cam, w, h);
+        Vec2 s;
+        ASSERT_TRUE(WorldToScreen(v, start, s));
+        EXPECT_GT(s.y, 0) << "the hero on screen";
+        // The screen's side edges, row by row, where they meet the room's floor.
+        for (float py = 0; py <= h; py += 16) {
+            Vec3 o, d;
+            ScreenPointToRay(v, {0, py}, o, d);
+            const Vec3 left = o + d * (-o.y / d.y);
+            if (left.z < room->from.zmin || left.z > room->from.zmax) continue;
+            EXPECT_GE(left.x, room->from.xmin - 0.51f) << "row " << py;
+        }
+        if (l < cfg->LevelCount()) {
+            // Halfway along the corridor to the next room.
+            const float mid =
+                0.5f *
+                (room->from.zmax +
+                 cfg->RoomAround(cfg->GetCurLvlBorthPos(l + 1)->transform().position())->from.zmin);
+            auto between = cfg->RoomAround({0, 0, mid});
+            ASSERT_TRUE(between);
+            EXPECT_NEAR(between->t, 0.5f, 1e-3f);
+            Transform* arrow = cfg->Level(l)->transform().Find("path_arrow");
+            ASSERT_NE(arrow, nullptr);
+            EXPECT_NE(arrow->gameObject()->GetComponent<WayOnArrow>(), nullptr);
+            EXPECT_NE(arrow->Find("chevron2"), nullptr);
+        }
+    }
+    engine.DestroyImmediate(root);
 }
 
 // Every layout of the built resources (packed, with its mesh baked at build
@@ -77,6 +135,11 @@ TEST_F(RunWorld, AStaleBakedMeshIsNotTaken) {
     fs::create_directories(dir / "chapter/config");
     fs::copy_file(fs::path(QV_RES_DIR) / "chapter/config/c01.nav.bytes",
                   dir / "chapter/config/c01.nav.bytes", fs::copy_options::overwrite_existing);
+    // The way-on arrow the layout includes.
+    fs::create_directories(dir / "Prefabs/level");
+    fs::copy_file(
+        fs::path(QV_SOURCE_DIR) / "Assets/Game/Resources/Prefabs/level/way_on.prefab.json",
+        dir / "Prefabs/level/way_on.prefab.json", fs::copy_options::overwrite_existing);
     std::ifstream in(std::string(QV_SOURCE_DIR) +
                      "/Assets/Game/Resources/chapter/config/c01.prefab.json");
     Json j = Json::parse(in);

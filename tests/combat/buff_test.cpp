@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -154,12 +155,21 @@ TEST(Buff, OneGroundBuffPerCellAndKindsThatNeedAUnit) {
     g.eff = std::string(BuffSD::kEffRoot) + "gb_test";
     const BuffSD* row = w.Put(g);
     Actor* hero = w.Unit("hero", Vec3(0), Actor::team_hero);
-    EXPECT_NE(GroundBuffMgr::Add({hero, 0}, row, Vec3(0.21f, 0, 0.05f)), nullptr);
+    const size_t existed = Buff::Existing().size();
+    Buff* first = GroundBuffMgr::Add({hero, 0}, row, Vec3(0.21f, 0, 0.05f));
+    EXPECT_NE(first, nullptr);
     EXPECT_EQ(GroundBuffMgr::Add({hero, 0}, row, Vec3(0.31f, 0, 0.15f)), nullptr);  // same cell
-    EXPECT_NE(GroundBuffMgr::Add({hero, 0}, row, Vec3(0.41f, 0, 0.05f)), nullptr);
+    Buff* second = GroundBuffMgr::Add({hero, 0}, row, Vec3(0.41f, 0, 0.05f));
+    EXPECT_NE(second, nullptr);
     EXPECT_EQ(GroundBuffMgr::Count(), 2u);
+    // Every buff there is, in the list of them until its object goes.
+    const auto& all = Buff::Existing();
+    EXPECT_EQ(all.size(), existed + 2);
+    EXPECT_EQ(std::count(all.begin(), all.end(), first), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), second), 1);
     w.Seconds(1.1f);
     EXPECT_EQ(GroundBuffMgr::Count(), 0u);  // cells freed when the buffs end
+    EXPECT_EQ(Buff::Existing().size(), existed);
     EXPECT_NE(GroundBuffMgr::Add({hero, 0}, row, Vec3(0.21f, 0, 0.05f)), nullptr);
 
     g = Row(2, BuffSD::type_speed, 0, 5, 0.5f);

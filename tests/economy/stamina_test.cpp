@@ -20,13 +20,10 @@ class Stamina : public test_support::MenuWorld {
     void SetUp() override {
         MenuWorld::SetUp();
         UIBuyTiLi::Load(test_support::TBoxesTable());
-        Seam<StaminaCap>::provide(&cap);
         timer = engine.Create("timer")->AddComponent<TiliAddTimer>();
         engine.Frame(kDt);
     }
     void TearDown() override {
-        Seam<StaminaCap>::provide(nullptr);
-        Seam<MenuLinks>::provide(nullptr);
         UIBuyTiLi::sdata.reset();
         MenuWorld::TearDown();
     }
@@ -45,6 +42,7 @@ class Stamina : public test_support::MenuWorld {
     struct Cap : StaminaCap {
         int32_t TiliMax() override { return int32_t(UIBuyTiLi::TiliMax()); }
     } cap;
+    ScopedSeam<StaminaCap> capProvided{&cap};
     struct OnMenu : MenuLinks {
         bool MainMenuVisible() override { return true; }
         void OpenBuyDiamonds() override {}
@@ -133,7 +131,7 @@ TEST_F(Stamina, BuyingWithTooFewDiamondsChangesNothing) {
     EXPECT_EQ(ssd().mTili, 7);
     // On the main menu the same shortage opens the buy-diamonds prompt.
     ClearTip();
-    Seam<MenuLinks>::provide(&onMenu);
+    ScopedSeam<MenuLinks> onTheMenu(&onMenu);
     EXPECT_FALSE(UIBuyTiLi::BuyWithDiamonds());
     EXPECT_EQ(Tip(), "");
     EXPECT_TRUE(UIMsgBox::inst->buyDiamondChkBox->activeInHierarchy());

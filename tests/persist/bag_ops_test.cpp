@@ -47,7 +47,6 @@ class BagTest : public ProfileTest {
             {4011, {{"etype", "3"}, {"quality", "2"}, {"sfactor", "1"}}},
             {9000, {{"etype", "7"}, {"quality", "1"}}},
         }));
-        Seam<IEquipWearer>::provide(&wearer);
         ASSERT_EQ(Load(), 0);
         bag = Role::bag.get();
         // Start from an empty bag and no worn pieces.
@@ -55,10 +54,7 @@ class BagTest : public ProfileTest {
         for (auto& p : bag->equipSlots.native()) p = nullptr;
         wearer.calls.clear();
     }
-    void TearDown() override {
-        Seam<IEquipWearer>::provide(nullptr);
-        ProfileTest::TearDown();
-    }
+    void TearDown() override { ProfileTest::TearDown(); }
     Role::PiecePtr Put(int place, int32_t sid, int32_t lvl = 0) {
         auto p = std::make_shared<dbEquip>(sid, lvl);
         bag->bagEquipSlots[place] = p;
@@ -71,6 +67,7 @@ class BagTest : public ProfileTest {
         return ids;
     }
     FakeWearer wearer;
+    ScopedSeam<IEquipWearer> wearerProvided{&wearer};
     Role::baggage_pd* bag = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,8 +51,6 @@ class ProfileTest : public SaveDirTest {
     void SetUp() override {
         SaveDirTest::SetUp();
         Role::ResetProfile();
-        Seam<StaminaCap>::provide(&cap);
-        Seam<HeroBuilder>::provide(nullptr);
         tipsSeen = UIErrorTip::shown.Scoped([this](const std::string& t) { tips.push_back(t); });
         StaticDataMgr::borthSD = MakeTable({{1,
                                              {{"coin", "100"},
@@ -68,8 +67,6 @@ class ProfileTest : public SaveDirTest {
     }
     void TearDown() override {
         Role::ResetProfile();
-        Seam<StaminaCap>::provide(nullptr);
-        Seam<HeroBuilder>::provide(nullptr);
         tipsSeen.Disconnect();
         SaveDirTest::TearDown();
     }
@@ -95,11 +92,16 @@ class ProfileTest : public SaveDirTest {
     } builder;
     void BuildHeroWith(std::function<bool(const Role::HeroBuild&)> fn) {
         builder.fn = std::move(fn);
-        Seam<HeroBuilder>::provide(&builder);
+        builderProvided.emplace(&builder);
     }
     struct FixedCap : StaminaCap {
         int32_t TiliMax() override { return 30; }
     } cap;
+
+  private:
+    ScopedSeam<StaminaCap> capProvided{&cap};
+    ScopedSeam<HeroBuilder> noBuilder{nullptr};  // until a test gives one
+    std::optional<ScopedSeam<HeroBuilder>> builderProvided;
 };
 
 }  // namespace qv::testing

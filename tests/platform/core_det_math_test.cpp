@@ -3,6 +3,7 @@
 // float functions disagree between x86-64 and ARM64 in the last bit; the ARM64
 // build runs this same test under emulation.
 #include <gtest/gtest.h>
+#include <sleef.h>
 
 #include <cmath>
 #include <cstdint>
@@ -39,6 +40,17 @@ TEST(DetMath, GivesTheSameBitsOnEveryProcessor) {
         {"cos", det::Cos(800.f), 0xbee570f8},
     };
     for (const Case& c : cases) EXPECT_EQ(U(c.got), c.want) << c.what;
+}
+
+// Sine and cosine answer a zero angle without the library, with the bits the
+// library gives (signed zeros too); every other angle is the library's own.
+TEST(DetMath, ZeroAnglesGiveTheLibrarysBits) {
+    for (float x : {0.f, -0.f, 1e-38f, -1e-45f, 0.5f, -3.f, 1e6f}) {
+        EXPECT_EQ(U(det::Sin(x)), U(Sleef_cinz_sinf1_u10purec(x))) << x;
+        EXPECT_EQ(U(det::Cos(x)), U(Sleef_cinz_cosf1_u10purec(x))) << x;
+    }
+    EXPECT_EQ(U(det::Sin(-0.f)), 0x80000000u);
+    EXPECT_EQ(U(det::Cos(-0.f)), 0x3f800000u);
 }
 
 TEST(DetMath, SlerpAndAngleAxisAgreeWithTheRotationsTheyName) {

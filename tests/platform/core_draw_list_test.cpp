@@ -46,6 +46,22 @@ TEST(DrawList, FollowsEnabledPartsOfActiveObjects) {
     EXPECT_EQ(DrawList<MeshRenderer>::Count(), 0u);
 }
 
+// The lists outlive the engine: its end takes every part out of them, those
+// of objects destroyed in the last frame (not yet freed) included.
+TEST(DrawList, TheEngineEndingLeavesNothingBehind) {
+    {
+        Engine engine;
+        engine.Create("kept")->AddComponent<MeshRenderer>();
+        GameObject* gone = engine.Create("gone");
+        gone->AddComponent<MeshRenderer>();
+        engine.Create("child", gone)->AddComponent<MeshRenderer>();
+        engine.Destroy(gone);
+        EXPECT_EQ(DrawList<MeshRenderer>::Count(), 3u);
+    }
+    EXPECT_EQ(DrawList<MeshRenderer>::Count(), 0u);
+    EXPECT_TRUE(Live<MeshRenderer>().empty());
+}
+
 TEST(DrawList, KeepsTheOrderThroughCompaction) {
     Engine engine;
     std::vector<TrailRenderer*> all;

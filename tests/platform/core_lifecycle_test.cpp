@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -165,13 +167,17 @@ TEST(EngineLifecycle, ComponentsWithoutUpdatesStayQuietAndOthersRun) {
     go->AddComponent<Plain>();
     auto* stays = go->AddComponent<Probe>();
     stays->tag = "stays";
+    // A type that inherits its Update from another than Component has one.
+    struct Heir : Probe {};
+    go->AddComponent<Heir>()->tag = "heir";
     e.Frame(0.02f);
     g_log.clear();
     e.DestroyImmediate(gone);
     g_log.clear();
     e.Frame(0.02f);
     e.Frame(0.02f);
-    EXPECT_EQ(g_log, (Log{"stays.Update", "stays.Late", "stays.Update", "stays.Late"}));
+    EXPECT_EQ(g_log, (Log{"stays.Update", "heir.Update", "stays.Late", "heir.Late", "stays.Update",
+                          "heir.Update", "stays.Late", "heir.Late"}));
 }
 
 TEST(EngineTransform, FindByPathAndEulerRoundTrip) {
@@ -188,6 +194,66 @@ TEST(EngineTransform, FindByPathAndEulerRoundTrip) {
         EXPECT_NEAR(back.y, eul.y, 1e-3);
         EXPECT_NEAR(back.z, eul.z, 1e-3);
     }
+}
+
+// A kind that picks its shown instances from its own list must get exactly
+// what a walk of the scene gets, in the walk's order: over a scene of roots
+// with inactive branches, disabled and destroyed parts, moved children and a
+// root marked for destruction.
+TEST(EngineSceneOrder, PickingFromAListGivesTheWalksComponentsInItsOrder) {
+    std::mt19937 rng(5);
+    Engine e;
+    std::vector<GameObject*> objs;
+    std::vector<Probe*> all;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* parent = objs.empty() || rng() % 6 == 0 ? nullptr : objs[rng() % objs.size()];
+        GameObject* g = e.Create("o", parent);
+        objs.push_back(g);
+        for (int k = int(rng() % 3); k > 0; --k) all.push_back(g->AddComponent<Probe>());
+    }
+    for (int i = 0; i < 40; ++i) {
+        GameObject* g = objs[rng() % objs.size()];
+        switch (rng() % 5) {
+            case 0:
+                g->SetActive(false);
+                break;
+            case 1:
+                g->transform().SetAsFirstSibling();
+                break;
+            case 2:
+                e.Destroy(g);  // marked: a root leaves the walk at once
+                break;
+            case 3: {
+                GameObject* p = objs[rng() % objs.size()];
+                g->transform().SetParent(rng() % 4 == 0 ? nullptr : &p->transform());
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    for (int i = 0; i < 40; ++i) all[rng() % all.size()]->setEnabled(false);
+    for (int i = 0; i < 10; ++i) {
+        const size_t k = rng() % all.size();
+        e.DestroyImmediate(all[k]);
+        all.erase(all.begin() + std::ptrdiff_t(k));
+    }
+
+    std::vector<Probe*> walked, found;
+    for (GameObject* r : e.Roots()) {
+        std::vector<Probe*> under;
+        r->GetComponentsInChildren(under);
+        for (Probe* p : under)
+            if (p->isActiveAndEnabled()) walked.push_back(p);
+    }
+    std::shuffle(all.begin(), all.end(), rng);
+    for (Probe* p : all)
+        if (e.InShownScene(p)) found.push_back(p);
+    std::sort(found.begin(), found.end(),
+              [&](const Probe* a, const Probe* b) { return e.SceneOrderLess(a, b); });
+    ASSERT_GT(walked.size(), 100u);
+    ASSERT_LT(walked.size(), all.size());
+    EXPECT_EQ(found, walked);
 }
 
 }  // namespace

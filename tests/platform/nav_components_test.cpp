@@ -45,5 +45,34 @@ TEST(NavComponents, AgentWalksItsObjectAndFollowsTeleports) {
     EXPECT_FALSE(agent->agent()->SetDestination(Vec3(0, 0, 5)));
 }
 
+TEST(NavComponents, APushedAgentKeepsWalkingAndAMovedOneAsksAgain) {
+    NavBuildInput in;
+    in.floors.push_back({Vec3(0), Vec2(10, 16), 0});
+    auto mesh = NavMesh::Build(in);
+    ASSERT_TRUE(mesh);
+    Engine engine;
+    NavSystem nav(engine, mesh.get());
+    GameObject* go = engine.Create("monster");
+    go->transform().setPosition(Vec3(0, 0, -5));
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    agent->params.speed = 5;
+    agent->ApplyParams();
+    ASSERT_TRUE(agent->agent()->SetDestination(Vec3(0, 0, 5)));
+    for (int f = 0; f < 5; ++f) engine.Frame(0.02f);
+    ASSERT_TRUE(agent->agent()->hasPath());
+    // Pushed aside by a neighbour: the same path, and the next step walks on.
+    go->transform().setPosition(go->transform().position() + Vec3(0.2f, 0, 0));
+    const float z = go->transform().position().z;
+    engine.Frame(0.02f);
+    EXPECT_TRUE(agent->agent()->hasPath());
+    EXPECT_FALSE(agent->agent()->pathPending());
+    EXPECT_GT(go->transform().position().z, z);
+    // Carried off: placed anew and its path asked for again.
+    go->transform().setPosition(go->transform().position() + Vec3(-2, 0, 0));
+    nav.Step(0.f);
+    EXPECT_TRUE(agent->agent()->pathPending() || agent->agent()->hasPath());
+    EXPECT_NEAR(agent->agent()->position().x, go->transform().position().x, 1e-3f);
+}
+
 }  // namespace
 }  // namespace qv

@@ -162,7 +162,7 @@ TEST_F(RulesTest, TalentRollGateCandidatesAndTheIdleClock) {
     Role::ssd->SetCurCoin(5000);
 
     Clock clock;
-    Seam<IIdleRewardClock>::provide(&clock);
+    ScopedSeam<IIdleRewardClock> provided(&clock);
     TalentRoll::Land(*InbornSD::At(InbornSD::type_offl - 1, 1));
     EXPECT_EQ(Role::ssd->mInbornLvls.get(7), 1u);
     EXPECT_EQ(clock.started, 1);
@@ -187,7 +187,6 @@ TEST_F(RulesTest, TalentRollGateCandidatesAndTheIdleClock) {
     EXPECT_EQ(TalentRoll::Checked(), TalentRoll::Check::ok);
     EXPECT_TRUE(TalentRoll::CanUpLevel());
     Role::ssd->SetInbornRollCount(2);
-    Seam<IIdleRewardClock>::provide(nullptr);
 }
 
 TEST(InbornTable, RejectsBadRowsAndKeepsTheOldOnes) {

@@ -472,12 +472,12 @@ TEST_F(Menu, APopupOfAPageCoversTheSideButtonsAndTakesTheirTaps) {
 
 TEST_F(Menu, EachChapterHasThePictureOfItsPlaceAndLocksShowTheLockGlyph) {
     // A chapter shows the place its row names (the place its layout is
-    // drawn in), not the themes file's turn of places: chapter 4 is woods.
+    // drawn in), not the themes file's turn of places: chapter 4 is the marsh.
     ChapterSD::table = test_support::ShippedTable("chapters", "english/");
     ASSERT_NE(ChapterSD::Row(4), nullptr);
     EXPECT_EQ(MapView::ChapterPicture(1), "UI/chapters/woods");
     EXPECT_EQ(MapView::ChapterPicture(4), "UI/chapters/" + ChapterSD::Row(4)->Get("theme"));
-    EXPECT_EQ(MapView::ChapterPicture(4), "UI/chapters/woods");
+    EXPECT_EQ(MapView::ChapterPicture(4), "UI/chapters/marsh");
     EXPECT_EQ(MapView::ChapterPicture(10), "UI/chapters/lava");
     EXPECT_EQ(MapView::ChapterPicture(0), "");
     // Each picture is a glyph of the icon font on its place's sky, so a

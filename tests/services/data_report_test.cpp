@@ -33,10 +33,7 @@ struct Analytics : ::testing::Test {
         ASSERT_TRUE(
             DataReport::StartService(std::make_unique<RecordingAnalyticsSink>(events, &key), kKey));
     }
-    void TearDown() override {
-        DataReport::StopService();
-        Seam<IAnalyticsRunInfo>::provide(nullptr);
-    }
+    void TearDown() override { DataReport::StopService(); }
 };
 
 struct Row {
@@ -47,7 +44,7 @@ struct Row {
 
 TEST_F(Analytics, EveryOperationReportsItsEvent) {
     HardMode hard;
-    Seam<IAnalyticsRunInfo>::provide(&hard);
+    ScopedSeam<IAnalyticsRunInfo> provided(&hard);
     using DR = DataReport;
     const std::vector<Row> rows = {
         {"game time", [] { DR::RpGameTime(); }, {{"Event_GameRunTime", {{"time", "30"}}}}},

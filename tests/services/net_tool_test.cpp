@@ -1,40 +1,28 @@
 // quivra-net against a real peer on 127.0.0.1.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
 #include <future>
 #include <string>
 #include <thread>
 
 #include "services/loopback_peer.h"
 #include "support/built_program.h"
+#include "support/run_command.h"
 
 namespace qv {
 namespace {
 
 using test_support::LoopbackPeer;
+using ToolRun = test_support::CommandResult;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the tool with `input` on standard input; `timeout` bounds it.
-ToolRun Tool(const std::string& target, const std::string& input) {
+// Runs the tool with `input` on standard input (`timeout` bounds it); with
+// `errorsToo` what it says on standard error is in `out` as well.
+ToolRun Tool(const std::string& target, const std::string& input, bool errorsToo = false) {
     const std::string cmd = "printf '" + input + "' | timeout 20 " +
                             test_support::BuiltProgram("quivra-net") + " " + target +
-                            " 2>/dev/null";
-    ToolRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+                            (errorsToo ? " 2>&1" : " 2>/dev/null");
+    return test_support::RunShell(cmd);
 }
 
 std::string Target(uint16_t port) {
@@ -69,6 +57,15 @@ TEST(NetTool, SessionErrorsExitWithTheirState) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "state connecting\nstate allright\nstate err_msgsize\n");
     }
+}
+
+TEST(NetTool, AConnectNeverAnsweredGivesUpAfterTheWaitNamingItsState) {
+    test_support::UnansweredLoopbackPort nobody;
+    ToolRun r = Tool("--connect-wait 0.2 " + Target(nobody.port()), "1\\n", true);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out,
+              "state connecting\nquivra-net: no answer to the connect after 0.2 s (state "
+              "connecting)\n");
 }
 
 TEST(NetTool, QuietPeerEndsTheRunAfterTwoSeconds) {
@@ -113,6 +110,11 @@ TEST(NetTool, AHalfReceivedFrameIsWaitedForAndOneCutOffIsReported) {
 TEST(NetTool, BadArgumentsAndLines) {
     EXPECT_EQ(Tool("127.0.0.1", "").status, 2);
     EXPECT_EQ(Tool("127.0.0.1:99999", "").status, 2);
+    for (const char* wait : {"0", "-1", "x", "1e9", "nan", ""}) {
+        SCOPED_TRACE(wait);
+        EXPECT_EQ(Tool(std::string("--connect-wait '") + wait + "' 127.0.0.1:1", "").status, 2);
+    }
+    EXPECT_EQ(Tool("--connect-wait 127.0.0.1:1", "").status, 2) << "the seconds are missing";
     LoopbackPeer peer;
     ToolRun r = Tool(Target(peer.port()), "5000\\nxyz\\n3 abc\\n4 zz\\n6 01\\n");
     EXPECT_EQ(r.status, 2) << r.out;

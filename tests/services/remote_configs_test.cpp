@@ -253,14 +253,7 @@ struct FakeRecord : IAbTestRecord {
 
 struct AbDraw : Configs {
     FakeRecord rec;
-    void SetUp() override {
-        Configs::SetUp();
-        Seam<IAbTestRecord>::provide(&rec);
-    }
-    void TearDown() override {
-        Seam<IAbTestRecord>::provide(nullptr);
-        Configs::TearDown();
-    }
+    ScopedSeam<IAbTestRecord> recProvided{&rec};
     void Use(const char* text) {
         std::string err;
         RemoteConfigs::msConfig = ParseConfigs(text, err);

@@ -125,18 +125,15 @@ struct CameraFixture : MainFixture {
         c->setTag("MainCamera");
         c->transform().setLocalEulerAngles({45, 0, 0});
         cam = c->AddComponent<Camera>();
-        Seam<CameraTarget>::provide(&target);
         Main::CtrlCamEnable = true;
     }
-    void TearDown() override {
-        Seam<CameraTarget>::provide(nullptr);
-        Main::CtrlCamEnable = true;
-    }
+    void TearDown() override { Main::CtrlCamEnable = true; }
     struct FollowHero : CameraTarget {
         Vec3* at;
         explicit FollowHero(Vec3* p) : at(p) {}
         std::optional<Vec3> Position() override { return *at; }
     } target{&hero};
+    ScopedSeam<CameraTarget> targetProvided{&target};
 };
 
 TEST_F(CameraFixture, FollowsTheHeroAlongItsOwnForward) {

@@ -1,15 +1,16 @@
 // quivra-pack end to end: a JSON template packs and prints back as the same
 // tree; a broken or unreadable input fails with a reason and writes nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "support/built_program.h"
+#include "support/run_command.h"
 
 namespace {
 
@@ -35,14 +36,9 @@ class PackTool : public ::testing::Test {
     }
     ToolRun Tool(const std::string& args) {
         const std::string err = (dir_ / "stderr.txt").string();
-        const std::string cmd =
-            QV_RUN_PREFIX + std::string(QV_BIN_DIR) + "/quivra-pack " + args + " 2>" + err;
-        ToolRun r{};
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        const auto run = qv::test_support::RunShell(qv::test_support::BuiltProgram("quivra-pack") +
+                                                    " " + args + " 2>" + err);
+        ToolRun r{run.status, run.out, {}};
         std::ifstream e(err);
         std::stringstream s;
         s << e.rdbuf();

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "support/built_program.h"
+#include "support/run_command.h"
 
 namespace {
 
@@ -46,16 +45,9 @@ class TablesTool : public ::testing::Test {
     }
     ToolRun Tool(const std::string& args) {
         std::string err = (dir_ / "stderr.txt").string();
-        std::string cmd =
-            qv::test_support::BuiltProgram("quivra-tables") + " " + args + " 2>" + err;
-        ToolRun r{};
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-        int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        r.err = Read(err);
-        return r;
+        const auto run = qv::test_support::RunShell(
+            qv::test_support::BuiltProgram("quivra-tables") + " " + args + " 2>" + err);
+        return {run.status, run.out, Read(err)};
     }
 
     fs::path dir_;

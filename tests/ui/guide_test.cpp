@@ -29,14 +29,10 @@ class Guide : public testing::NoticeTest {
         NoticeTest::SetUp();
         RegisterGuideComponents();
         canvas->AddComponent<RectTransform>();
-        Seam<IGuideProgress>::provide(&progress);
         overlay = Load("UI/UIGuide");
         guide = overlay->GetComponent<UIGuide>();
     }
-    void TearDown() override {
-        Seam<IGuideProgress>::provide(nullptr);
-        NoticeTest::TearDown();
-    }
+    void TearDown() override { NoticeTest::TearDown(); }
     // An inactive widget of 200 x 100 at (300, -400) carrying a mark.
     GuideUI* Mark(int id, int step, const std::string& tip, float ds, int taptype = 0) {
         GameObject* w = engine.Create("button", canvas);
@@ -61,6 +57,7 @@ class Guide : public testing::NoticeTest {
     bool Active(const char* path) { return overlay->Find(path)->activeInHierarchy(); }
 
     FakeProgress progress;
+    ScopedSeam<IGuideProgress> progressProvided{&progress};
     GameObject* overlay = nullptr;
     UIGuide* guide = nullptr;
 };
@@ -144,7 +141,7 @@ TEST_F(Guide, DelayedShowWaitsAndIsDroppedWhenItsMarkHides) {
 }
 
 TEST_F(Guide, WithoutAProfileEveryStepShowsAndNothingIsKept) {
-    Seam<IGuideProgress>::provide(nullptr);
+    ScopedSeam<IGuideProgress> noProfile(nullptr);
     GuideUI* g = Mark(0, 1, "Tap", 0);
     for (int i = 0; i < 2; ++i) {
         g->gameObject()->SetActive(true);

@@ -60,7 +60,6 @@ class Settings : public testing::NoticeTest {
         mgr = engine.Create("audio")->AddComponent<AudioMgr>();
         data = engine.Create("data")->AddComponent<StaticDataMgr>();
         data->Init(false);
-        Seam<IProfileErase>::provide(&erase);
         box = Load("UI/UIMsgBox");
         tip = Load("UI/UIErrorTip");
         screenGO = Load("UI/UISetting");
@@ -69,7 +68,6 @@ class Settings : public testing::NoticeTest {
         errors.clear();
     }
     void TearDown() override {
-        Seam<IProfileErase>::provide(nullptr);
         UIMsgBox::OnChkBtnClose = true;
         AudioMgr::ResetSwitches();
         AudioOut::Use(nullptr);
@@ -97,6 +95,7 @@ class Settings : public testing::NoticeTest {
     AudioMgr* mgr = nullptr;
     StaticDataMgr* data = nullptr;
     CountingErase erase;
+    ScopedSeam<IProfileErase> eraseProvided{&erase};
     GameObject *box = nullptr, *tip = nullptr, *screenGO = nullptr;
     UISettingScreen* screen = nullptr;
 };
@@ -157,6 +156,21 @@ TEST_F(Settings, FrameCapChoosesThirtyFiftyOrSixtyAndTheRateInForceIsLit) {
     EXPECT_TRUE(On("Panel/fpsRow/fps50/sel"));
     EXPECT_FALSE(On("Panel/fpsRow/fps60/sel"));
     EXPECT_EQ(engine.clock().targetFrameRate(), 50);
+}
+
+TEST_F(Settings, EveryChoiceIsOnDiskAtOnceWithoutAQuit) {
+    // A phone may end the game without a quit: what the store read back from
+    // its file (nothing saved it otherwise) is what the player chose.
+    UISettingScreen::Open();
+    for (const char* b : {"Panel/soundRow/sound", "Panel/musicRow/music", "Panel/shakeRow/shake",
+                          "Panel/fpsRow/fps30", "Panel/leftHandRow/leftHand"})
+        Click(F(b));
+    Prefs::Get().Reload();
+    EXPECT_FALSE(PlayPrefs::Sound());
+    EXPECT_FALSE(PlayPrefs::Music());
+    EXPECT_FALSE(PlayPrefs::ScreenShake());
+    EXPECT_EQ(PlayPrefs::FrameCap(), 30);
+    EXPECT_TRUE(PlayPrefs::LeftHanded());
 }
 
 TEST_F(Settings, LanguageListNeverDuplicatesAndTheSameLanguageChangesNothing) {

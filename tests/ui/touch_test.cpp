@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/ui_fixture.h"
-#include "shell/sound_out.h"
+#include "support/counting_sound.h"
 #include "ui/touch/click_close.h"
 #include "ui/touch/image_gray_show.h"
 #include "ui/touch/pointer_click_el.h"
@@ -12,15 +12,6 @@
 
 namespace qv {
 namespace {
-
-struct Beep : SoundOut {
-    int plays = 0;
-    void PlayEffect(const std::string&) override {}
-    void PlayButton() override { ++plays; }
-    void PlayPage() override {}
-    void PlayPickup() override {}
-    void PlayMusic(const std::string&) override {}
-};
 
 class Touch : public testing::UiWorld {
   protected:
@@ -56,14 +47,13 @@ TEST_F(Touch, ClickCloseAndTouchHideHideTheirObject) {
 }
 
 TEST_F(Touch, TouchScaleShrinksOverATenthOfARealSecondEvenWhilePaused) {
-    Beep beep;
-    Seam<SoundOut>::provide(&beep);
+    test_support::CountingSound beep;
     GameObject* w = Rect("w", nullptr, Vec2(0), Vec2(200, 200));
     w->AddComponent<TouchScale>();
     engine.Frame(0.02f);
     engine.clock().setTimeScale(0);
     es.Process({PointerEvent::Down, -1, centre});
-    EXPECT_EQ(beep.plays, 1);
+    EXPECT_EQ(beep.buttons, 1);
     Frames(0.04f);
     EXPECT_NEAR(w->transform().localScale().x, 1 - 0.1f * 0.4f, 1e-4f);
     Frames(0.2f);
@@ -71,7 +61,6 @@ TEST_F(Touch, TouchScaleShrinksOverATenthOfARealSecondEvenWhilePaused) {
     es.Process({PointerEvent::Up, -1, centre});
     EXPECT_FLOAT_EQ(w->transform().localScale().x, 1.f);
     engine.clock().setTimeScale(1);
-    Seam<SoundOut>::provide(nullptr);
 }
 
 TEST_F(Touch, ImageGrayShowFadesInOverItsDuration) {

@@ -12,6 +12,8 @@ first-chapters unit) are written too. Rows of other chapters are kept as they
 are, and a second run writes the same files.
 
 Run from the repository root:  python3 tools/content/chapter_monsters.py
+then tools/content/monster_looks.py, which draws the fifth monsters' bodies
+(and every other monster's) in their place's style.
 """
 import json
 import os
@@ -80,6 +82,15 @@ EFFECTS = {
     "crypt": {"bullet": "bullet_shadow", "shard": "bullet_shard", "slash": "slash_claw",
               "fall": "ice_fall", "born": "born_ice", "tint": "#7a46b0"},
 }
+# The places of later chapters fight with the effects of the place each grew
+# from: a marsh and a jungle throw spores like the woods, a gorge burns like
+# the dunes, mines and sky isles freeze like the ice halls, the starfall and
+# the night burn like the forge, ruins and the void cast shadows like the
+# crypt.
+for _place, _like in (("marsh", "woods"), ("jungle", "woods"), ("canyon", "desert"),
+                      ("mine", "ice"), ("sky", "ice"), ("starfall", "lava"), ("night", "lava"),
+                      ("ruins", "crypt"), ("void", "crypt")):
+    EFFECTS[_place] = EFFECTS[_like]
 BULLETS = {"bullet_spore", "bullet_fire", "bullet_frost", "bullet_shadow"}
 SHARDS = {"bullet_seed", "bullet_ember", "bullet_shard"}
 SLASHES = {"slash_claw", "slash_fire", "slash_frost"}

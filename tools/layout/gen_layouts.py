@@ -131,9 +131,15 @@ def capped(walls, cap_c):
 
 def prop(kind, colors, name, x, z, rng):
     """One piece of scenery outside the walls, built from primitives."""
-    a, b, c = colors
+    a, b, c = colors[:3]
+    d = colors[3] if len(colors) > 3 else c
     s = rng.uniform(0.8, 1.4)
     parts = []
+
+    def part(name, pos, scale, color, mesh="box", rot=None, material=None):
+        parts.append(box(name, pos, scale, color, solid=False, mesh=mesh, rot=rot,
+                         material=material))
+
     if kind == "trees":
         parts.append(box("trunk", [0, 0.6 * s, 0], [0.35 * s, 0.6 * s, 0.35 * s], c, solid=False,
                          mesh="cylinder"))
@@ -163,6 +169,115 @@ def prop(kind, colors, name, x, z, rng):
                          mesh="sphere"))
         parts.append(box("ember", [0, 0.05, 0], [0.9 * s, 0.1, 0.9 * s], b, solid=False,
                          mesh="cylinder", material="glow"))
+    elif kind == "reeds":  # a clump of cattails, now and then a bog pool or a dead stump
+        r = rng.random()
+        if r < 0.3:
+            part("pool", [0, 0.02, 0], [2.6 * s, 0.02, 1.8 * s], c, mesh="cylinder")
+            part("pad", [0.4 * s, 0.05, 0.2 * s], [0.5, 0.02, 0.5], a, mesh="cylinder")
+        elif r < 0.45:
+            part("stump", [0, 0.4 * s, 0], [0.6 * s, 0.4 * s, 0.6 * s], d, mesh="cylinder")
+            part("snag", [0.15 * s, 0.95 * s, 0], [0.14 * s, 0.45 * s, 0.14 * s], d, mesh="cylinder",
+                 rot=[0, 0, -25])
+        else:
+            for k in range(3):
+                h = rng.uniform(0.9, 1.6) * s
+                x, z = rng.uniform(-0.45, 0.45), rng.uniform(-0.45, 0.45)
+                part("reed%d" % k, [x, h / 2, z], [0.08, h / 2, 0.08], a, mesh="cylinder")
+                part("tail%d" % k, [x, h, z], [0.16, 0.22, 0.16], b, mesh="capsule")
+    elif kind == "mesas":  # banded rock towers, a lightning scar on the ground
+        h = rng.uniform(1.2, 3.2) * s
+        part("base", [0, h * 0.3, 0], [1.9 * s, h * 0.6, 1.6 * s], a)
+        part("band", [0.1 * s, h * 0.75, 0], [1.5 * s, h * 0.3, 1.3 * s], b)
+        part("top", [0.1 * s, h * 0.95, 0], [1.7 * s, 0.12 * s, 1.45 * s], a)
+        if rng.random() < 0.3:
+            part("scar", [1.4 * s, 0.02, 0], [0.18, 0.02, 1.4 * s], c, rot=[0, 35, 0],
+                 material="glow")
+    elif kind == "columns":  # broken columns, a fallen drum, a brazier
+        r = rng.random()
+        if r < 0.25:
+            part("drum", [0, 0.4 * s, 0], [0.8 * s, 0.9 * s, 0.8 * s], a, mesh="cylinder",
+                 rot=[90, 0, 0])
+            part("block", [0.9 * s, 0.25 * s, 0.3 * s], [0.7 * s, 0.5 * s, 0.6 * s], b, rot=[0, 20, 0])
+        else:
+            h = rng.uniform(0.8, 2.6) * s
+            part("plinth", [0, 0.15 * s, 0], [1.0 * s, 0.3 * s, 1.0 * s], b)
+            part("shaft", [0, 0.3 * s + h / 2, 0], [0.7 * s, h / 2, 0.7 * s], a, mesh="cylinder")
+            if r > 0.8:
+                part("flame", [0, 0.5 * s + h, 0], [0.45 * s, 0.45 * s, 0.45 * s], c, mesh="sphere",
+                     material="glow")
+    elif kind == "ore":  # glowing crystal clusters, a timber prop of the galleries
+        if rng.random() < 0.3:
+            part("postL", [-0.8 * s, 1.1 * s, 0], [0.22 * s, 1.1 * s, 0.22 * s], c)
+            part("postR", [0.8 * s, 1.1 * s, 0], [0.22 * s, 1.1 * s, 0.22 * s], c)
+            part("beam", [0, 2.25 * s, 0], [2.0 * s, 0.25 * s, 0.3 * s], c)
+        else:
+            glow = a if rng.random() < 0.6 else b
+            part("rock", [0, 0.2 * s, 0], [1.4 * s, 0.6 * s, 1.2 * s], d, mesh="sphere")
+            for k in range(3):
+                h = rng.uniform(0.7, 1.6) * s
+                part("gem%d" % k, [rng.uniform(-0.4, 0.4), 0.2 * s + h / 2, rng.uniform(-0.4, 0.4)],
+                     [0.35 * s, h, 0.35 * s], glow, mesh="cone",
+                     rot=[rng.uniform(-20, 20), 0, rng.uniform(-20, 20)], material="glow")
+    elif kind == "jungle":  # tall trunks under round canopies, ferns, poison caps
+        r = rng.random()
+        if r < 0.55:
+            h = rng.uniform(2.0, 3.4) * s
+            part("trunk", [0, h / 2, 0], [0.4 * s, h / 2, 0.4 * s], d, mesh="cylinder")
+            part("canopy", [0, h + 0.3 * s, 0], [2.4 * s, 1.2 * s, 2.4 * s], a, mesh="sphere")
+            part("canopy2", [0.5 * s, h + 0.8 * s, 0.2 * s], [1.4 * s, 0.9 * s, 1.4 * s], b,
+                 mesh="sphere")
+        elif r < 0.8:
+            part("fern", [0, 0.35 * s, 0], [1.8 * s, 0.7 * s, 1.8 * s], b, mesh="cone")
+            part("fern2", [0.3 * s, 0.5 * s, 0.2 * s], [1.1 * s, 1.0 * s, 1.1 * s], a, mesh="cone")
+        else:
+            part("stalk", [0, 0.4 * s, 0], [0.22 * s, 0.4 * s, 0.22 * s], "#e8e0c8ff",
+                 mesh="cylinder")
+            part("cap", [0, 0.85 * s, 0], [1.1 * s, 0.45 * s, 1.1 * s], c, mesh="sphere")
+    elif kind == "clouds":  # cloud banks on the sky's floor, small floating isles
+        if rng.random() < 0.65:
+            for k in range(3):
+                w = rng.uniform(1.0, 1.8) * s
+                part("puff%d" % k, [(k - 1) * 0.8 * s, 0.2 * s + rng.uniform(0, 0.3), rng.uniform(-0.3, 0.3)],
+                     [w, w * 0.6, w], a if k != 1 else b, mesh="sphere")
+        else:
+            y = rng.uniform(1.0, 2.4)
+            part("rock", [0, y - 0.6 * s, 0], [1.4 * s, 1.2 * s, 1.4 * s], d, mesh="cone",
+                 rot=[180, 0, 0])
+            part("turf", [0, y + 0.02, 0], [1.5 * s, 0.16 * s, 1.5 * s], c, mesh="cylinder")
+            part("cloud", [0.3 * s, y - 1.1 * s, 0], [1.2 * s, 0.5 * s, 1.0 * s], a, mesh="sphere")
+    elif kind == "meteors":  # craters round burning stones, fallen star shards
+        if rng.random() < 0.6:
+            part("crater", [0, 0.03, 0], [2.6 * s, 0.04, 2.6 * s], a, mesh="cylinder")
+            part("stone", [0, 0.35 * s, 0], [0.9 * s, 0.7 * s, 0.8 * s], "#2a2220ff", mesh="sphere")
+            part("heat", [0.1 * s, 0.55 * s, 0.1 * s], [0.45 * s, 0.4 * s, 0.45 * s], b, mesh="sphere",
+                 material="glow")
+        else:
+            for k in range(2):
+                h = rng.uniform(0.6, 1.3) * s
+                part("shard%d" % k, [(k - 0.5) * 0.6 * s, h / 2, 0], [0.3 * s, h, 0.3 * s], c,
+                     mesh="cone", rot=[rng.uniform(-30, 30), 0, rng.uniform(-30, 30)],
+                     material="glow")
+    elif kind == "rifts":  # stone cubes adrift in the air, glowing tears
+        if rng.random() < 0.6:
+            for k in range(2):
+                w = rng.uniform(0.5, 1.1) * s
+                part("cube%d" % k, [rng.uniform(-0.6, 0.6), rng.uniform(0.8, 2.6), rng.uniform(-0.6, 0.6)],
+                     [w, w, w], a, rot=[rng.uniform(0, 90), rng.uniform(0, 90), rng.uniform(0, 90)])
+        else:
+            h = rng.uniform(1.6, 3.0) * s
+            part("tear", [0, h / 2, 0], [0.35 * s, h, 0.12 * s], b if rng.random() < 0.6 else c,
+                 mesh="cone", material="glow")
+            part("foot", [0, 0.05, 0], [1.2 * s, 0.1, 1.2 * s], a, mesh="cylinder")
+    elif kind == "spires":  # black obelisks, lanterns of pale fire
+        if rng.random() < 0.6:
+            h = rng.uniform(2.2, 4.2) * s
+            part("spire", [0, h / 2, 0], [0.6 * s, h, 0.6 * s], a)
+            part("tip", [0, h + 0.3 * s, 0], [0.62 * s, 0.6 * s, 0.62 * s], a, mesh="cone")
+            part("rune", [0, h * 0.6, 0.31 * s], [0.2 * s, 0.35 * s, 0.02], c, material="glow")
+        else:
+            part("post", [0, 0.9 * s, 0], [0.12 * s, 0.9 * s, 0.12 * s], a, mesh="cylinder")
+            part("lamp", [0, 1.95 * s, 0], [0.42 * s, 0.42 * s, 0.42 * s], b, mesh="sphere",
+                 material="glow")
     else:  # graves
         parts.append(box("stone", [0, 0.5 * s, 0], [0.8 * s, 1.0 * s, 0.25 * s], a, solid=False))
         parts.append(box("top", [0, 1.0 * s, 0], [0.8 * s, 0.25 * s, 0.25 * s], a, solid=False,
@@ -237,20 +352,8 @@ def room(n, last, monsters, theme, rng, piece=None, npc=None):
         g = box("gate", [0, 1, hl + 0.25], [DOOR_W, 2, 0.4], gate_c)
         g["components"].append({"type": "LvlGate"})
         ch.append(g)
-        # shown when the gate opens: the arrow on and a glowing doorway
-        ch.append({"name": "path_arrow", "children": [
-            {"name": "arrow", "pos": [0, 0.05, hl - 1.5], "scale": [0.8, 0.05, 1.6],
-             "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#ffe040ff",
-                             "material": "glow", "castShadow": False}]},
-            {"name": "door_glow", "pos": [0, 0.03, hl + 0.25], "scale": [DOOR_W, 0.04, 0.7],
-             "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#ffd870c0",
-                             "material": "glow", "castShadow": False}]},
-            {"name": "post_l", "pos": [-DOOR_W / 2, 1.1, hl + 0.25], "scale": [0.16, 1.1, 0.16],
-             "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#ffe890ff",
-                             "material": "glow", "castShadow": False}]},
-            {"name": "post_r", "pos": [DOOR_W / 2, 1.1, hl + 0.25], "scale": [0.16, 1.1, 0.16],
-             "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#ffe890ff",
-                             "material": "glow", "castShadow": False}]}]})
+        # shown when the gate opens: chevrons running to the door and its glow
+        ch.append({"name": "path_arrow", "prefab": "Prefabs/level/way_on", "pos": [0, 0, hl]})
     if piece is not None:
         ch.extend(place_piece(piece, obst_c, rng))
     # obstacles: pillars and crates left and right of the middle lane

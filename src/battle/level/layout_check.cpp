@@ -75,31 +75,129 @@ bool ParsePlaceholderId(const std::string& name, int& id) {
     return r.ec == std::errc() && r.ptr == last;
 }
 
+namespace {
+// Collects the report's errors as "where: what".
+struct Errors {
+    LayoutReport& rep;
+    void operator()(const std::string& where, const std::string& what) const {
+        rep.errors.push_back(where.empty() ? what : where + ": " + what);
+    }
+};
+
+// The root's children named as whole numbers, by number; misnamed and
+// repeated ones are reported.
+std::map<int, const Json*> LevelNodes(const Json& root, const Errors& err) {
+    std::map<int, const Json*> levels;
+    const Json* ch = Children(root);
+    if (!ch) return levels;
+    for (const Json& c : *ch) {
+        const std::string name = NameOf(c);
+        int n = 0;
+        auto r = num::from_chars(name.data(), name.data() + name.size(), n);
+        if (name.empty() || r.ec != std::errc() || r.ptr != name.data() + name.size()) continue;
+        if (n < 1 || std::to_string(n) != name) {
+            err("level \"" + name + "\"", "level names are 1, 2, 3, ...");
+            continue;
+        }
+        if (!levels.emplace(n, &c).second) err("level " + name, "appears twice");
+    }
+    return levels;
+}
+
+// The "monsters" placeholders; the last level needs a boss among them.
+void CheckMonsters(const Json& lvl, const std::string& where, bool last, const LayoutIds& ids,
+                   const Errors& err) {
+    const Json* monsters = Child(lvl, "monsters");
+    const Json* mch = monsters ? Children(*monsters) : nullptr;
+    bool boss = false;
+    if (!monsters) {
+        err(where, "no \"monsters\" object");
+    } else if (!mch || mch->empty()) {
+        err(where, "\"monsters\" holds no placeholder");
+    } else {
+        for (const Json& p : *mch) {
+            int id = 0;
+            const std::string pn = NameOf(p);
+            if (!ParsePlaceholderId(pn, id)) {
+                err(where, "placeholder \"" + pn + "\" is not a monster id");
+                continue;
+            }
+            if (ids.monster && !ids.monster(id))
+                err(where, "monster " + std::to_string(id) + " is not in the monster table");
+            if (ids.boss && ids.boss(id)) boss = true;
+        }
+    }
+    if (last && ids.boss && !boss) err(where, "the last level has no boss");
+}
+
+// The way in: entrance volumes or a "feiji" carrier, and for level 1 the
+// chapter's starting point.
+void CheckEntrances(const Json& lvl, const std::string& where, int n, const Errors& err) {
+    std::vector<const Json*> entrances;
+    FindAll(lvl, "LvlEnterTrigger", entrances);
+    const Json* feiji = Child(lvl, "feiji");
+    if (feiji && !Component(*feiji, "LvlPlaneTrigger"))
+        err(where, "\"feiji\" has no LvlPlaneTrigger");
+    if (entrances.empty() && !feiji) err(where, "no entrance with LvlEnterTrigger");
+    for (const Json* e : entrances)
+        if (!IsTriggerVolume(*e))
+            err(where, "entrance \"" + NameOf(*e) + "\" has no trigger collider");
+    if (n == 1 && !Child(lvl, "enterPoint") && !feiji)
+        err(where, "no \"enterPoint\" (or \"feiji\") for the chapter start");
+}
+
+// The LvlConfig; every level but the last opens a gate and shows the way on.
+void CheckConfig(const Json& root, const Json& lvl, const std::string& where, bool last,
+                 const Errors& err) {
+    const Json* cfg = Component(lvl, "LvlConfig");
+    if (!cfg) {
+        err(where, "no LvlConfig");
+        return;
+    }
+    if (last) return;
+    auto gates = cfg->find("LvlCmptOpenGate");
+    int found = 0;
+    if (gates != cfg->end() && gates->is_array()) {
+        for (const Json& g : *gates) {
+            const std::string path = g.is_string() ? g.get<std::string>() : "";
+            const Json* gn = Resolve(root, path);
+            if (!gn)
+                err(where, "gate \"" + path + "\" not found");
+            else if (!Component(*gn, "LvlGate"))
+                err(where, "gate \"" + path + "\" has no LvlGate");
+            else
+                ++found;
+        }
+    }
+    if (found == 0) err(where, "LvlConfig opens no gate");
+    if (!Child(lvl, "path_arrow") && !cfg->contains("nextLvlArrawEff"))
+        err(where, "no \"path_arrow\"");
+}
+
+void CheckNpcs(const Json& lvl, const std::string& where, const LayoutIds& ids, const Errors& err) {
+    const Json* npc = Child(lvl, "npc");
+    if (!npc || !Children(*npc)) return;
+    for (const Json& p : *Children(*npc)) {
+        int id = 0;
+        const std::string pn = NameOf(p);
+        if (!ParsePlaceholderId(pn, id))
+            err(where, "npc placeholder \"" + pn + "\" is not an NPC id");
+        else if (ids.npc && !ids.npc(id))
+            err(where, "npc " + std::to_string(id) + " is not in the NPC table");
+    }
+}
+}  // namespace
+
 LayoutReport CheckLayout(const Json& root, const LayoutIds& ids) {
     LayoutReport rep;
-    auto err = [&](const std::string& where, const std::string& what) {
-        rep.errors.push_back(where.empty() ? what : where + ": " + what);
-    };
+    const Errors err{rep};
     if (!root.is_object()) {
         err("", "layout is not an object");
         return rep;
     }
     if (!Component(root, "LvlsConfig")) err("", "root has no LvlsConfig");
 
-    std::map<int, const Json*> levels;
-    if (const Json* ch = Children(root)) {
-        for (const Json& c : *ch) {
-            const std::string name = NameOf(c);
-            int n = 0;
-            auto r = num::from_chars(name.data(), name.data() + name.size(), n);
-            if (name.empty() || r.ec != std::errc() || r.ptr != name.data() + name.size()) continue;
-            if (n < 1 || std::to_string(n) != name) {
-                err("level \"" + name + "\"", "level names are 1, 2, 3, ...");
-                continue;
-            }
-            if (!levels.emplace(n, &c).second) err("level " + name, "appears twice");
-        }
-    }
+    std::map<int, const Json*> levels = LevelNodes(root, err);
     int count = 0;
     while (levels.count(count + 1)) ++count;
     rep.levels = count;
@@ -113,74 +211,10 @@ LayoutReport CheckLayout(const Json& root, const LayoutIds& ids) {
         const Json& lvl = *levels[n];
         const std::string where = "level " + std::to_string(n);
         const bool last = n == count;
-
-        const Json* monsters = Child(lvl, "monsters");
-        const Json* mch = monsters ? Children(*monsters) : nullptr;
-        bool boss = false;
-        if (!monsters) {
-            err(where, "no \"monsters\" object");
-        } else if (!mch || mch->empty()) {
-            err(where, "\"monsters\" holds no placeholder");
-        } else {
-            for (const Json& p : *mch) {
-                int id = 0;
-                const std::string pn = NameOf(p);
-                if (!ParsePlaceholderId(pn, id)) {
-                    err(where, "placeholder \"" + pn + "\" is not a monster id");
-                    continue;
-                }
-                if (ids.monster && !ids.monster(id))
-                    err(where, "monster " + std::to_string(id) + " is not in the monster table");
-                if (ids.boss && ids.boss(id)) boss = true;
-            }
-        }
-        if (last && ids.boss && !boss) err(where, "the last level has no boss");
-
-        std::vector<const Json*> entrances;
-        FindAll(lvl, "LvlEnterTrigger", entrances);
-        const Json* feiji = Child(lvl, "feiji");
-        if (feiji && !Component(*feiji, "LvlPlaneTrigger"))
-            err(where, "\"feiji\" has no LvlPlaneTrigger");
-        if (entrances.empty() && !feiji) err(where, "no entrance with LvlEnterTrigger");
-        for (const Json* e : entrances)
-            if (!IsTriggerVolume(*e))
-                err(where, "entrance \"" + NameOf(*e) + "\" has no trigger collider");
-        if (n == 1 && !Child(lvl, "enterPoint") && !feiji)
-            err(where, "no \"enterPoint\" (or \"feiji\") for the chapter start");
-
-        const Json* cfg = Component(lvl, "LvlConfig");
-        if (!cfg) {
-            err(where, "no LvlConfig");
-        } else if (!last) {
-            auto gates = cfg->find("LvlCmptOpenGate");
-            int found = 0;
-            if (gates != cfg->end() && gates->is_array()) {
-                for (const Json& g : *gates) {
-                    const std::string path = g.is_string() ? g.get<std::string>() : "";
-                    const Json* gn = Resolve(root, path);
-                    if (!gn)
-                        err(where, "gate \"" + path + "\" not found");
-                    else if (!Component(*gn, "LvlGate"))
-                        err(where, "gate \"" + path + "\" has no LvlGate");
-                    else
-                        ++found;
-                }
-            }
-            if (found == 0) err(where, "LvlConfig opens no gate");
-            if (!Child(lvl, "path_arrow") && !cfg->contains("nextLvlArrawEff"))
-                err(where, "no \"path_arrow\"");
-        }
-
-        if (const Json* npc = Child(lvl, "npc"); npc && Children(*npc)) {
-            for (const Json& p : *Children(*npc)) {
-                int id = 0;
-                const std::string pn = NameOf(p);
-                if (!ParsePlaceholderId(pn, id))
-                    err(where, "npc placeholder \"" + pn + "\" is not an NPC id");
-                else if (ids.npc && !ids.npc(id))
-                    err(where, "npc " + std::to_string(id) + " is not in the NPC table");
-            }
-        }
+        CheckMonsters(lvl, where, last, ids, err);
+        CheckEntrances(lvl, where, n, err);
+        CheckConfig(root, lvl, where, last, err);
+        CheckNpcs(lvl, where, ids, err);
     }
     return rep;
 }

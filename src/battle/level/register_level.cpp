@@ -5,6 +5,7 @@
 #include "battle/level/lvl_triggers.h"
 #include "battle/level/npc.h"
 #include "battle/level/walk_mesh.h"
+#include "battle/level/way_on_arrow.h"
 #include "platform/core/registry.h"
 
 namespace qv {
@@ -20,6 +21,7 @@ void RegisterLevelComponents() {
     r.Add<Npc>();
     r.Add<LvlFloor>();
     r.Add<LvlWalkMesh>();
+    r.Add<WayOnArrow>();
 }
 
 }  // namespace qv

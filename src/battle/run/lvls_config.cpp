@@ -6,6 +6,7 @@
 #include "battle/drops/drop_mgr.h"
 #include "battle/hud/battle_screens.h"
 #include "battle/level/npc.h"
+#include "battle/level/walk_mesh.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/hero_skills.h"
@@ -77,6 +78,32 @@ GameObject* LvlsConfig::Level(int id) const {
     for (GameObject* c : gameObject()->children())
         if (c->name() == name && !c->destroyed()) return c;
     return nullptr;
+}
+
+std::optional<RoomView> LvlsConfig::RoomAround(const Vec3& at) const {
+    std::vector<RoomBox> rooms;
+    for (int id = 1;; ++id) {
+        GameObject* lvl = Level(id);
+        if (!lvl) break;
+        Transform* f = lvl->transform().Find("floor");
+        if (!f || !f->gameObject()->GetComponent<LvlFloor>()) continue;
+        const Vec3 c = f->position(), s = glm::abs(f->lossyScale());
+        rooms.push_back(
+            {c.x - s.x / 2, c.x + s.x / 2, c.z - s.z / 2, c.z + s.z / 2, c.y + s.y / 2});
+    }
+    if (rooms.empty()) return std::nullopt;
+    // Levels run along +z, one after another.
+    if (at.z <= rooms.front().zmax) return RoomView{rooms.front(), rooms.front(), 0};
+    for (size_t i = 1; i < rooms.size(); ++i) {
+        const RoomBox& a = rooms[i - 1];
+        const RoomBox& b = rooms[i];
+        if (at.z < b.zmin) {
+            const float gap = b.zmin - a.zmax;
+            return RoomView{a, b, gap > 0 ? (at.z - a.zmax) / gap : 1.f};
+        }
+        if (at.z <= b.zmax) return RoomView{b, b, 0};
+    }
+    return RoomView{rooms.back(), rooms.back(), 0};
 }
 
 int LvlsConfig::LevelCount() const {

@@ -13,6 +13,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/signal.h"
+#include "shell/camera_frame.h"
 
 namespace qv {
 
@@ -50,6 +51,10 @@ class LvlsConfig : public Component {
     GameObject* Level(int id) const;
     // Consecutive level objects from "1" on.
     int LevelCount() const;
+    // The room the camera frames around `at`: the floor ("floor") of the
+    // level whose length holds `at`, or the two levels whose corridor it is
+    // in (blended by how far along), or the nearest end. None without rooms.
+    std::optional<RoomView> RoomAround(const Vec3& at) const;
     // The "enterPoint" of level lvl, or nullptr.
     GameObject* GetCurLvlBorthPos(int lvl) const;
     // Chooses the hero's forced target (every 0.15 s while fighting).

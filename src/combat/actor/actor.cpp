@@ -31,6 +31,28 @@ bool Searchable(const Actor* a) {
     return a && !a->destroyed && !a->gameObject()->destroyed();
 }
 
+// The searchable unit nearest to pos (3D distance) among the teams from
+// `first` to `last`, `skip` left out; none beyond dist. Ties go to the
+// first found, team by team in list order.
+Actor* NearestIn(const Vec3& pos, int first, int last, float dist, const Actor* skip) {
+    Actor* best = nullptr;
+    float bestSq = 0;
+    for (int i = first; i <= last; ++i) {
+        for (const auto& r : Actor::teams[size_t(i)]) {
+            Actor* a = r.get();
+            if (a == skip || !Searchable(a)) continue;
+            Vec3 d = a->transform().position() - pos;
+            float sq = glm::dot(d, d);
+            if (!best || sq < bestSq) {
+                best = a;
+                bestSq = sq;
+            }
+        }
+    }
+    if (!best || bestSq > dist * dist) return nullptr;
+    return best;
+}
+
 // The collider's world bounds from its fields (also before it has a body).
 Bounds ColliderBounds(const Collider& c) {
     const Transform& tf = c.transform();
@@ -195,42 +217,15 @@ Actor* Actor::GetNearest(const Actor* self, int team, float dist) {
             return nullptr;
     }
     const Vec3 pos = self->transform().position();
-    Actor* best = nullptr;
-    float bestSq = 0;
-    for (int i = 0; i < team_num; ++i) {
-        if (team != team_all && i != only) continue;
-        for (const auto& r : teams[size_t(i)]) {
-            Actor* a = r.get();
-            if (a == self || !Searchable(a)) continue;
-            Vec3 d = a->transform().position() - pos;
-            float sq = glm::dot(d, d);
-            if (!best || sq < bestSq) {
-                best = a;
-                bestSq = sq;
-            }
-        }
-    }
-    if (!best || bestSq > dist * dist) return nullptr;
-    return best;
+    if (team == team_all) return NearestIn(pos, 0, team_num - 1, dist, self);
+    if (only < 0 || only >= team_num) return nullptr;  // no such team
+    return NearestIn(pos, only, only, dist, self);
 }
 
 Actor* Actor::searchNearestInSameTeam(const Vec3& pos, int team, float dist,
                                       const Actor* notActor) {
     if (team < 0 || team >= team_num) return nullptr;
-    Actor* best = nullptr;
-    float bestSq = 0;
-    for (const auto& r : teams[size_t(team)]) {
-        Actor* a = r.get();
-        if (a == notActor || !Searchable(a)) continue;
-        Vec3 d = a->transform().position() - pos;
-        float sq = glm::dot(d, d);
-        if (!best || sq < bestSq) {
-            best = a;
-            bestSq = sq;
-        }
-    }
-    if (!best || bestSq > dist * dist) return nullptr;
-    return best;
+    return NearestIn(pos, team, team, dist, notActor);
 }
 
 void Actor::searchActors(float radius, const Vec3& pos, int not_team, std::vector<Actor*>& out) {

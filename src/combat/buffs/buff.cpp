@@ -40,6 +40,18 @@ void IceLook(Actor& a, bool on) {
 }
 }  // namespace
 
+Buff::Buff() : existingAt_(existing_.size()) {
+    existing_.push_back(this);
+}
+
+Buff::~Buff() {
+    // The last one takes this one's place.
+    Buff* last = existing_.back();
+    existing_[existingAt_] = last;
+    last->existingAt_ = existingAt_;
+    existing_.pop_back();
+}
+
 ColliTriggerReSender* ColliTriggerReSender::get(GameObject* go) {
     if (auto* r = go->GetComponent<ColliTriggerReSender>()) return r;
     return go->AddComponent<ColliTriggerReSender>();
@@ -131,19 +143,10 @@ void Buff::Setup() {
     }
     // The side a unit's shield or contact field acts for is its team's.
     const bool heroSide = o && o->team() == Actor::team_hero;
-    Ref<Actor> own(o);
     switch (type) {
-        case BuffSD::type_speed: {
-            AAttri& c = o->mCurAttri;
-            const float v = c.getv(AAttri::mspeed);
-            const float delta = v * sd->arg1 - v;
-            c.shiftv(AAttri::mspeed, delta);
-            mDestroyCB = [own, delta] {
-                if (Actor* a = own.get(); a && !a->destroyed)
-                    a->mCurAttri.shiftv(AAttri::mspeed, 0.f, delta);
-            };
+        case BuffSD::type_speed:
+            SetupSpeed(*o);
             break;
-        }
         case BuffSD::type_hp:
             ontime = [this] { ChgHp(owner.get(), sd->arg1); };
             StartTicks();
@@ -157,79 +160,110 @@ void Buff::Setup() {
                            heroSide);
             break;
         case BuffSD::type_st_buff:
-            ontime = [this] {
-                Actor* a = owner.get();
-                if (Alive(a)) BuffList::Of(*a).Add(Source(), int(sd->arg1));
-            };
-            StartTicks();
+            SetupStackTicks();
             break;
         case BuffSD::type_area_hp:
-        case BuffSD::type_chit_hp: {
-            if (type == BuffSD::type_area_hp &&
-                !gameObject()->GetComponentInChildren<Collider>(true)) {
-                auto* c = AddComponent<Collider>();
-                c->shape = ShapeType::Circle;
-                c->radius = sd->arg1;
-                c->center = Vec3(0);
-            }
-            const int layer = sd->at == BuffSD::at_hero      ? Main::LayerMonsterBullet
-                              : sd->at == BuffSD::at_monster ? Main::LayerHeroBullet
-                              : sd->at == BuffSD::at_both    ? Main::LayerMonsterHeroBullet
-                                                             : 0;
-            SetupColliders(layer, true,
-                           layer == Main::LayerMonsterHeroBullet || layer == Main::LayerHeroBullet);
-            if (type == BuffSD::type_area_hp) {
-                ontime = [this] {
-                    std::vector<Ref<Actor>> in = inArea_;  // a tick may change the list
-                    Ref<Buff> me(this);
-                    for (auto& r : in) {
-                        if (!me || ended_) return;
-                        ChgHp(r.get(), sd->arg2);
-                    }
-                };
-                StartTicks();
-            }
+        case BuffSD::type_chit_hp:
+            SetupArea(type);
             break;
-        }
         case BuffSD::type_ice:
-            if (o) {
-                BuffList& bl = BuffList::Of(*o);
-                if (bl.iceCount_++ == 0) {
-                    o->mCanPlayAni = false;
-                    IceLook(*o, true);
-                }
-                mDestroyCB = [own] {
-                    Actor* a = own.get();
-                    if (!a || a->destroyed) return;
-                    BuffList& l = BuffList::Of(*a);
-                    if (l.iceCount_ > 0 && --l.iceCount_ > 0) return;  // still frozen by another
-                    a->mCanPlayAni = true;
-                    IceLook(*a, false);
-                    if (dynamic_cast<ActIced*>(a->curAction.get())) {
-                        a->EnterAction<ActAutoAtk>();
-                    } else {
-                        const std::string last = a->mCurAni;
-                        if (!last.empty()) a->PlayAni(last);
-                    }
-                };
-                o->EnterAction<ActIced>();
-                if (!self) return;
-                if (sd->arg1 != 0.f) {
-                    ontime = [this] { ChgHp(owner.get(), sd->arg1); };
-                    StartTicks();
-                }
-            }
+            SetupIce(o);
             break;
         case BuffSD::type_wd:
-            o->mCurAttri.shiftv(AAttri::wd, 1.f);
-            mDestroyCB = [own] {
-                if (Actor* a = own.get(); a && !a->destroyed)
-                    a->mCurAttri.shiftv(AAttri::wd, 0.f, 1.f);
-            };
+            SetupUnhurt(*o);
             break;
     }
     if (!self || ended_) return;
     ResetLiveTime();
+}
+
+// Speed: the holder's move speed times arg1 while it lasts.
+void Buff::SetupSpeed(Actor& o) {
+    AAttri& c = o.mCurAttri;
+    const float v = c.getv(AAttri::mspeed);
+    const float delta = v * sd->arg1 - v;
+    c.shiftv(AAttri::mspeed, delta);
+    mDestroyCB = [own = Ref<Actor>(&o), delta] {
+        if (Actor* a = own.get(); a && !a->destroyed)
+            a->mCurAttri.shiftv(AAttri::mspeed, 0.f, delta);
+    };
+}
+
+// Every tick gives the holder the buff of row arg1.
+void Buff::SetupStackTicks() {
+    ontime = [this] {
+        Actor* a = owner.get();
+        if (Alive(a)) BuffList::Of(*a).Add(Source(), int(sd->arg1));
+    };
+    StartTicks();
+}
+
+// A field on the ground (area_hp: radius arg1, arg2 each tick to whoever is
+// inside) or a contact field (chit_hp: arg1 on touch), on the layer of the
+// side it hits.
+void Buff::SetupArea(int type) {
+    if (type == BuffSD::type_area_hp && !gameObject()->GetComponentInChildren<Collider>(true)) {
+        auto* c = AddComponent<Collider>();
+        c->shape = ShapeType::Circle;
+        c->radius = sd->arg1;
+        c->center = Vec3(0);
+    }
+    const int layer = sd->at == BuffSD::at_hero      ? Main::LayerMonsterBullet
+                      : sd->at == BuffSD::at_monster ? Main::LayerHeroBullet
+                      : sd->at == BuffSD::at_both    ? Main::LayerMonsterHeroBullet
+                                                     : 0;
+    SetupColliders(layer, true,
+                   layer == Main::LayerMonsterHeroBullet || layer == Main::LayerHeroBullet);
+    if (type != BuffSD::type_area_hp) return;
+    ontime = [this] {
+        std::vector<Ref<Actor>> in = inArea_;  // a tick may change the list
+        Ref<Buff> me(this);
+        for (auto& r : in) {
+            if (!me || ended_) return;
+            ChgHp(r.get(), sd->arg2);
+        }
+    };
+    StartTicks();
+}
+
+// Ice: the holder stops (its animation too) until the last ice on it ends;
+// arg1 (when not 0) each tick.
+void Buff::SetupIce(Actor* o) {
+    if (!o) return;
+    Ref<Buff> self(this);
+    BuffList& bl = BuffList::Of(*o);
+    if (bl.iceCount_++ == 0) {
+        o->mCanPlayAni = false;
+        IceLook(*o, true);
+    }
+    mDestroyCB = [own = Ref<Actor>(o)] {
+        Actor* a = own.get();
+        if (!a || a->destroyed) return;
+        BuffList& l = BuffList::Of(*a);
+        if (l.iceCount_ > 0 && --l.iceCount_ > 0) return;  // still frozen by another
+        a->mCanPlayAni = true;
+        IceLook(*a, false);
+        if (dynamic_cast<ActIced*>(a->curAction.get())) {
+            a->EnterAction<ActAutoAtk>();
+        } else {
+            const std::string last = a->mCurAni;
+            if (!last.empty()) a->PlayAni(last);
+        }
+    };
+    o->EnterAction<ActIced>();
+    if (!self) return;
+    if (sd->arg1 != 0.f) {
+        ontime = [this] { ChgHp(owner.get(), sd->arg1); };
+        StartTicks();
+    }
+}
+
+// wd: the holder takes no hurt while it lasts (one more wd on it).
+void Buff::SetupUnhurt(Actor& o) {
+    o.mCurAttri.shiftv(AAttri::wd, 1.f);
+    mDestroyCB = [own = Ref<Actor>(&o)] {
+        if (Actor* a = own.get(); a && !a->destroyed) a->mCurAttri.shiftv(AAttri::wd, 0.f, 1.f);
+    };
 }
 
 void Buff::ResetLiveTime() {

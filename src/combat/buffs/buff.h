@@ -23,6 +23,13 @@ class Actor;
 class Buff : public Component {
   public:
     QV_COMPONENT(Buff)
+    Buff();
+    ~Buff() override;
+    Buff(const Buff&) = delete;
+    Buff& operator=(const Buff&) = delete;
+    // Every buff that exists, shown or not, in no particular order: a look
+    // for ground buffs that need not walk the whole scene.
+    static const std::vector<Buff*>& Existing() { return existing_; }
     const BuffSD* sd = nullptr;
     Ref<Actor> owner;
     int groundidx = 0;
@@ -56,12 +63,20 @@ class Buff : public Component {
     void Vanish();
     void End();
     void SetupColliders(int layer, bool trigger, bool frozenBody);
+    // Setup's part for each kind of buff (Setup checks the kind and owner).
+    void SetupSpeed(Actor& o);
+    void SetupStackTicks();
+    void SetupArea(int type);
+    void SetupIce(Actor* o);
+    void SetupUnhurt(Actor& o);
     void OnEnter(GameObject& other);
     void OnLeave(GameObject& other);
     HitSource Source() const;
 
     bool ended_ = false;
     std::vector<Ref<Actor>> inArea_;
+    size_t existingAt_ = 0;  // place in existing_
+    static inline std::vector<Buff*> existing_;
 };
 
 // A buff template variant with no behaviour of its own.

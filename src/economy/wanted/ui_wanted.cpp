@@ -30,6 +30,77 @@ std::string ChapterText(int c) {
     std::string s = ReplaceAll(ctt::cstr(31), "&", std::to_string(c));
     return ReplaceAll(s, "\\n", "\n");
 }
+
+// The entry template of a bounty's state (null when the screen lacks it).
+GameObject* EntryTemplate(const UIWanted& u, Bounties::State st) {
+    switch (st) {
+        case Bounties::State::fightable:
+            return u.CanFireClass.get();
+        case Bounties::State::collectable:
+            return u.CanRecvClass.get();
+        case Bounties::State::collected:
+            return u.RecvedClass.get();
+        default:
+            return u.LockClass.get();
+    }
+}
+
+// What every entry shows: the boss, its chapter, the reward and its kind.
+void FillEntry(const UIWanted& u, GameObject* go, const WantedSD& w) {
+    if (auto* img =
+            go->Find("l/snapshot") ? go->Find("l/snapshot")->GetComponent<Image>() : nullptr)
+        img->SetSprite(w.icon);
+    SetText(go->Find("l/snapshot/Text"), w.name);
+    SetText(go->Find("l/t"), ChapterText(w.chapter));
+    SetText(go->Find("l/c"), std::to_string(w.rc));
+    GameObject* item = go->Find("l/item");
+    ShowObj(item, true);
+    if (auto* img = item ? item->GetComponent<Image>() : nullptr)
+        img->SetSprite(w.rt == "c" ? u.CoinSprite : u.DiamondSprite);
+}
+
+// "go": the chapter on the map, the list closed.
+void WireFightable(const Ref<UIWanted>& self, GameObject* go, int chapter) {
+    OnClick(go->Find("go"), [self, chapter] {
+        sound::Button();
+        if (MainView* m = MainView::inst) m->SelectTab(MainView::kTabMap);
+        if (MapView* map = MapView::inst) map->OpenChapter(chapter);
+        if (UIWanted* u = self.get()) ShowObj(u->gameObject(), false);
+    });
+}
+
+// "get" takes the reward, "adg" twice the reward after a watched ad.
+void WireCollectable(const Ref<UIWanted>& self, GameObject* go, int32_t sid) {
+    OnClick(go->Find("get"), [self, sid] {
+        sound::Button();
+        Bounties::RecvReward(sid, 1);
+        if (UIWanted* u = self.get()) u->updateUI();
+    });
+    OnClick(go->Find("adg"), [self, sid] {
+        sound::Button();
+        if (Bounties::StateOf(sid) != Bounties::State::collectable) return;
+        if (!adoffer::Available()) return;
+        BattleAds::Look(
+            [self, sid] {
+                if (BattleAds::ChkResult() != 0) return;
+                Bounties::RecvReward(sid, 2);
+                if (UIWanted* u = self.get()) u->updateUI();
+            },
+            AdWhere::wanted);
+    });
+    AdOfferLook::Refresh(go->Find("adg"));
+}
+
+// The assisting boss is marked; "canzz" chooses another.
+void WireCollected(const Ref<UIWanted>& self, GameObject* go, int32_t sid, bool assisting) {
+    ShowObj(go->Find("zhuzhanzhong"), assisting);
+    ShowObj(go->Find("canzz"), !assisting);
+    OnClick(go->Find("canzz"), [self, sid] {
+        sound::Button();
+        Bounties::ChooseAssist(sid);
+        if (UIWanted* u = self.get()) u->updateUI();
+    });
+}
 }  // namespace
 
 void UIWanted::Open() {
@@ -81,10 +152,7 @@ void UIWanted::updateUI() {
     int index = 0;
     for (const WantedSD& w : WantedSD::table) {
         const Bounties::State st = Bounties::StateOf(w.sid);
-        GameObject* tpl = st == Bounties::State::fightable     ? CanFireClass.get()
-                          : st == Bounties::State::collectable ? CanRecvClass.get()
-                          : st == Bounties::State::collected   ? RecvedClass.get()
-                                                               : LockClass.get();
+        GameObject* tpl = EntryTemplate(*this, st);
         if (!tpl) continue;
         GameObject* go = Engine::Get().Instantiate(tpl, contents.get());
         if (!go) continue;
@@ -94,54 +162,13 @@ void UIWanted::updateUI() {
                 rt->anchoredPosition = first->anchoredPosition - Vec2(0, rowStep * float(index));
         ++index;
         ShowObj(go, true);
-        if (auto* img =
-                go->Find("l/snapshot") ? go->Find("l/snapshot")->GetComponent<Image>() : nullptr)
-            img->SetSprite(w.icon);
-        SetText(go->Find("l/snapshot/Text"), w.name);
-        SetText(go->Find("l/t"), ChapterText(w.chapter));
-        SetText(go->Find("l/c"), std::to_string(w.rc));
-        GameObject* item = go->Find("l/item");
-        ShowObj(item, true);
-        if (auto* img = item ? item->GetComponent<Image>() : nullptr)
-            img->SetSprite(w.rt == "c" ? CoinSprite : DiamondSprite);
-        const int32_t sid = w.sid;
-        const int chapter = w.chapter;
-        if (st == Bounties::State::fightable) {
-            OnClick(go->Find("go"), [self, chapter] {
-                sound::Button();
-                if (MainView* m = MainView::inst) m->SelectTab(MainView::kTabMap);
-                if (MapView* map = MapView::inst) map->OpenChapter(chapter);
-                if (UIWanted* u = self.get()) ShowObj(u->gameObject(), false);
-            });
-        } else if (st == Bounties::State::collectable) {
-            OnClick(go->Find("get"), [self, sid] {
-                sound::Button();
-                Bounties::RecvReward(sid, 1);
-                if (UIWanted* u = self.get()) u->updateUI();
-            });
-            OnClick(go->Find("adg"), [self, sid] {
-                sound::Button();
-                if (Bounties::StateOf(sid) != Bounties::State::collectable) return;
-                if (!adoffer::Available()) return;
-                BattleAds::Look(
-                    [self, sid] {
-                        if (BattleAds::ChkResult() != 0) return;
-                        Bounties::RecvReward(sid, 2);
-                        if (UIWanted* u = self.get()) u->updateUI();
-                    },
-                    AdWhere::wanted);
-            });
-            AdOfferLook::Refresh(go->Find("adg"));
-        } else if (st == Bounties::State::collected) {
-            const bool assisting = p && p->AtkHelpBossId == uint32_t(sid);
-            ShowObj(go->Find("zhuzhanzhong"), assisting);
-            ShowObj(go->Find("canzz"), !assisting);
-            OnClick(go->Find("canzz"), [self, sid] {
-                sound::Button();
-                Bounties::ChooseAssist(sid);
-                if (UIWanted* u = self.get()) u->updateUI();
-            });
-        }
+        FillEntry(*this, go, w);
+        if (st == Bounties::State::fightable)
+            WireFightable(self, go, w.chapter);
+        else if (st == Bounties::State::collectable)
+            WireCollectable(self, go, w.sid);
+        else if (st == Bounties::State::collected)
+            WireCollected(self, go, w.sid, p && p->AtkHelpBossId == uint32_t(w.sid));
     }
     if (auto* rt = contents->GetComponent<RectTransform>())
         rt->sizeDelta.y = std::max(rt->sizeDelta.y, rowStep * float(index) + 40);

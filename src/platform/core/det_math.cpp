@@ -6,11 +6,14 @@
 
 namespace qv::det {
 
+// A turn of exactly nothing (most Euler angles have two zero parts) is
+// answered without the polynomial: sin(+-0) is +-0 and cos(+-0) is 1, the
+// very values the functions give (the tests hold them to it).
 float Sin(float x) {
-    return Sleef_cinz_sinf1_u10purec(x);
+    return x == 0 ? x : Sleef_cinz_sinf1_u10purec(x);
 }
 float Cos(float x) {
-    return Sleef_cinz_cosf1_u10purec(x);
+    return x == 0 ? 1.f : Sleef_cinz_cosf1_u10purec(x);
 }
 float Tan(float x) {
     return Sleef_cinz_tanf1_u10purec(x);

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -10,7 +11,8 @@ namespace qv {
 
 namespace {
 Engine* g_engine = nullptr;
-}
+constexpr double kNever = std::numeric_limits<double>::infinity();
+}  // namespace
 
 struct Engine::Timer {
     Ref<Component> owner;
@@ -84,6 +86,12 @@ Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
 Engine::~Engine() {
     tasks_.clear();
     timers_.clear();
+    timerOwners_.clear();
+    timerDue_.clear();
+    // What was destroyed during the last frame goes first: it is no longer a
+    // root, and freeing it without its OnDisable would leave it in the draw
+    // lists (which outlive the engine).
+    FlushDestroys();
     // Destroy roots (children go with them).
     for (auto* r : Roots()) DestroyImmediate(r);
     objects_.clear();
@@ -115,10 +123,16 @@ GameObject* Engine::Create(std::string name, GameObject* parent) {
 void Engine::Register(Component* c) {
     c->engineIndex_ = int32_t(comps_.size());
     comps_.push_back(c);
-    c->updateIndex_ = int32_t(updaters_.size());
-    updaters_.push_back(c);
-    c->lateIndex_ = int32_t(laters_.size());
-    laters_.push_back(c);
+    // One known to have no Update (or LateUpdate) of its own stays out of
+    // that pass.
+    if (!c->noUpdate_) {
+        c->updateIndex_ = int32_t(updaters_.size());
+        updaters_.push_back(c);
+    }
+    if (!c->noLateUpdate_) {
+        c->lateIndex_ = int32_t(laters_.size());
+        laters_.push_back(c);
+    }
 }
 
 void Engine::Unregister(Component* c) {
@@ -161,6 +175,46 @@ std::vector<GameObject*> Engine::Roots() const {
     for (auto& o : objects_)
         if (o && !o->parent_ && !o->destroyed_) out.push_back(o.get());
     return out;
+}
+
+bool Engine::InShownScene(const Component* c) const {
+    if (!c || !c->isActiveAndEnabled()) return false;
+    const GameObject* g = c->go_;
+    for (; g->parent_; g = g->parent_)
+        if (!g->activeInHier_) return false;
+    return g->activeInHier_ && !g->destroyed_ && g->engineIndex_ >= 0;
+}
+
+namespace {
+// The walk's path to a component: its root's place among the objects, each
+// child's place under its parent, then -1 and the component's own place
+// (so an object's components sort before its children).
+std::vector<int> ScenePath(const GameObject* g, const Component* c, int rootPlace) {
+    std::vector<int> path;
+    int at = 0;
+    for (const auto& k : g->components()) {
+        if (k.get() == c) break;
+        ++at;
+    }
+    path.push_back(at);
+    path.push_back(-1);
+    for (; g->parent(); g = g->parent()) {
+        const auto& kids = g->parent()->children();
+        path.push_back(int(std::find(kids.begin(), kids.end(), g) - kids.begin()));
+    }
+    path.push_back(rootPlace);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+const GameObject* RootOf(const GameObject* g) {
+    while (g->parent()) g = g->parent();
+    return g;
+}
+}  // namespace
+
+bool Engine::SceneOrderLess(const Component* a, const Component* b) const {
+    return ScenePath(a->go_, a, RootOf(a->go_)->engineIndex_) <
+           ScenePath(b->go_, b, RootOf(b->go_)->engineIndex_);
 }
 
 GameObject* Engine::Find(std::string_view path) const {
@@ -308,37 +362,60 @@ void Engine::AddTimer(Component* owner, std::function<void()> fn, float delay, f
     t->interval = interval;
     t->repeat = repeat;
     t->tag = tag;
+    timerOwners_.push_back(t->hasOwner ? t->owner.key() : 0);
+    timerDue_.push_back(t->at);
     timers_.push_back(std::move(t));
 }
 
 void Engine::CancelTimers(Component* owner, int tag, bool allTags) {
-    Ref<Component> r(owner);
-    for (auto& t : timers_)
-        if (t->hasOwner && t->owner == r && (allTags || t->tag == tag)) t->dead = true;
+    const uint64_t key = Ref<Component>(owner).key();
+    if (key == 0) return;
+    for (size_t i = 0; i < timerOwners_.size(); ++i)
+        if (timerOwners_[i] == key && (allTags || timers_[i]->tag == tag)) {
+            timers_[i]->dead = true;
+            timerDue_[i] = kNever;
+        }
 }
 
 void Engine::RunTimers() {
     for (size_t i = 0; i < timers_.size(); ++i) {
+        // Not due (or dead): passed over on the packed time alone. A timer
+        // whose owner is gone is found dead when it comes due; it would not
+        // have fired either way.
+        if (clock_.time() < timerDue_[i]) continue;
         Timer* t = timers_[i].get();
         if (t->dead) continue;
         if (t->hasOwner && !t->owner) {
             t->dead = true;
+            timerDue_[i] = kNever;
             continue;
         }
-        if (clock_.time() < t->at) continue;
         if (t->repeat) {
             // A zero interval repeats once a frame.
             t->at = t->interval > 0 ? t->at + t->interval : clock_.time() + 1e-9;
             if (t->at <= clock_.time())
                 t->at = clock_.time() + (t->interval > 0 ? t->interval : 1e-9);
+            timerDue_[i] = t->at;
         } else {
             t->dead = true;
+            timerDue_[i] = kNever;
         }
         auto fn = t->fn;
         fn();
     }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }),
-                  timers_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        if (timers_[i]->dead) continue;
+        if (kept != i) {
+            timers_[kept] = std::move(timers_[i]);
+            timerOwners_[kept] = timerOwners_[i];
+            timerDue_[kept] = timerDue_[i];
+        }
+        ++kept;
+    }
+    timers_.resize(kept);
+    timerOwners_.resize(kept);
+    timerDue_.resize(kept);
 }
 
 // ---- routines ----

@@ -55,6 +55,13 @@ class Engine {
     void DontDestroyOnLoad(GameObject* go);
     // Root objects in creation order (all scenes and the kept ones).
     std::vector<GameObject*> Roots() const;
+    // Whether a walk of the roots' active trees (GetComponentsInChildren on
+    // each of Roots()) meets `c` and finds it active and enabled: a kind that
+    // keeps its own list of instances can pick the shown ones without the walk.
+    bool InShownScene(const Component* c) const;
+    // Whether that walk meets `a` before `b` (both in it): roots in creation
+    // order, an object's own components before its children's.
+    bool SceneOrderLess(const Component* a, const Component* b) const;
     // First active root object with that name, or a path "root/child/...".
     GameObject* Find(std::string_view path) const;
     size_t ObjectCount() const { return objects_.size(); }
@@ -117,6 +124,11 @@ class Engine {
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingCompDestroy_;
     std::vector<std::unique_ptr<Timer>> timers_;
+    // Beside timers_, each timer's owner as a Ref key (0: none) and when it
+    // is due (never, once dead): cancelling a component's timers and finding
+    // the due ones scan these packed values, not every timer.
+    std::vector<uint64_t> timerOwners_;
+    std::vector<double> timerDue_;
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<Hook> hooks_;
     int nextHook_ = 1;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -140,9 +141,17 @@ class Component : public Object {
     virtual void OnEnable() {}
     virtual void Start() {}
     // The empty Update and LateUpdate mark the component so that the engine's
-    // frame passes it over from then on (an override never calls them).
+    // frame passes it over from then on (an override never calls them). A
+    // component made by its type (AddComponent, the registry) is marked when
+    // it is made, so that it never enters those passes at all.
     virtual void Update() { noUpdate_ = true; }
     virtual void LateUpdate() { noLateUpdate_ = true; }
+    template <class T>
+    static void MarkPasses(T& c) {
+        // A type that leaves Update as it is names Component's own.
+        c.noUpdate_ = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        c.noLateUpdate_ = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(GameObject& other) {}
@@ -240,6 +249,7 @@ class GameObject : public Object {
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* p = c.get();
+        Component::MarkPasses(*p);
         Attach(std::move(c));
         return p;
     }

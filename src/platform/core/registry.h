@@ -20,7 +20,11 @@ class ComponentRegistry {
 
     template <class T>
     void Add() {
-        factories_[T::kTypeName] = [] { return std::make_unique<T>(); };
+        factories_[T::kTypeName] = [] {
+            auto c = std::make_unique<T>();
+            Component::MarkPasses(*c);
+            return c;
+        };
     }
     void Add(std::string name, std::function<std::unique_ptr<Component>()> f) {
         factories_[std::move(name)] = std::move(f);

@@ -47,6 +47,14 @@ bool NavAgent::Warp(const Vec3& p) {
     return onMesh_;
 }
 
+bool NavAgent::Nudge(const Vec3& p) {
+    if (!onMesh_ || !nav_ || !Finite(p)) return Warp(p);
+    std::optional<Vec3> on = nav_->NearestPoint(p, kPlaceDistance);
+    if (!on) return Warp(p);
+    pos_ = *on;
+    return true;
+}
+
 bool NavAgent::SetDestination(const Vec3& d) {
     if (!enabled_ || !onMesh_ || !nav_ || !Finite(d)) return false;
     dest_ = d;

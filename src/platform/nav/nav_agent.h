@@ -50,6 +50,10 @@ class NavAgent {
     // Places the agent at the nearest mesh point within 1 unit of `p`; false
     // (and off the mesh, at p) when there is none.
     bool Warp(const Vec3& p);
+    // Moves a walking agent a little (a push from a neighbour) and keeps its
+    // path and speed: the nearest mesh point within 1 unit of `p`. Off the
+    // mesh, or with no such point, it is a Warp.
+    bool Nudge(const Vec3& p);
     // False, and nothing changes, for a disabled agent or one off the mesh.
     bool SetDestination(const Vec3& d);
     void ResetPath();

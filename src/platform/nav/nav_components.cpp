@@ -87,8 +87,16 @@ void NavMeshAgent::SyncFromTransform() {
     NavAgent* a = agent();
     if (!a || !a->enabled()) return;
     Vec3 p = transform().position();
-    if (glm::length(p - written_) <= 1e-4f) return;
+    const float moved = glm::length(p - written_);
+    if (moved <= 1e-4f) return;
     bool going = a->hasPath() || a->pathPending();
+    // A small shift (units pushed apart) keeps the walk going; a larger one
+    // places the agent anew and asks for its path again.
+    if (going && moved <= kNudge) {
+        a->Nudge(p);
+        written_ = p;
+        return;
+    }
     Vec3 dest = a->destination();
     a->Warp(p);
     if (going) a->SetDestination(dest);

@@ -4,7 +4,8 @@
 // is one agent whose position and yaw it writes to the object's transform.
 // The level hands the system its walk mesh (SetNavigation) when it loads.
 // A transform moved by code places the agent there again (its destination is
-// kept).
+// kept); a walking agent moved by at most kNudge (pushed by a neighbour) keeps
+// its path too.
 // Lifetime: one NavSystem per Engine, made after it and destroyed before it
 // (NavSystem::Current() is the live one, or nullptr); the INavigation it is
 // given must outlive its use. Threading: main thread only.
@@ -53,6 +54,8 @@ class NavMeshAgent : public Component {
     // path state and speeds; ApplyParams() after changing `params`.
     NavAgent* agent() const;
     void ApplyParams();
+
+    static constexpr float kNudge = 0.3f;
 
   private:
     friend class NavSystem;

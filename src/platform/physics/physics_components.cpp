@@ -56,6 +56,19 @@ void PhysicsSystem::Step(float dt) {
         return !c || !world_.Exists(c->body_);
     });
     for (auto& r : colliders_) r->PushPose(world_);
+    if (separation_.layers != 0) {
+        moved_.clear();
+        world_.Separate(separation_, dt, &moved_);
+        if (!moved_.empty())
+            for (auto& r : colliders_) {
+                Collider* c = r.get();
+                if (!c || c->bodyType == BodyType::Static) continue;
+                auto at = std::lower_bound(
+                    moved_.begin(), moved_.end(), c->body_,
+                    [](const BodyId& a, const BodyId& b) { return a.index < b.index; });
+                if (at != moved_.end() && *at == c->body_) c->PullPose(world_);
+            }
+    }
     world_.Simulate(dt);
     for (auto& r : colliders_)
         if (Collider* c = r.get(); c && c->bodyType == BodyType::Dynamic) c->PullPose(world_);
@@ -186,7 +199,15 @@ void Collider::PushPose(PhysicsWorld& w) {
     if (!t.MovedSince(poseAt_)) return;
     poseAt_ = Transform::Now();
     Vec3 p = t.position();
-    float yaw = YawOf(t);
+    // Units move far more often than they turn: the yaw is read again only
+    // from a rotation that is not the very one it was last read from.
+    const Quat rot = t.rotation();
+    if (!yawKnown_ || !SameBits(rot, yawOf_)) {
+        yawOf_ = rot;
+        yawRead_ = EulerFromQuat(rot).y;
+        yawKnown_ = true;
+    }
+    float yaw = yawRead_;
     if (p != lastPos_ || yaw != lastYaw_) {
         w.SetPose(body_, p, yaw);
         lastPos_ = p;

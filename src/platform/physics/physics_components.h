@@ -4,7 +4,9 @@
 // transform (x, z and yaw) and layer to its body, steps the world on game
 // time, writes dynamic bodies back to their transforms, then delivers the
 // queued contacts as OnTriggerEnter / OnTriggerExit / OnCollisionEnter to the
-// active components of both objects.
+// active components of both objects. Before the step it pushes apart the
+// bodies its separation rule names (PhysicsWorld::Separate; none unless set)
+// and moves their objects with them.
 //
 // Collider: one box, circle or upright capsule, sized by the object's scale
 // when it becomes active (Refresh() applies later changes of its fields).
@@ -41,6 +43,10 @@ class PhysicsSystem {
     // with the frame's scaled time).
     void Step(float dt);
 
+    // Which bodies push apart before each step (nothing by default).
+    void SetSeparation(const SeparationRule& rule) { separation_ = rule; }
+    const SeparationRule& separation() const { return separation_; }
+
     // The object that owns a body, or nullptr.
     static GameObject* OwnerObject(uint64_t owner);
 
@@ -52,6 +58,8 @@ class PhysicsSystem {
     Engine& engine_;
     PhysicsWorld world_;
     std::vector<Ref<Collider>> colliders_;
+    SeparationRule separation_;
+    std::vector<BodyId> moved_;
     int hook_ = 0;
 };
 
@@ -92,6 +100,10 @@ class Collider : public Component {
     PhysicsSystem* system_ = nullptr;
     Vec3 lastPos_{0};
     float lastYaw_ = 0;
+    // The world rotation last read for its yaw, and that yaw.
+    Quat yawOf_ = QuatIdentity();
+    float yawRead_ = 0;
+    bool yawKnown_ = false;
     int lastLayer_ = 0;
     uint64_t poseAt_ = 0;  // Transform::Now() when the pose was last pushed
 };

@@ -94,6 +94,16 @@ struct ContactEvent {
     Vec3 point{0}, normal{0};
 };
 
+// Which bodies push apart where they overlap (PhysicsWorld::Separate).
+// Units that move by setting their pose (walk-mesh agents) can end up inside
+// each other; this is the gentle answer: only the overlap is undone, at most
+// `speed` units a second, and never through what else the body's layer meets.
+struct SeparationRule {
+    LayerMask layers = 0;  // round, solid, moving bodies of these layers, pairs whose layers touch
+    LayerMask firm = 0;    // of those, the layers that hold their ground against the rest
+    float speed = 8.f;     // most a body is moved, units per second
+};
+
 // Result of a character move.
 enum CollisionFlags : uint8_t {
     kCollidedNone = 0,

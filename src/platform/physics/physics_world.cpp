@@ -183,6 +183,70 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         return !(f.ignore.valid() && KeyOf(s) == f.ignore.key());
     }
 
+    // The fixtures whose broad-phase boxes meet one box, in the order the
+    // tree query meets them, each with that box. A query inside it meets
+    // exactly those of them whose boxes meet its own, in the same order (the
+    // tree is walked depth first, and a box inside another prunes no more
+    // than it), so several queries in one place can share one walk while no
+    // body moves.
+    struct Near {
+        b2Fixture* fixture;
+        b2AABB fat;
+        // The sweep's distance from `coreFrom` to the fixture, kept for the
+        // next cast from the very same point (a blocked unit slides from
+        // where it stands): it does not depend on the direction.
+        bool coreKnown = false;
+        b2Vec2 coreFrom;
+        b2DistanceOutput core;
+    };
+    struct Nearby {
+        b2AABB box;
+        std::vector<Near> fixtures;
+        bool Covers(const b2AABB& q) const {
+            return box.lowerBound.x <= q.lowerBound.x && box.lowerBound.y <= q.lowerBound.y &&
+                   q.upperBound.x <= box.upperBound.x && q.upperBound.y <= box.upperBound.y;
+        }
+    };
+    void Gather(const b2AABB& box, Nearby& out) const {
+        struct Cb {
+            const b2BroadPhase* bp;
+            Nearby* out;
+            bool QueryCallback(int32 proxy) {
+                auto* p = static_cast<b2FixtureProxy*>(bp->GetUserData(proxy));
+                Near n;
+                n.fixture = p->fixture;
+                n.fat = bp->GetFatAABB(proxy);
+                out->fixtures.push_back(n);
+                return true;
+            }
+        } cb;
+        cb.bp = &world.GetContactManager().m_broadPhase;
+        cb.out = &out;
+        out.box = box;
+        out.fixtures.clear();
+        cb.bp->Query(&cb, box);
+    }
+    // QueryBox's answer, from `near` when it covers the box (with each
+    // fixture's entry there; none from the tree).
+    template <class Fn>
+    void QueryBoxNear(Nearby* near, b2Vec2 lo, b2Vec2 hi, Fn&& fn) const {
+        b2AABB q;
+        q.lowerBound = lo;
+        q.upperBound = hi;
+        if (!near || !near->Covers(q))
+            return QueryBox(lo, hi, [&](b2Fixture* f) { fn(f, static_cast<Near*>(nullptr)); });
+        for (Near& n : near->fixtures)
+            if (b2TestOverlap(n.fat, q)) fn(n.fixture, &n);
+    }
+
+    Nearby moveNear;  // Slide's, kept for its storage
+    b2Vec2 Slide(const PhysicsWorld& w, b2Vec2 pos, b2Vec2 move, float radius, float skin,
+                 const QueryFilter& filter, uint8_t& flags);
+
+    std::optional<RayHit> CastFirst(const PhysicsWorld& w, const Vec3& from, const Vec3& dir,
+                                    float distance, float radius, const QueryFilter& f,
+                                    Nearby* near) const;
+
     template <class Fn>
     void QueryBox(b2Vec2 lo, b2Vec2 hi, Fn&& fn) const {
         struct Cb : b2QueryCallback {
@@ -249,8 +313,34 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
     }
 
     // One sweep against one fixture; false when it is not met.
+    // Whether a circle of `radius` swept from `from` along the unit `dir`
+    // for `distance` stays clear of the fixture by a margin: then Sweep
+    // cannot meet it (it meets a shape only within the two radii and Box2D's
+    // polygon skin, a few millimetres), and the distance tests are skipped.
+    // Most fixtures a query reports are only near the sweep's box.
+    static bool Clear(const b2Fixture* f, const b2Body* body, b2Vec2 from, b2Vec2 dir,
+                      float distance, float radius) {
+        constexpr float kMargin = 0.05f;
+        const b2Shape* shape = f->GetShape();
+        const b2Transform& xf = body->GetTransform();
+        if (shape->GetType() == b2Shape::e_circle) {
+            const b2Vec2 c = b2Mul(xf, static_cast<const b2CircleShape*>(shape)->m_p);
+            const float along = std::clamp(b2Dot(c - from, dir), 0.f, distance);
+            const float reach = shape->m_radius + radius + kMargin;
+            return b2DistanceSquared(c, from + along * dir) > reach * reach;
+        }
+        b2AABB box;
+        shape->ComputeAABB(&box, xf, 0);  // includes the polygon's skin
+        const b2Vec2 to = from + distance * dir, r(radius + kMargin, radius + kMargin);
+        b2AABB path;
+        path.lowerBound = b2Min(from, to) - r;
+        path.upperBound = b2Max(from, to) + r;
+        return !b2TestOverlap(box, path);
+    }
+
     static bool Sweep(const b2Fixture* f, const b2Body* body, b2Vec2 from, b2Vec2 dir,
-                      float distance, float radius, RayHit& hit) {
+                      float distance, float radius, RayHit& hit, Near* near = nullptr) {
+        if (Clear(f, body, from, dir, distance, radius)) return false;
         b2CircleShape c;
         c.m_radius = radius;
         b2Transform xfB(from, b2Rot(0));
@@ -261,10 +351,20 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener {
         di.transformA = xfA;
         di.transformB = xfB;
         di.useRadii = false;
-        b2SimplexCache cache;
-        cache.count = 0;
         b2DistanceOutput core;
-        b2Distance(&core, &cache, &di);
+        if (near && near->coreKnown && FloatBits(near->coreFrom.x) == FloatBits(from.x) &&
+            FloatBits(near->coreFrom.y) == FloatBits(from.y)) {
+            core = near->core;
+        } else {
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2Distance(&core, &cache, &di);
+            if (near) {
+                near->coreKnown = true;
+                near->coreFrom = from;
+                near->core = core;
+            }
+        }
         float reach = f->GetShape()->m_radius + radius;
         if (core.distance < reach) {
             // Already overlapping: a hit at the start unless moving away.
@@ -623,6 +723,12 @@ std::vector<RayHit> PhysicsWorld::CircleCastAll(const Vec3& from, const Vec3& di
 
 std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir, float distance,
                                                float radius, const QueryFilter& f) const {
+    return impl_->CastFirst(*this, from, dir, distance, radius, f, nullptr);
+}
+
+std::optional<RayHit> PhysicsWorld::Impl::CastFirst(const PhysicsWorld& w, const Vec3& from,
+                                                    const Vec3& dir, float distance, float radius,
+                                                    const QueryFilter& f, Nearby* near) const {
     // The first hit of CircleCastAll's order without building and sorting
     // the list: up to 16 hits that sort is a stable insertion sort, so the
     // first hit of least fraction in the order the query met them comes
@@ -638,15 +744,15 @@ std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir
         distance = 0;
     }
     const float r0 = std::max(radius, b2_linearSlop);
-    const auto& I = *impl_;
+    const Impl& I = *this;
     b2Vec2 a = G(from), b = a + distance * d, r(r0, r0);
     std::optional<RayHit> best;
     int hits = 0;
-    I.QueryBox(b2Min(a, b) - r, b2Max(a, b) + r, [&](b2Fixture* fx) {
+    I.QueryBoxNear(near, b2Min(a, b) - r, b2Max(a, b) + r, [&](b2Fixture* fx, Near* n) {
         const Impl::Slot* s = I.Of(fx);
         if (!s || !I.Accept(*s, f)) return;
         RayHit h;
-        if (!Impl::Sweep(fx, s->body, a, d, distance, r0, h)) return;
+        if (!Impl::Sweep(fx, s->body, a, d, distance, r0, h, n)) return;
         ++hits;
         if (best && !(h.fraction < best->fraction)) return;
         h.body = Impl::IdOf(I.KeyOf(*s));
@@ -657,32 +763,36 @@ std::optional<RayHit> PhysicsWorld::CircleCast(const Vec3& from, const Vec3& dir
         best = h;
     });
     if (hits > kFew) {
-        auto all = CircleCastAll(from, dir, distance, radius, f);
+        auto all = w.CircleCastAll(from, dir, distance, radius, f);
         return all.front();
     }
     return best;
 }
 
-uint8_t PhysicsWorld::MoveCharacter(BodyId id, const Vec3& delta, float skin) {
-    auto* s = impl_->Get(id);
-    if (!s || !Finite(delta) || impl_->world.IsLocked()) return kCollidedNone;
-    uint8_t flags = delta.y < 0 ? kCollidedBelow : kCollidedNone;
-    if (!s->enabled) return flags;
-    skin = std::clamp(std::isfinite(skin) ? skin : 0.01f, 0.f, 0.1f);
-    float radius = s->shape.type == ShapeType::Box
-                       ? 0.5f * std::max(s->shape.size.x, s->shape.size.z)
-                       : s->shape.radius;
-    const b2Transform& xf = s->body->GetTransform();
-    b2Vec2 offset = b2Mul(xf.q, G(s->shape.center));
-    b2Vec2 pos = xf.p + offset;
-    b2Vec2 move = G(delta);
-    QueryFilter filter(impl_->matrix.MaskFor(s->layer), false, id);
+// Moves a circle of `radius` from `pos` by `move`, sliding along what the
+// filter meets; where it stops. Every cast of the move stays within its
+// length and the skin of the start (each slide is at most what is left), so
+// one walk of the tree serves them all; a cast that reaches out of it walks
+// the tree itself.
+b2Vec2 PhysicsWorld::Impl::Slide(const PhysicsWorld& w, b2Vec2 pos, b2Vec2 move, float radius,
+                                 float skin, const QueryFilter& filter, uint8_t& flags) {
+    Nearby& near = moveNear;
+    near.fixtures.clear();
+    bool gathered = false;
     for (int iter = 0; iter < 4; ++iter) {
         float len = move.Length();
         if (len < 1e-6f) break;
+        if (!gathered) {
+            const float reach = len + skin + std::max(radius, b2_linearSlop) + 0.05f;
+            b2AABB box;
+            box.lowerBound = pos - b2Vec2(reach, reach);
+            box.upperBound = pos + b2Vec2(reach, reach);
+            Gather(box, near);
+            gathered = true;
+        }
         b2Vec2 dir = (1.f / len) * move;
-        auto hit =
-            CircleCast(Vec3(pos.x, 0, pos.y), Vec3(dir.x, 0, dir.y), len + skin, radius, filter);
+        auto hit = CastFirst(w, Vec3(pos.x, 0, pos.y), Vec3(dir.x, 0, dir.y), len + skin, radius,
+                             filter, &near);
         if (!hit) {
             pos += move;
             break;
@@ -696,9 +806,99 @@ uint8_t PhysicsWorld::MoveCharacter(BodyId id, const Vec3& delta, float skin) {
         if (into < 0) rest -= into * n;  // keep the part along the surface
         move = rest;
     }
+    return pos;
+}
+
+uint8_t PhysicsWorld::MoveCharacter(BodyId id, const Vec3& delta, float skin) {
+    auto* s = impl_->Get(id);
+    if (!s || !Finite(delta) || impl_->world.IsLocked()) return kCollidedNone;
+    uint8_t flags = delta.y < 0 ? kCollidedBelow : kCollidedNone;
+    if (!s->enabled) return flags;
+    skin = std::clamp(std::isfinite(skin) ? skin : 0.01f, 0.f, 0.1f);
+    float radius = s->shape.type == ShapeType::Box
+                       ? 0.5f * std::max(s->shape.size.x, s->shape.size.z)
+                       : s->shape.radius;
+    const b2Transform& xf = s->body->GetTransform();
+    b2Vec2 offset = b2Mul(xf.q, G(s->shape.center));
+    QueryFilter filter(impl_->matrix.MaskFor(s->layer), false, id);
+    b2Vec2 pos = impl_->Slide(*this, xf.p + offset, G(delta), radius, skin, filter, flags);
     s->body->SetTransform(pos - offset, s->body->GetAngle());
     s->body->SetAwake(true);
     return flags;
+}
+
+void PhysicsWorld::Separate(const SeparationRule& rule, float dt, std::vector<BodyId>* moved) {
+    auto& I = *impl_;
+    if (rule.layers == 0 || !(dt > 0) || !std::isfinite(dt) || I.world.IsLocked()) return;
+    struct Unit {
+        uint32_t slot;
+        b2Vec2 at, push{0, 0};
+        float r, weight;
+        bool firm;
+    };
+    std::vector<Unit> units;
+    for (uint32_t i = 1; i < I.slots.size(); ++i) {
+        const Impl::Slot& s = I.slots[i];
+        if (!s.body || !s.enabled || s.trigger || s.type == BodyType::Static ||
+            s.shape.type == ShapeType::Box || !(rule.layers & MaskOf(s.layer)))
+            continue;
+        const b2Transform& xf = s.body->GetTransform();
+        const float r = s.shape.radius;
+        units.push_back({i,
+                         xf.p + b2Mul(xf.q, G(s.shape.center)),
+                         {0, 0},
+                         r,
+                         r * r,
+                         (rule.firm & MaskOf(s.layer)) != 0});
+    }
+    if (units.size() < 2) return;
+    // Sweep along x: a pair can overlap only while their x spans do.
+    std::vector<uint32_t> order(units.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const float la = units[a].at.x - units[a].r, lb = units[b].at.x - units[b].r;
+        return la != lb ? la < lb : units[a].slot < units[b].slot;
+    });
+    for (size_t oi = 0; oi < order.size(); ++oi) {
+        Unit& a = units[order[oi]];
+        const float reach = a.at.x + a.r;
+        for (size_t oj = oi + 1; oj < order.size(); ++oj) {
+            Unit& b = units[order[oj]];
+            if (b.at.x - b.r >= reach) break;
+            if (!I.matrix.Collides(I.slots[a.slot].layer, I.slots[b.slot].layer)) continue;
+            const b2Vec2 d = b.at - a.at;
+            const float sum = a.r + b.r, dist2 = b2Dot(d, d);
+            if (dist2 >= sum * sum) continue;
+            const float dist = std::sqrt(dist2);
+            // Two on the same spot part along x, the lower slot to -x.
+            b2Vec2 n(1, 0);
+            if (dist > 1e-5f) n = (1.f / dist) * d;
+            if (dist <= 1e-5f && a.slot > b.slot) n = -n;
+            const float overlap = sum - dist;
+            float shareA = b.weight / (a.weight + b.weight);
+            if (a.firm != b.firm) shareA = a.firm ? 0.f : 1.f;
+            a.push -= (overlap * shareA) * n;
+            b.push += (overlap * (1.f - shareA)) * n;
+        }
+    }
+    const float most = std::max(rule.speed, 0.f) * dt;
+    for (const Unit& u : units) {
+        b2Vec2 push = u.push;
+        const float len = push.Length();
+        if (len < 1e-5f) continue;
+        if (len > most) push *= most / len;
+        Impl::Slot& s = I.slots[u.slot];
+        const BodyId id{u.slot, s.gen};
+        // Units do not stop each other's push; walls and props do.
+        QueryFilter filter(I.matrix.MaskFor(s.layer) & ~rule.layers, false, id);
+        uint8_t flags = 0;
+        const b2Vec2 to = I.Slide(*this, u.at, push, u.r, 0.01f, filter, flags);
+        if ((to - u.at).LengthSquared() < 1e-12f) continue;
+        const b2Transform& xf = s.body->GetTransform();
+        s.body->SetTransform(xf.p + (to - u.at), s.body->GetAngle());
+        s.body->SetAwake(true);
+        if (moved) moved->push_back(id);
+    }
 }
 
 }  // namespace qv

@@ -101,6 +101,17 @@ class PhysicsWorld {
     // the body is left at the reached point (Position()).
     uint8_t MoveCharacter(BodyId id, const Vec3& delta, float skin = 0.01f);
 
+    // Pushes apart the overlapping bodies `rule` names: enabled, solid
+    // (not triggers), kinematic or dynamic circles and capsules. Each pair
+    // moves apart along the line between their centres by the overlap,
+    // shared by the other's area (a firm body against one that is not stays
+    // put), every pair judged from the poses before the step and each body's
+    // total capped at `rule.speed * dt`; the moves slide along whatever else
+    // the body's layer meets. Pairs are taken in a fixed order (by position,
+    // then slot), so the same poses always give the same result. Appends the
+    // moved bodies to `moved` in slot order. Refused while the world steps.
+    void Separate(const SeparationRule& rule, float dt, std::vector<BodyId>* moved = nullptr);
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

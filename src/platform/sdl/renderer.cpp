@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
@@ -87,10 +88,19 @@ float Sun() {
     if (u_shadowOn == 0) return 1.0;
     vec3 p = v_lpos.xyz / v_lpos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One filtered look-up: the sampler compares the four nearest texels and
-    // blends them, which softens the edge over a texel.
-    float s = texture(u_shadow, vec3(p.xy, p.z - 0.002)) * 4.0;
+    // One filtered look-up compares the four nearest texels and blends them,
+    // softening the edge over a texel; four of them half a texel around the
+    // point weigh a 3 x 3 patch (a tent), softening it over two.
+    float o = 0.5 * u_shadowTexel, z = p.z - 0.002;
+#if QV_SMOOTH_SHADOW
+    float s = texture(u_shadow, vec3(p.xy + vec2(-o, -o), z)) +
+              texture(u_shadow, vec3(p.xy + vec2(o, -o), z)) +
+              texture(u_shadow, vec3(p.xy + vec2(-o, o), z)) +
+              texture(u_shadow, vec3(p.xy + vec2(o, o), z));
     return 1.0 - u_shadowStrength * (1.0 - s * 0.25);
+#else
+    return 1.0 - u_shadowStrength * (1.0 - texture(u_shadow, vec3(p.xy, z)));
+#endif
 }
 void main() {
     if (u_mode == 1) { o_col = v_col; return; }
@@ -315,6 +325,24 @@ std::vector<uint8_t> MakePattern() {
     return px;
 }
 
+// The next mip level of a square RGBA image: each texel the rounded mean of
+// the four it covers.
+std::vector<uint8_t> HalvePattern(const std::vector<uint8_t>& px, int size) {
+    const int half = size / 2;
+    std::vector<uint8_t> out(size_t(half) * size_t(half) * 4);
+    auto at = [&](int x, int y, int c) {
+        return int(px[(size_t(y) * size_t(size) + size_t(x)) * 4 + size_t(c)]);
+    };
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x)
+            for (int c = 0; c < 4; ++c)
+                out[(size_t(y) * size_t(half) + size_t(x)) * 4 + size_t(c)] =
+                    uint8_t((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                             at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) /
+                            4);
+    return out;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -322,6 +350,14 @@ struct Renderer::Impl {
     GLuint partVao = 0, partQuad = 0, partVbo = 0;
     std::vector<float> parts;  // per particle: centre, size, colour
     GLuint shadowTex = 0, shadowFbo = 0, patternTex = 0;
+    // The frame is drawn into a 4x multisampled framebuffer and resolved into
+    // the window's at the end; where the GL offers fewer samples or will not
+    // make it, straight into the window's (target 0).
+    GLuint msFbo = 0, msColor = 0, msDepth = 0, target = 0;
+    int msW = 0, msH = 0, msSamples = 0;
+    // Smooth edges (multisampling, the four-look-up shadow): on, but off on
+    // a software rasterizer, where they double the frame's cost.
+    bool smooth = true;
     glm::mat4 lightVP{1.f};
     bool clipOn = false;  // the clip of the widgets drawn now (screen pixels)
     Rect2 clipPx;
@@ -767,6 +803,52 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
+    void DropTarget() {
+        if (msFbo) glDeleteFramebuffers(1, &msFbo);
+        for (GLuint* rb : {&msColor, &msDepth})
+            if (*rb) glDeleteRenderbuffers(1, rb);
+        msFbo = msColor = msDepth = target = 0;
+        msW = msH = 0;
+    }
+    // Binds the frame's framebuffer for w x h, made anew when the size changes.
+    void BindTarget(int w, int h) {
+        if (msSamples > 0 && (w != msW || h != msH)) {
+            DropTarget();
+            glGenRenderbuffers(1, &msColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples, GL_RGBA8, w, h);
+            glGenRenderbuffers(1, &msDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples, GL_DEPTH24_STENCIL8, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glGenFramebuffers(1, &msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      msColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      msDepth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                log::Info("renderer: no multisampled framebuffer; drawing without multisampling");
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                DropTarget();
+                msSamples = 0;
+            } else {
+                target = msFbo;
+                msW = w;
+                msH = h;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    }
+    // Resolves the multisampled frame into the window's framebuffer.
+    void ResolveTarget(int w, int h) {
+        if (!target) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
     // The sun's view fitted around what the camera sees of the ground (the
     // room in view), padded so casters just outside still throw shadows in.
     glm::mat4 FitSun(const CameraView& cv, Vec3 ld) {
@@ -870,7 +952,7 @@ struct Renderer::Impl {
             ++st->drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
     }
 
@@ -916,124 +998,115 @@ struct Renderer::Impl {
         return outlined;
     }
 
-    // Draws the meshes `keep` accepts (none: all); without `shadowsOn`, no
-    // shadow of any kind; with `marks`, the units' rings and outlines.
-    void Meshes(const CameraView& cv, const std::vector<GameObject*>& roots, int w, int h,
-                double now, const std::function<bool(const MeshRenderer&)>& keep = nullptr,
-                bool shadowsOn = true, bool marks = true) {
-        Vec3 ld = glm::normalize(Vec3(0.3f, -1.f, 0.5f));
-        Color lc{1, 0.97f, 0.9f, 1}, amb{0.35f, 0.38f, 0.45f, 1}, gamb{0.24f, 0.22f, 0.2f, 1},
+    // The scene's sun and ambient light: the main directional light's, or a
+    // default when there is none.
+    struct SceneLight {
+        Vec3 dir = glm::normalize(Vec3(0.3f, -1.f, 0.5f));
+        Color col{1, 0.97f, 0.9f, 1}, amb{0.35f, 0.38f, 0.45f, 1}, gamb{0.24f, 0.22f, 0.2f, 1},
             rim{0.35f, 0.38f, 0.45f, 1};
-        float li = 1, strength = 0.6f;
+        float intensity = 1, strength = 0.6f;
         std::string shadows = "soft";
+    };
+    static SceneLight CurrentLight() {
+        SceneLight s;
         if (auto* l = DirectionalLight::main()) {
             Vec3 f = l->transform().forward();
-            if (glm::length(f) > 1e-6f) ld = glm::normalize(f);
-            lc = l->color;
-            amb = l->ambient;
-            gamb = l->groundAmbient;
-            rim = l->rimColor;
-            li = l->intensity;
-            strength = std::clamp(l->shadowStrength, 0.f, 1.f);
-            shadows = l->shadows;
+            if (glm::length(f) > 1e-6f) s.dir = glm::normalize(f);
+            s.col = l->color;
+            s.amb = l->ambient;
+            s.gamb = l->groundAmbient;
+            s.rim = l->rimColor;
+            s.intensity = l->intensity;
+            s.strength = std::clamp(l->shadowStrength, 0.f, 1.f);
+            s.shadows = l->shadows;
         }
-        bool mapped = shadowsOn && shadows != "blob" && shadows != "off" && shadowFbo;
-        bool blobs = shadowsOn && shadows == "blob";
-        if (mapped) lightVP = FitSun(cv, ld);
-        const Frustum view(cv.viewProj), sun(lightVP);
+        return s;
+    }
 
+    int MaterialMode(const std::string& mat) {
+        if (mat == "unlit") return kUnlit;
+        if (mat == "ice") return kIce;
+        if (mat == "floor") return kFloor;
+        if (mat == "glow") return kGlow;
+        if (mat == "ground") return kGround;
+        if (mat != "lit" && !mat.empty()) Warn("renderer: unknown material " + mat + ", drawn lit");
+        return kLit;
+    }
+
+    // One frame's meshes sorted into instance groups by GroupKey (16 floats
+    // of matrix and 4 of colour each), and the blob shadows by model.
+    struct MeshBatch {
+        MeshBatch(const glm::mat4& viewProj, const glm::mat4& sunProj)
+            : view(viewProj), sun(sunProj) {}
+        Frustum view, sun;
+        bool mapped = false, blobs = false;
+        std::unordered_map<const MeshRenderer*, Color> outlined;
         std::map<int, std::vector<float>> groups;
         std::map<GameObject*, std::pair<Vec3, float>> blobAt;  // per model: place, radius
-        std::unordered_map<const MeshRenderer*, Color> outlined;
-        if (marks) outlined = MarkUnits(roots);
-        for (auto* mr : DrawList<MeshRenderer>::Entries()) {
-            if (!mr || !mr->enabled() || (keep && !keep(*mr))) continue;
-            const std::string& mat =
-                mr->overrideMaterial.empty() ? mr->material : mr->overrideMaterial;
-            int mode = kLit;
-            if (mat == "unlit")
-                mode = kUnlit;
-            else if (mat == "ice")
-                mode = kIce;
-            else if (mat == "floor")
-                mode = kFloor;
-            else if (mat == "glow")
-                mode = kGlow;
-            else if (mat == "ground")
-                mode = kGround;
-            else if (mat != "lit" && !mat.empty())
-                Warn("renderer: unknown material " + mat + ", drawn lit");
-            gfx::Prim prim;
-            if (!gfx::PrimFromName(mr->mesh, prim))
-                Warn("renderer: unknown mesh " + mr->mesh + ", drawn as a box");
-            Color col = mr->color;
-            float fl = std::isfinite(mr->flash) ? std::clamp(mr->flash, 0.f, 1.f) : 0.f;
-            col = {col.r + (1 - col.r) * fl, col.g + (1 - col.g) * fl, col.b + (1 - col.b) * fl,
-                   col.a * (std::isfinite(mr->fade) ? std::clamp(mr->fade, 0.f, 1.f) : 1.f)};
-            if (col.a <= 0.002f) continue;
-            bool translucent = mode == kIce || col.a < 0.999f;
-            bool casts = mr->castShadow && !translucent && mode != kFloor && mode != kGround &&
-                         mode != kUnlit && prim != gfx::Prim::Plane;
-            glm::mat4 m = mr->transform().localToWorld();
-            // Things smaller than a hand (shots, sparks) throw no shadow worth its cost.
-            float extent = std::max(
-                {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-            if (extent < 0.3f) casts = false;
-            // Unit primitives reach one unit from their centre (a plane five).
-            float reach = extent * (prim == gfx::Prim::Plane ? 7.1f : 1.75f);
-            Vec3 centre(m[3]);
-            bool seen = view.Sees(centre, reach);
-            const bool throws = casts;  // a shadow of some kind
-            casts = casts && mapped && sun.Sees(centre, reach);
-            if (!seen && !casts) continue;
-            const float* f = &m[0][0];
-            auto put = [&](int key, Color c) {
-                auto& g = groups[key];
-                g.insert(g.end(), f, f + 16);
-                g.insert(g.end(), {c.r, c.g, c.b, c.a});
-            };
-            auto out = translucent ? outlined.end() : outlined.find(mr);
-            if (out == outlined.end()) {
-                put(GroupKey(translucent, false, mode, casts, seen, prim), col);
-            } else {
-                // Its shadow goes with everyone's; the camera's copy marks the
-                // stencil, and where it is hidden its outline shows.
-                if (casts) put(GroupKey(false, false, mode, true, false, prim), col);
-                if (seen) {
-                    put(GroupKey(false, true, mode, false, true, prim), col);
-                    put(kOutlineKey + int(prim), out->second);
-                }
-            }
-            ++st->meshes;
-            if (blobs && throws && seen) {
-                float rad = std::max(glm::length(Vec3(m[0])), glm::length(Vec3(m[2])));
-                Vec3 p(m[3]);
-                if (rad > 1.6f || p.y < 0.05f) continue;  // walls and flat things
-                GameObject* model = mr->gameObject()->parent();
-                if (!model) model = mr->gameObject();
-                auto [it, fresh] =
-                    blobAt.emplace(model, std::make_pair(model->transform().position(), rad));
-                if (!fresh) it->second.second = std::max(it->second.second, rad);
+    };
+
+    // Puts one mesh in its groups: the camera's, the sun's when it casts,
+    // the outline's when its unit is outlined; and its blob shadow.
+    void QueueMesh(MeshRenderer& mr, MeshBatch& b) {
+        const std::string& mat = mr.overrideMaterial.empty() ? mr.material : mr.overrideMaterial;
+        const int mode = MaterialMode(mat);
+        gfx::Prim prim;
+        if (!gfx::PrimFromName(mr.mesh, prim))
+            Warn("renderer: unknown mesh " + mr.mesh + ", drawn as a box");
+        Color col = mr.color;
+        float fl = std::isfinite(mr.flash) ? std::clamp(mr.flash, 0.f, 1.f) : 0.f;
+        col = {col.r + (1 - col.r) * fl, col.g + (1 - col.g) * fl, col.b + (1 - col.b) * fl,
+               col.a * (std::isfinite(mr.fade) ? std::clamp(mr.fade, 0.f, 1.f) : 1.f)};
+        if (col.a <= 0.002f) return;
+        bool translucent = mode == kIce || col.a < 0.999f;
+        bool casts = mr.castShadow && !translucent && mode != kFloor && mode != kGround &&
+                     mode != kUnlit && prim != gfx::Prim::Plane;
+        glm::mat4 m = mr.transform().localToWorld();
+        // Things smaller than a hand (shots, sparks) throw no shadow worth its cost.
+        float extent =
+            std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+        if (extent < 0.3f) casts = false;
+        // Unit primitives reach one unit from their centre (a plane five).
+        float reach = extent * (prim == gfx::Prim::Plane ? 7.1f : 1.75f);
+        Vec3 centre(m[3]);
+        bool seen = b.view.Sees(centre, reach);
+        const bool throws = casts;  // a shadow of some kind
+        casts = casts && b.mapped && b.sun.Sees(centre, reach);
+        if (!seen && !casts) return;
+        const float* f = &m[0][0];
+        auto put = [&](int key, Color c) {
+            auto& g = b.groups[key];
+            g.insert(g.end(), f, f + 16);
+            g.insert(g.end(), {c.r, c.g, c.b, c.a});
+        };
+        auto out = translucent ? b.outlined.end() : b.outlined.find(&mr);
+        if (out == b.outlined.end()) {
+            put(GroupKey(translucent, false, mode, casts, seen, prim), col);
+        } else {
+            // Its shadow goes with everyone's; the camera's copy marks the
+            // stencil, and where it is hidden its outline shows.
+            if (casts) put(GroupKey(false, false, mode, true, false, prim), col);
+            if (seen) {
+                put(GroupKey(false, true, mode, false, true, prim), col);
+                put(kOutlineKey + int(prim), out->second);
             }
         }
-        for (auto& [go, pr] : blobAt) {
-            float a = strength * 0.8f * std::clamp(1 - pr.first.y / 4, 0.f, 1.f);
-            if (a > 0.01f) Blob(pr.first, std::max(pr.second, 0.5f), a);
-        }
-        if (groups.empty()) return;
-        std::vector<float> all;
-        Spans spans;
-        for (auto& [k, v] : groups) {
-            spans.push_back({k, {all.size(), v.size() / 20}});
-            all.insert(all.end(), v.begin(), v.end());
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, instVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(float)), all.data(),
-                     GL_STREAM_DRAW);
+        ++st->meshes;
+        if (!b.blobs || !throws || !seen) return;
+        float rad = std::max(glm::length(Vec3(m[0])), glm::length(Vec3(m[2])));
+        Vec3 p(m[3]);
+        if (rad > 1.6f || p.y < 0.05f) return;  // walls and flat things
+        GameObject* model = mr.gameObject()->parent();
+        if (!model) model = mr.gameObject();
+        auto [it, fresh] =
+            b.blobAt.emplace(model, std::make_pair(model->transform().position(), rad));
+        if (!fresh) it->second.second = std::max(it->second.second, rad);
+    }
 
-        // Sun pass: depth of every casting group into the shadow map.
-        if (mapped) SunPass(spans, w, h);
-
+    void MeshUniforms(const CameraView& cv, const SceneLight& l, bool mapped, double now) {
+        const Vec3 ld = l.dir;
+        const Color lc = l.col, amb = l.amb, gamb = l.gamb, rim = l.rim;
+        const float li = l.intensity;
         glUseProgram(meshProg);
         glUniformMatrix4fv(glGetUniformLocation(meshProg, "u_vp"), 1, GL_FALSE, &cv.viewProj[0][0]);
         glUniformMatrix4fv(glGetUniformLocation(meshProg, "u_lightVP"), 1, GL_FALSE,
@@ -1049,7 +1122,7 @@ struct Renderer::Impl {
         glUniform1f(glGetUniformLocation(meshProg, "u_time"), float(std::fmod(now, 1000.0)));
         glUniform1i(glGetUniformLocation(meshProg, "u_shadowOn"), mapped ? 1 : 0);
         glUniform1f(glGetUniformLocation(meshProg, "u_shadowTexel"), 1.f / kShadowSize);
-        glUniform1f(glGetUniformLocation(meshProg, "u_shadowStrength"), strength);
+        glUniform1f(glGetUniformLocation(meshProg, "u_shadowStrength"), l.strength);
         glUniform1i(glGetUniformLocation(meshProg, "u_shadow"), 1);
         glUniform1i(glGetUniformLocation(meshProg, "u_pattern"), 2);
         glActiveTexture(GL_TEXTURE2);
@@ -1057,21 +1130,11 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
-        GLint modeLoc = glGetUniformLocation(meshProg, "u_mode");
-        // Every primitive is closed and wound counter-clockwise from outside
-        // (the plane from above) in its own right-handed terms; the world is
-        // left-handed and the camera's projection too, so on screen a face
-        // turned toward the camera runs clockwise. Faces turned away are not
-        // drawn. (The sun's pass draws both sides.)
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);
-        // The stencil holds 1 where a marked unit is the nearest thing drawn.
-        const bool stencil = !outlined.empty();
-        if (stencil) {
-            glEnable(GL_STENCIL_TEST);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        }
+    }
+
+    // The camera's groups, opaque then translucent as the keys sort; with
+    // `stencil`, marked units write 1 into the stencil.
+    void DrawMeshSpans(const Spans& spans, bool stencil, GLint modeLoc) {
         for (auto& [key, span] : spans) {
             if (key >= kOutlineKey || !KeySeen(key)) continue;
             bool translucent = KeyTranslucent(key);
@@ -1095,6 +1158,59 @@ struct Renderer::Impl {
                                     GLsizei(span.second));
             ++st->drawCalls;
         }
+    }
+
+    // Draws the meshes `keep` accepts (none: all); without `shadowsOn`, no
+    // shadow of any kind; with `marks`, the units' rings and outlines.
+    void Meshes(const CameraView& cv, const std::vector<GameObject*>& roots, int w, int h,
+                double now, const std::function<bool(const MeshRenderer&)>& keep = nullptr,
+                bool shadowsOn = true, bool marks = true) {
+        const SceneLight light = CurrentLight();
+        bool mapped = shadowsOn && light.shadows != "blob" && light.shadows != "off" && shadowFbo;
+        if (mapped) lightVP = FitSun(cv, light.dir);
+        MeshBatch b(cv.viewProj, lightVP);
+        b.mapped = mapped;
+        b.blobs = shadowsOn && light.shadows == "blob";
+        if (marks) b.outlined = MarkUnits(roots);
+        for (auto* mr : DrawList<MeshRenderer>::Entries()) {
+            if (!mr || !mr->enabled() || (keep && !keep(*mr))) continue;
+            QueueMesh(*mr, b);
+        }
+        for (auto& [go, pr] : b.blobAt) {
+            float a = light.strength * 0.8f * std::clamp(1 - pr.first.y / 4, 0.f, 1.f);
+            if (a > 0.01f) Blob(pr.first, std::max(pr.second, 0.5f), a);
+        }
+        if (b.groups.empty()) return;
+        std::vector<float> all;
+        Spans spans;
+        for (auto& [k, v] : b.groups) {
+            spans.push_back({k, {all.size(), v.size() / 20}});
+            all.insert(all.end(), v.begin(), v.end());
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(float)), all.data(),
+                     GL_STREAM_DRAW);
+
+        // Sun pass: depth of every casting group into the shadow map.
+        if (mapped) SunPass(spans, w, h);
+
+        MeshUniforms(cv, light, mapped, now);
+        GLint modeLoc = glGetUniformLocation(meshProg, "u_mode");
+        // Every primitive is closed and wound counter-clockwise from outside
+        // (the plane from above) in its own right-handed terms; the world is
+        // left-handed and the camera's projection too, so on screen a face
+        // turned toward the camera runs clockwise. Faces turned away are not
+        // drawn. (The sun's pass draws both sides.)
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        // The stencil holds 1 where a marked unit is the nearest thing drawn.
+        const bool stencil = !b.outlined.empty();
+        if (stencil) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        }
+        DrawMeshSpans(spans, stencil, modeLoc);
         if (stencil) DrawOutlines(spans, modeLoc);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
@@ -1148,6 +1264,7 @@ Renderer::~Renderer() {
     for (GLuint a : {m_->fxVao, m_->uiVao, m_->partVao}) glDeleteVertexArrays(1, &a);
     for (auto& [f, t] : m_->textures)
         if (t) glDeleteTextures(1, &t);
+    m_->DropTarget();
     if (m_->shadowFbo) glDeleteFramebuffers(1, &m_->shadowFbo);
     if (m_->shadowTex) glDeleteTextures(1, &m_->shadowTex);
     if (m_->patternTex) glDeleteTextures(1, &m_->patternTex);
@@ -1163,9 +1280,31 @@ float AtlasAdvance(char32_t cp, float size) {
 }
 }  // namespace
 
+namespace {
+// Smooth edges unless the GL is a software rasterizer; QUIVRA_SMOOTH_EDGES
+// set to 1 or 0 decides instead (to look at them, or to measure).
+bool SmoothEdges() {
+    if (const char* e = std::getenv("QUIVRA_SMOOTH_EDGES"); e && (*e == '0' || *e == '1'))
+        return *e == '1';
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = r ? r : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (name.find(soft) != std::string::npos) return false;
+    return true;
+}
+}  // namespace
+
 bool Renderer::Init() {
     Impl& m = *m_;
-    m.meshProg = gfx::BuildProgram("mesh", kMeshVs, kMeshFs);
+    m.smooth = SmoothEdges();
+    {
+        // The shadow's look-ups are chosen when the shader is compiled: a
+        // software rasterizer would run both sides of a branch.
+        std::string fs = kMeshFs;
+        fs.insert(fs.find('\n') + 1,
+                  std::string("#define QV_SMOOTH_SHADOW ") + (m.smooth ? "1\n" : "0\n"));
+        m.meshProg = gfx::BuildProgram("mesh", kMeshVs, fs);
+    }
     m.fxProg = gfx::BuildProgram("fx", kFxVs, kFxFs);
     m.uiProg = gfx::BuildProgram("canvas", kUiVs, kUiFs);
     m.shadowProg = gfx::BuildProgram("shadow", kShadowVs, kShadowFs);
@@ -1175,9 +1314,16 @@ bool Renderer::Init() {
         std::vector<uint8_t> px = MakePattern();
         glGenTextures(1, &m.patternTex);
         glBindTexture(GL_TEXTURE_2D, m.patternTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, px.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The mip chain is built here, not by glGenerateMipmap: a software
+        // driver compiles a blit program for that at start-up (80 ms here).
+        int size = kPatternSize;
+        for (int level = 0;; ++level) {
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         px.data());
+            if (size == 1) break;
+            px = HalvePattern(px, size);
+            size /= 2;
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -1208,6 +1354,16 @@ bool Renderer::Init() {
         m.shadowFbo = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Smooth edges where the GL can sample four times a pixel: a window that
+    // is multisampled already (the browser's canvas) is drawn into as it is.
+    GLint maxSamples = 0, windowSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
+    m.msSamples = (m.smooth && maxSamples >= 4 && windowSamples == 0) ? 4 : 0;
+    log::Info(std::string("renderer: ") +
+              (windowSamples ? "the window is multisampled"
+                             : (m.msSamples ? "4x multisampling" : "no multisampling")) +
+              (m.smooth ? ", smooth shadow edges" : ", plain shadow edges"));
     glGenBuffers(1, &m.instVbo);
     for (int p = 0; p < int(gfx::Prim::Count); ++p) {
         gfx::MeshData d = gfx::BuildMesh(gfx::Prim(p));
@@ -1303,6 +1459,12 @@ void Renderer::Render(int w, int h) {
     stats_ = {};
     Timed timed{stats_, +cpuMs, cpuMs()};
     m.st = &stats_;
+    m.BindTarget(w, h);
+    struct Resolve {
+        Impl& m;
+        int w, h;
+        ~Resolve() { m.ResolveTarget(w, h); }
+    } resolve{m, w, h};
     glViewport(0, 0, w, h);
     glDisable(GL_CULL_FACE);
     Camera* cam = Camera::main();

@@ -9,7 +9,14 @@
 // every burst in one instanced draw (soft round spots facing the camera); the
 // canvas pass draws world texts and bars over their objects and then every
 // canvas's Images and Texts in draw order with their CanvasGroup alpha,
-// clipped to their RectMask by the scissor.
+// clipped to their RectMask by the scissor. Edges are smooth on a GPU: the
+// frame is drawn 4x multisampled and resolved into the bound framebuffer
+// where the GL offers it (GL_MAX_SAMPLES of 4 or more and a complete
+// multisampled framebuffer; straight into a window that is multisampled
+// itself, the browser's antialiased canvas), and the shadow map is read with
+// four filtered look-ups. A software rasterizer (llvmpipe, softpipe,
+// SwiftShader) pays double for them, so there they are off unless the
+// environment variable QUIVRA_SMOOTH_EDGES is 1 (0 turns them off anywhere).
 // Lifetime: created after the GL context, destroyed before it.
 // Threading: main thread only (the GL context's thread).
 #include <memory>

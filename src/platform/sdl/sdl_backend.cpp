@@ -57,6 +57,10 @@ bool SdlBackend::Init(const BackendConfig& cfg) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     // The canvas is as sharp as the phone's screen: device pixels.
     const Uint32 dpi = SDL_WINDOW_ALLOW_HIGHDPI;
+    // Smooth edges from the browser's own multisampled canvas (WebGL's
+    // "antialias"); the renderer then draws straight into it.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
 #else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -371,6 +371,17 @@ void UIItemBag::UpdateBag() {
     if (!Role::bag) return;
     Role::SortBagAsQuality(isInvSort);
     wid::Show(compose.get(), "cl", ComposeRules::HasComposeEnable());
+    DrawWorn();
+    layout_.clear();
+    float y = 0;
+    if (!LayOutPieces(y)) return;
+    DrawMaterials(y);
+    if (auto* rt = content ? content->GetComponent<RectTransform>() : nullptr)
+        rt->sizeDelta = Vec2(rt->sizeDelta.x, -y);
+    ShowHero();
+}
+
+void UIItemBag::DrawWorn() {
     for (size_t i = 0; i < equipSlot.size() && i < size_t(Role::EquipSlotNum); ++i) {
         GameObject* slot = equipSlot[i].get();
         auto e = Role::bag->equipSlots.get(int(i));
@@ -382,16 +393,16 @@ void UIItemBag::UpdateBag() {
             shown_.erase(slot);
         }
     }
-    // The bag by type: a header per type, rows of five, a new type on a new
-    // row. Pieces the table no longer knows are not drawn.
+}
+
+// The bag by type: a header per type, rows of five, a new type on a new
+// row. Pieces the table no longer knows are not drawn.
+bool UIItemBag::LayOutPieces(float& y) {
     for (auto& l : equipTypeLines) wid::Show(l.get(), "", false);
     std::vector<std::shared_ptr<dbEquip>> pieces;
     for (const auto& p : Role::bag->bagEquipSlots.native())
         if (p && p->known()) pieces.push_back(p);
-    layout_.clear();
-    float y = 0;
     int row = 0, col = 0, lastType = -1;
-    size_t c = 0;
     GameObject* cur = nullptr;
     auto endRow = [&] {
         if (!cur) return;
@@ -402,16 +413,16 @@ void UIItemBag::UpdateBag() {
         col = 0;
         ++row;
     };
-    while (c < pieces.size()) {
-        const auto& e = pieces[c];
+    // Blanks the rest of the row and ends it.
+    auto finishRow = [&] {
+        for (; col < kPerRow; ++col)
+            if (cur && size_t(col) < cur->children().size())
+                BlankSlot(cur->children()[size_t(col)]);
+        endRow();
+    };
+    for (const auto& e : pieces) {
         if (e->etype != lastType) {
-            if (col != 0) {
-                // Blank the rest of the row: a new type starts a new row.
-                for (; col < kPerRow; ++col)
-                    if (cur && size_t(col) < cur->children().size())
-                        BlankSlot(cur->children()[size_t(col)]);
-                endRow();
-            }
+            if (col != 0) finishRow();  // a new type starts a new row
             lastType = e->etype;
             if (lastType >= 0 && size_t(lastType) < equipTypeLines.size()) {
                 GameObject* line = equipTypeLines[size_t(lastType)].get();
@@ -424,20 +435,18 @@ void UIItemBag::UpdateBag() {
         }
         if (!cur) {
             cur = EnsureRow(row);
-            if (!cur) return;
+            if (!cur) return false;
             wid::Show(cur, "", true);
         }
         if (size_t(col) < cur->children().size()) DrawPieceSlot(cur->children()[size_t(col)], e, 1);
-        ++c;
         if (++col == kPerRow) endRow();
     }
-    if (cur) {
-        for (; col < kPerRow; ++col)
-            if (size_t(col) < cur->children().size()) BlankSlot(cur->children()[size_t(col)]);
-        endRow();
-    }
+    if (cur) finishRow();
     for (size_t i = size_t(row); i < rows_.size(); ++i) wid::Show(rows_[i].get(), "", false);
-    // Materials.
+    return true;
+}
+
+void UIItemBag::DrawMaterials(float& y) {
     bool anyMat = false;
     GameObject* ms = matSlots.get();
     size_t k = 0;
@@ -458,16 +467,12 @@ void UIItemBag::UpdateBag() {
     }
     wid::Show(matLine.get(), "", anyMat);
     wid::Show(ms, "", anyMat);
-    if (anyMat) {
-        Place(matLine.get(), y);
-        y -= lineHeight;
-        Place(ms, y);
-        y -= rowHeight;
-        layout_ += "m";
-    }
-    if (auto* rt = content ? content->GetComponent<RectTransform>() : nullptr)
-        rt->sizeDelta = Vec2(rt->sizeDelta.x, -y);
-    ShowHero();
+    if (!anyMat) return;
+    Place(matLine.get(), y);
+    y -= lineHeight;
+    Place(ms, y);
+    y -= rowHeight;
+    layout_ += "m";
 }
 
 void UIItemBag::ShowHero() {

@@ -93,6 +93,11 @@ class UIItemBag : public Component {
     void WireDrops();
     void DrawPieceSlot(GameObject* slot, const std::shared_ptr<dbEquip>& e, int where);
     void BlankSlot(GameObject* slot);
+    // UpdateBag's parts: the worn pieces; the bag's pieces laid out from
+    // height y down (false when a row cannot be made); the materials.
+    void DrawWorn();
+    bool LayOutPieces(float& y);
+    void DrawMaterials(float& y);
     void StatChanged(int attr, float before);
     void ShowHero();
     void ClipToView();

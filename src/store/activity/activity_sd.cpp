@@ -75,6 +75,65 @@ std::optional<ActivitySD::Window> ActivitySD::ParseWindow(int32_t dt, const std:
     return w;  // other kinds: no window
 }
 
+namespace {
+// One item of a pack; the reason it is bad, or "" when good.
+std::string ReadItem(const Json& ij, const ActivitySD::Known& known, ActivitySD::item& it) {
+    auto t = ij.is_object() ? ij.find("type") : ij.end();
+    if (!ij.is_object() || t == ij.end() || !t->is_string()) return "an item has no \"type\"";
+    it.type = t->get<std::string>();
+    if (it.type != "d" && it.type != "c" && it.type != "e" && it.type != "m")
+        return "item type \"" + it.type + "\" is unknown";
+    if (!U32(ij, "c", it.c) || it.c < 1 || it.c > ActivitySD::kMaxCount)
+        return "an item count is outside 1.." + std::to_string(ActivitySD::kMaxCount);
+    if (it.type == "e" || it.type == "m") {
+        const auto& check = it.type == "e" ? known.equip : known.material;
+        if (!U32(ij, "id", it.id) || !check || !check(it.id))
+            return std::string(it.type == "e" ? "equipment" : "material") + " id is unknown";
+    } else {
+        U32(ij, "id", it.id);
+    }
+    return "";
+}
+
+// "dt", "ot" and the window they make.
+std::string ReadWindow(const Json& j, ActivitySD& a) {
+    auto dt = j.find("dt");
+    if (dt == j.end() || !dt->is_number_integer() ||
+        (dt->get<int64_t>() != 0 && dt->get<int64_t>() != 1))
+        return "\"dt\" must be 0 or 1";
+    a.dt = int32_t(dt->get<int64_t>());
+    auto ot = j.find("ot");
+    if (ot == j.end() || !ot->is_string()) return "\"ot\" is not a text";
+    a.ot = ot->get<std::string>();
+    auto w = ActivitySD::ParseWindow(a.dt, a.ot, 0);
+    if (!w || w->end < w->start) return "window \"" + a.ot + "\" does not parse";
+    return "";
+}
+
+// One pack definition into `a`; the reason it is dropped, or "" when good.
+// `ids` holds the ids taken so far.
+std::string ReadPack(const Json& j, const ActivitySD::Known& known, std::set<uint32_t>& ids,
+                     ActivitySD& a) {
+    if (!j.is_object()) return "not an object";
+    if (!U32(j, "id", a.id)) return "\"id\" is not a whole number";
+    if (!ids.insert(a.id).second) return "id " + std::to_string(a.id) + " is used twice";
+    if (!U32(j, "pid", a.pid) || !known.price || !known.price(a.pid))
+        return "\"pid\" is not a known price row";
+    if (!U32(j, "buyc", a.buyc) || a.buyc == 0)
+        return "\"buyc\" must be a whole number of at least 1";
+    if (std::string bad = ReadWindow(j, a); !bad.empty()) return bad;
+    auto items = j.find("items");
+    if (items == j.end() || !items->is_array() || items->empty())
+        return "\"items\" must be a non-empty list";
+    for (const Json& ij : *items) {
+        ActivitySD::item it;
+        if (std::string bad = ReadItem(ij, known, it); !bad.empty()) return bad;
+        a.items.push_back(it);
+    }
+    return "";
+}
+}  // namespace
+
 std::vector<ActivitySD> ActivitySD::Read(const Json& pays, const Known& known,
                                          std::vector<std::string>* why) {
     std::vector<ActivitySD> out;
@@ -83,88 +142,15 @@ std::vector<ActivitySD> ActivitySD::Read(const Json& pays, const Known& known,
     size_t index = 0;
     for (const Json& j : pays) {
         const std::string where = "activity pack " + std::to_string(index++);
-        auto drop = [&](const std::string& reason) {
-            const std::string line = where + " dropped: " + reason;
-            log::Error(line);
-            if (why) why->push_back(line);
-        };
-        if (!j.is_object()) {
-            drop("not an object");
-            continue;
-        }
         ActivitySD a;
-        if (!U32(j, "id", a.id)) {
-            drop("\"id\" is not a whole number");
+        const std::string bad = ReadPack(j, known, ids, a);
+        if (bad.empty()) {
+            out.push_back(std::move(a));
             continue;
         }
-        if (!ids.insert(a.id).second) {
-            drop("id " + std::to_string(a.id) + " is used twice");
-            continue;
-        }
-        if (!U32(j, "pid", a.pid) || !known.price || !known.price(a.pid)) {
-            drop("\"pid\" is not a known price row");
-            continue;
-        }
-        if (!U32(j, "buyc", a.buyc) || a.buyc == 0) {
-            drop("\"buyc\" must be a whole number of at least 1");
-            continue;
-        }
-        auto dt = j.find("dt");
-        if (dt == j.end() || !dt->is_number_integer() ||
-            (dt->get<int64_t>() != 0 && dt->get<int64_t>() != 1)) {
-            drop("\"dt\" must be 0 or 1");
-            continue;
-        }
-        a.dt = int32_t(dt->get<int64_t>());
-        auto ot = j.find("ot");
-        if (ot == j.end() || !ot->is_string()) {
-            drop("\"ot\" is not a text");
-            continue;
-        }
-        a.ot = ot->get<std::string>();
-        auto w = ParseWindow(a.dt, a.ot, 0);
-        if (!w || w->end < w->start) {
-            drop("window \"" + a.ot + "\" does not parse");
-            continue;
-        }
-        auto items = j.find("items");
-        if (items == j.end() || !items->is_array() || items->empty()) {
-            drop("\"items\" must be a non-empty list");
-            continue;
-        }
-        std::string bad;
-        for (const Json& ij : *items) {
-            item it;
-            auto t = ij.is_object() ? ij.find("type") : ij.end();
-            if (!ij.is_object() || t == ij.end() || !t->is_string()) {
-                bad = "an item has no \"type\"";
-                break;
-            }
-            it.type = t->get<std::string>();
-            if (it.type != "d" && it.type != "c" && it.type != "e" && it.type != "m") {
-                bad = "item type \"" + it.type + "\" is unknown";
-                break;
-            }
-            if (!U32(ij, "c", it.c) || it.c < 1 || it.c > kMaxCount) {
-                bad = "an item count is outside 1.." + std::to_string(kMaxCount);
-                break;
-            }
-            if (it.type == "e" || it.type == "m") {
-                const auto& check = it.type == "e" ? known.equip : known.material;
-                if (!U32(ij, "id", it.id) || !check || !check(it.id)) {
-                    bad = std::string(it.type == "e" ? "equipment" : "material") + " id is unknown";
-                    break;
-                }
-            } else {
-                U32(ij, "id", it.id);
-            }
-            a.items.push_back(it);
-        }
-        if (!bad.empty()) {
-            drop(bad);
-            continue;
-        }
-        out.push_back(std::move(a));
+        const std::string line = where + " dropped: " + bad;
+        log::Error(line);
+        if (why) why->push_back(line);
     }
     return out;
 }

@@ -1,0 +1,48 @@
+#pragma once
+// Framing a room for the battle camera. The camera keeps its turn (pitched
+// down, not turned about y) and its field of view; what is chosen is where it
+// stands: far enough back that the room's width (plus a margin for the
+// walls) just fills the screen across every row of the room it shows, and
+// along the room as far as the room allows. A room shorter than the view is
+// shown whole with its south edge at the bottom of the screen (the land
+// beyond its north edge, the corridor and the next gate, fills the top); a
+// room longer than the view lets the camera follow the hero but keeps the
+// view's bottom and top inside it. Sideways the camera follows the hero only
+// as far as the hero's row of the screen stays within the room.
+// Between two rooms (the corridor) the caller blends the two framings.
+// Threading: plain values and pure functions.
+#include <optional>
+
+#include "platform/core/math.h"
+
+namespace qv {
+
+// A room's floor on the ground plane, at height `groundY`.
+struct RoomBox {
+    float xmin = 0, xmax = 0, zmin = 0, zmax = 0, groundY = 0;
+};
+
+// The room the hero is in, or the two rooms he walks between: `t` 0 is all
+// `from`, 1 all `to` (`to` equals `from` inside a room).
+struct RoomView {
+    RoomBox from, to;
+    float t = 0;
+};
+
+struct CameraLens {
+    Quat rotation = QuatIdentity();
+    float fovDeg = 40;  // vertical
+    float aspect = 1;   // width over height
+};
+
+// The camera position that frames `room` around `hero`, `margin` world units
+// beyond the floor's sides. None when the lens cannot frame a room: it is
+// not looking down, or it is turned about y or rolled, or the room is empty.
+std::optional<Vec3> FrameRoom(const CameraLens& lens, const RoomBox& room, float margin,
+                              const Vec3& hero);
+
+// FrameRoom of both rooms of `v`, blended by `v.t`.
+std::optional<Vec3> FrameRoomView(const CameraLens& lens, const RoomView& v, float margin,
+                                  const Vec3& hero);
+
+}  // namespace qv
