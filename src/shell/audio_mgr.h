@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/audio/audio_out.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -13,7 +13,7 @@
 #include "combat/actions/act_walk.h"
 #include "combat/actor_fixture.h"
 #include "combat/damage/combat_run.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/resources.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -65,7 +65,7 @@ class WalkingHint : public ::testing::Test {
     void TearDown() override {
         Seam<BattleGuide>::provide(nullptr);
         Seam<SoundOut>::provide(nullptr);
-        Seam<IGuideProgress>::provide(nullptr);
+        Seam<GuideProgress>::provide(nullptr);
         Actor::hero.reset();
         ctt::table = SdTable();
         Resources::Get().SetRoots(oldRoots_);

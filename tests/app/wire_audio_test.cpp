@@ -52,8 +52,8 @@ TEST(WireAudioSounds, EveryRequestReachesTheAudioManager) {
 
     Seam<SoundOut>::provide(nullptr);
     Seam<BattleGuide>::provide(nullptr);
-    Seam<IGuideProgress>::provide(nullptr);
-    Seam<IProfileErase>::provide(nullptr);
+    Seam<GuideProgress>::provide(nullptr);
+    Seam<ProfileErase>::provide(nullptr);
     AudioOut::Use(nullptr);
     Resources::Get().SetRoots(roots);
 }

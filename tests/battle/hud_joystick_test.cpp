@@ -1,7 +1,7 @@
 // The stick driven by scripted pointer events (and the keys), frame by
 // frame: it appears at the touch, steers the walk, and on release the hero
 // attacks again or rolls on a flick.
-#include "battle/hud/pass_listener.h"
+#include "battle/hud/player_move_pass_listener.h"
 #include "battle/run/run_for_combat.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_hit_back.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "battle/level/lvl_gate.h"
-#include "battle/level/walk_mesh.h"
+#include "battle/level/lvl_walk_mesh.h"
 #include "run_fixture.h"
 #include "shell/layers.h"
 

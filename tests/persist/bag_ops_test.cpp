@@ -19,7 +19,7 @@ namespace qv::testing {
 namespace {
 
 // Records what the bag asks of the hero.
-struct FakeWearer : IEquipWearer {
+struct FakeWearer : EquipWearer {
     std::vector<std::string> calls;
     void Attach(const dbEquip& e) override { calls.push_back("on " + std::to_string(e.sdId)); }
     void Detach(const dbEquip& e) override { calls.push_back("off " + std::to_string(e.sdId)); }
@@ -47,7 +47,7 @@ class BagTest : public ProfileTest {
             {4011, {{"etype", "3"}, {"quality", "2"}, {"sfactor", "1"}}},
             {9000, {{"etype", "7"}, {"quality", "1"}}},
         }));
-        Seam<IEquipWearer>::provide(&wearer);
+        Seam<EquipWearer>::provide(&wearer);
         ASSERT_EQ(Load(), 0);
         bag = Role::bag.get();
         // Start from an empty bag and no worn pieces.
@@ -56,7 +56,7 @@ class BagTest : public ProfileTest {
         wearer.calls.clear();
     }
     void TearDown() override {
-        Seam<IEquipWearer>::provide(nullptr);
+        Seam<EquipWearer>::provide(nullptr);
         ProfileTest::TearDown();
     }
     Role::PiecePtr Put(int place, int32_t sid, int32_t lvl = 0) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 namespace {

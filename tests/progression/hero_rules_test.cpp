@@ -142,7 +142,7 @@ SdTable Talents() {
     return t;
 }
 
-struct Clock : IIdleRewardClock {
+struct Clock : IdleRewardClock {
     int started = 0;
     void SaveOfflRewardTime() override { ++started; }
 };
@@ -162,7 +162,7 @@ TEST_F(RulesTest, TalentRollGateCandidatesAndTheIdleClock) {
     Role::ssd->SetCurCoin(5000);
 
     Clock clock;
-    Seam<IIdleRewardClock>::provide(&clock);
+    Seam<IdleRewardClock>::provide(&clock);
     TalentRoll::Land(*InbornSD::At(InbornSD::type_offl - 1, 1));
     EXPECT_EQ(Role::ssd->mInbornLvls.get(7), 1u);
     EXPECT_EQ(clock.started, 1);
@@ -187,7 +187,7 @@ TEST_F(RulesTest, TalentRollGateCandidatesAndTheIdleClock) {
     EXPECT_EQ(TalentRoll::Checked(), TalentRoll::Check::ok);
     EXPECT_TRUE(TalentRoll::CanUpLevel());
     Role::ssd->SetInbornRollCount(2);
-    Seam<IIdleRewardClock>::provide(nullptr);
+    Seam<IdleRewardClock>::provide(nullptr);
 }
 
 TEST(InbornTable, RejectsBadRowsAndKeepsTheOldOnes) {

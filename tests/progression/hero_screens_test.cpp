@@ -147,7 +147,7 @@ TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
     CombatModifierCells reader;
     HeroWearer wearer;
     ScopedSeam<ModifierCellReader> r(&reader);
-    ScopedSeam<IEquipWearer> w(&wearer);
+    ScopedSeam<EquipWearer> w(&wearer);
     GameObject* go = engine.Create("hero");
     go->AddComponent<Collider>();
     Actor* hero = go->AddComponent<Actor>();
@@ -182,7 +182,7 @@ TEST_F(ScreenTest, TheUpgradeArrowFollowsTheHerosPowerNotTheRawNumber) {
     CombatModifierCells reader;
     HeroWearer wearer;
     ScopedSeam<ModifierCellReader> r(&reader);
-    ScopedSeam<IEquipWearer> w(&wearer);
+    ScopedSeam<EquipWearer> w(&wearer);
     GameObject* go = engine.Create("hero");
     go->AddComponent<Collider>();
     Actor* hero = go->AddComponent<Actor>();

@@ -21,7 +21,7 @@ using test_support::RecordedEvent;
 using test_support::RecordingAnalyticsSink;
 constexpr const char* kKey = "Ab3dE5gH7jK9mN1pQ3sT5v";  // 22 letters and digits
 
-struct HardMode : IAnalyticsRunInfo {
+struct HardMode : AnalyticsRunInfo {
     int CurMode() const override { return 1; }
 };
 
@@ -35,7 +35,7 @@ struct Analytics : ::testing::Test {
     }
     void TearDown() override {
         DataReport::StopService();
-        Seam<IAnalyticsRunInfo>::provide(nullptr);
+        Seam<AnalyticsRunInfo>::provide(nullptr);
     }
 };
 
@@ -47,7 +47,7 @@ struct Row {
 
 TEST_F(Analytics, EveryOperationReportsItsEvent) {
     HardMode hard;
-    Seam<IAnalyticsRunInfo>::provide(&hard);
+    Seam<AnalyticsRunInfo>::provide(&hard);
     using DR = DataReport;
     const std::vector<Row> rows = {
         {"game time", [] { DR::RpGameTime(); }, {{"Event_GameRunTime", {{"time", "30"}}}}},

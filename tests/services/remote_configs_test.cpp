@@ -238,7 +238,7 @@ TEST_F(Configs, BundledFileLoadsFromTheResourceFolder) {
     std::filesystem::remove_all(dir);
 }
 
-struct FakeRecord : IAbTestRecord {
+struct FakeRecord : AbTestRecord {
     std::string ver, name;
     int stores = 0;
     bool ready() const override { return true; }
@@ -255,10 +255,10 @@ struct AbDraw : Configs {
     FakeRecord rec;
     void SetUp() override {
         Configs::SetUp();
-        Seam<IAbTestRecord>::provide(&rec);
+        Seam<AbTestRecord>::provide(&rec);
     }
     void TearDown() override {
-        Seam<IAbTestRecord>::provide(nullptr);
+        Seam<AbTestRecord>::provide(nullptr);
         Configs::TearDown();
     }
     void Use(const char* text) {

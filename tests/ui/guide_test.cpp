@@ -12,7 +12,7 @@
 namespace qv {
 namespace {
 
-class FakeProgress : public IGuideProgress {
+class FakeProgress : public GuideProgress {
   public:
     uint32_t data[6] = {};
     int writes = 0;
@@ -29,12 +29,12 @@ class Guide : public testing::NoticeTest {
         NoticeTest::SetUp();
         RegisterGuideComponents();
         canvas->AddComponent<RectTransform>();
-        Seam<IGuideProgress>::provide(&progress);
+        Seam<GuideProgress>::provide(&progress);
         overlay = Load("UI/UIGuide");
         guide = overlay->GetComponent<UIGuide>();
     }
     void TearDown() override {
-        Seam<IGuideProgress>::provide(nullptr);
+        Seam<GuideProgress>::provide(nullptr);
         NoticeTest::TearDown();
     }
     // An inactive widget of 200 x 100 at (300, -400) carrying a mark.
@@ -144,7 +144,7 @@ TEST_F(Guide, DelayedShowWaitsAndIsDroppedWhenItsMarkHides) {
 }
 
 TEST_F(Guide, WithoutAProfileEveryStepShowsAndNothingIsKept) {
-    Seam<IGuideProgress>::provide(nullptr);
+    Seam<GuideProgress>::provide(nullptr);
     GuideUI* g = Mark(0, 1, "Tap", 0);
     for (int i = 0; i < 2; ++i) {
         g->gameObject()->SetActive(true);

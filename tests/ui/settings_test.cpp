@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CountingErase : public IProfileErase {
+class CountingErase : public ProfileErase {
   public:
     int calls = 0, restarts = 0;
     bool canRestart = false;
@@ -60,7 +60,7 @@ class Settings : public testing::NoticeTest {
         mgr = engine.Create("audio")->AddComponent<AudioMgr>();
         data = engine.Create("data")->AddComponent<StaticDataMgr>();
         data->Init(false);
-        Seam<IProfileErase>::provide(&erase);
+        Seam<ProfileErase>::provide(&erase);
         box = Load("UI/UIMsgBox");
         tip = Load("UI/UIErrorTip");
         screenGO = Load("UI/UISetting");
@@ -69,7 +69,7 @@ class Settings : public testing::NoticeTest {
         errors.clear();
     }
     void TearDown() override {
-        Seam<IProfileErase>::provide(nullptr);
+        Seam<ProfileErase>::provide(nullptr);
         UIMsgBox::OnChkBtnClose = true;
         AudioMgr::ResetSwitches();
         AudioOut::Use(nullptr);

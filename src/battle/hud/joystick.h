@@ -14,7 +14,7 @@
 // action alone.
 // Lifetime: components of the battle screen's stick object.
 // Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/ui/pointer.h"
 
 namespace qv {

@@ -22,7 +22,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/physics/physics_components.h"
 #include "shell/main.h"
 #include "skills/skill.h"

@@ -11,7 +11,7 @@
 // Threading: main thread only.
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/signal.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 #include "battle/drops/drop_mgr.h"
 #include "battle/hud/battle_view.h"
 #include "battle/hud/joystick.h"
-#include "battle/hud/pass_listener.h"
+#include "battle/hud/player_move_pass_listener.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/lvls_config.h"

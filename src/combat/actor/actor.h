@@ -23,8 +23,8 @@
 #include "combat/actor/actor_skills.h"
 #include "combat/actor/anchor.h"
 #include "combat/attri/attri_unit.h"
-#include "combat/damage/damage_pool.h"
-#include "platform/core/fields.h"
+#include "combat/damage/hurt_damage_pool.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/signal.h"
 #include "platform/physics/physics_types.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/seam.h"
 #include "platform/core/signal.h"
 
@@ -80,7 +80,7 @@ class Role : public Component {
     static void Init();
 
     // --- The bag (bag_ops.cpp). "The hero" below is whoever answers
-    // IEquipWearer; without one, pieces move and nobody is dressed. ---
+    // EquipWearer; without one, pieces move and nobody is dressed. ---
     using PiecePtr = std::shared_ptr<dbEquip>;
     // Puts the piece into the first empty bag place; false (logged) when the
     // bag is full.

@@ -161,7 +161,7 @@ bool MapView::CanFire(int c) {
 void MapView::UpdateUI() {
     if (ChapterSD::table.empty()) return;
     if (MainView* mv = MainView::inst) mv->CheckOfflRewardBtnVH();
-    Show(eventsBox.get(), MenuHasScreen(IMenuScreens::Screen::Events));
+    Show(eventsBox.get(), MenuHasScreen(MenuScreens::Screen::Events));
     size_t i = 0;
     for (const auto& [key, row] : ChapterSD::table) {
         if (i >= mapbtns.size()) break;

@@ -81,7 +81,7 @@ void DataReport::Send(const std::string& event, const AnalyticsParams& params) {
 }
 
 std::string DataReport::ModeType() {
-    const IAnalyticsRunInfo* info = Seam<IAnalyticsRunInfo>::get();
+    const AnalyticsRunInfo* info = Seam<AnalyticsRunInfo>::get();
     return N((info ? info->CurMode() : 0) + 1);
 }
 

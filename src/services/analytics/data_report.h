@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/seam.h"
 #include "services/analytics/ad_places.h"
 #include "services/analytics/analytics_sink.h"
@@ -26,12 +26,12 @@ namespace qv {
 
 // What analytics asks of the profile: the mode (0 normal, 1 hard) of the
 // current chapter run, reported as "type" = mode + 1.
-class IAnalyticsRunInfo {
+class AnalyticsRunInfo {
   public:
-    virtual ~IAnalyticsRunInfo() = default;
+    virtual ~AnalyticsRunInfo() = default;
     virtual int CurMode() const = 0;
 };
-QV_SEAM(IAnalyticsRunInfo, "the profile's current chapter mode, for analytics");
+QV_SEAM(AnalyticsRunInfo, "the profile's current chapter mode, for analytics");
 
 class DataReport : public Component {
   public:

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/routine.h"
 #include "platform/core/signal.h"
 

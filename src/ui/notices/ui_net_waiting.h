@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/signal.h"
 
 namespace qv {

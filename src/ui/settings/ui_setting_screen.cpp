@@ -222,7 +222,7 @@ void UISettingScreen::OnLogoutButton() {
 }
 
 void UISettingScreen::Logout() {
-    IProfileErase* e = Seam<IProfileErase>::get();
+    ProfileErase* e = Seam<ProfileErase>::get();
     if (e)
         e->EraseProfile();
     else

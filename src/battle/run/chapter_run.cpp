@@ -1,4 +1,4 @@
-#include "battle/run/chapter_start.h"
+#include "battle/run/chapter_run.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/physics/physics_components.h"
 #include "shell/sound_out.h"
 
