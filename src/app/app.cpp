@@ -42,7 +42,7 @@ namespace {
 // --chapter: starts a chapter once start-up is ready, as the chapter panel's
 // begin button will. False when it cannot start.
 bool BeginChapterFromCommandLine(int chapter, int mode) {
-    Role::CurMode = mode;
+    Role::SetCurMode(mode);
     if (mode != 0 && !ChapterSD::Load(mode)) return false;
     std::string err;
     if (!ChapterRun::CanStart(chapter, &err)) return false;

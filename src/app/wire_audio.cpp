@@ -70,9 +70,7 @@ class GuideForBattle : public BattleGuide {
     void Hide() override {
         if (GameObject* g = Hint(); g && g->activeSelf()) g->SetActive(false);
     }
-    void Walked() override {
-        if (BattleRun::levelEntered) BattleRun::heroWalked = true;
-    }
+    void Walked() override { BattleRun::NoteHeroStep(); }
 
   private:
     static GameObject* Hint() {

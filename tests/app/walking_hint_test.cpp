@@ -112,13 +112,14 @@ TEST_F(WalkingHint, WalkingThreeUnitsThenStoppingHidesIt) {
 TEST_F(WalkingHint, AnyStepOfTheHeroKeepsTheHintDownForTheRun) {
     // Entering a level raises the hint only while this is unset. Walking
     // into the first level does not count.
-    BattleRun::heroWalked = false;
-    BattleRun::levelEntered = false;
+    BattleRunState& run = BattleRun::StateForTests();
+    run.heroWalked = false;
+    run.levelEntered = false;
     hero->EnterAction<ActWalk>()->mdir = Vec3(0, 0, -1);
     w.Frames(2);
     EXPECT_FALSE(BattleRun::heroWalked) << "on his way into the first level";
     hero->EnterAction<ActAutoAtk>();
-    BattleRun::levelEntered = true;
+    run.levelEntered = true;
     Actor* other = w.Unit("m", Vec3(5, 0, 0), Actor::team_monster);
     World::Base(other, AAttri::mspeed, 5);
     other->EnterAction<ActWalk>()->mdir = Vec3(1, 0, 0);
@@ -127,7 +128,7 @@ TEST_F(WalkingHint, AnyStepOfTheHeroKeepsTheHintDownForTheRun) {
     hero->EnterAction<ActWalk>()->mdir = Vec3(0, 0, 1);
     w.Frames(2);  // a step far short of the guide's three units
     EXPECT_TRUE(BattleRun::heroWalked);
-    BattleRun::heroWalked = BattleRun::levelEntered = false;
+    run.heroWalked = run.levelEntered = false;
 }
 
 TEST_F(WalkingHint, TheHerosDeathHidesIt) {

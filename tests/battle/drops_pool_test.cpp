@@ -48,7 +48,7 @@ TEST_F(DropsPool, OneDeathAddsToThePoolAndLaysItsModels) {
         DropMgr::clear();
         DropMgr::DropCoinTimes = c.coinTimes;
         const bool boosted = c.adFire;
-        BattleRun::adBoosted = boosted;
+        BattleRun::SetAdBoosted(boosted);
         draws.next.assign(c.draws.begin(), c.draws.end());
         draws.overrun = false;
         Actor* m = Unit("m", Vec3(3, 0, 4), Actor::team_monster);

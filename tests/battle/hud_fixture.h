@@ -95,9 +95,9 @@ class HudWorld : public ::testing::Test {
         Role::ssd = std::make_unique<Role::ssd_pd>();
         Role::LvlProgress = std::make_unique<Role::lvlprg_pd>();
         Role::bag = std::make_unique<Role::baggage_pd>();
-        Role::CurChapter = 1;
-        Role::CurLevel = 1;
-        Role::CurMode = 0;
+        Role::SetCurChapter(1);
+        Role::SetCurLevel(1);
+        Role::SetCurMode(0);
 
         hero = Unit("hero", Vec3(0), Actor::team_hero, 100);
         Actor::hero = hero;

@@ -118,9 +118,9 @@ class RunWorld : public ::testing::Test {
         Role::ssd = std::make_unique<Role::ssd_pd>();
         Role::LvlProgress = std::make_unique<Role::lvlprg_pd>();
         Role::LvlProgress->e[1] = 1;
-        Role::CurChapter = 1;
-        Role::CurLevel = 1;
-        Role::CurMode = 0;
+        Role::SetCurChapter(1);
+        Role::SetCurLevel(1);
+        Role::SetCurMode(0);
         ChapterSD::table =
             MakeTable({{1, {{"aexp", "3"}, {"lvls", "3"}}}, {2, {{"aexp", "4"}, {"lvls", "3"}}}});
         MonsterSD::table = MakeTable(
@@ -165,7 +165,7 @@ class RunWorld : public ::testing::Test {
     }
     // Enters level n as the run does (Role::CurLevel first).
     void Enter(int n) {
-        Role::CurLevel = n;
+        Role::SetCurLevel(n);
         LvlsConfig::EnterLvl(n);
     }
     std::vector<Actor*> Monsters() const {

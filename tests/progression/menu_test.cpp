@@ -79,8 +79,8 @@ class Menu : public test_support::MenuWorld {
         RegisterTouchComponents();
         BattleRun::Reset();
         Role::LvlProgress->e[1] = 1;
-        Role::CurMode = 0;
-        Role::CurLevel = 1;
+        Role::SetCurMode(0);
+        Role::SetCurLevel(1);
         ChapterSD::table = Chapters("");
         {
             // The menu holds screens of the shop and the daily economy, whose
@@ -346,7 +346,7 @@ TEST_F(Menu, TheDiamondPressShowsTheShopsDiamondsAtItsTop) {
 
 TEST_F(Menu, HardModeRedrawsWithItsOwnLocks) {
     // Switching modes loads the hard table; here it is given directly.
-    Role::CurMode = 1;
+    Role::SetCurMode(1);
     ChapterSD::table = Chapters(" (Hard)");
     map->UpdateUI();
     for (int i = 0; i < 14; ++i) EXPECT_TRUE(Locked(i)) << "nothing cleared in easy mode";

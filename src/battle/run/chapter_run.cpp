@@ -69,8 +69,8 @@ bool ChapterRun::Begin(int chapter, const std::function<bool()>& takeStamina,
 }
 
 LvlsConfig* ChapterRun::Start(int chapter) {
-    Role::CurChapter = chapter;
-    Role::CurLevel = 1;
+    Role::SetCurChapter(chapter);
+    Role::SetCurLevel(1);
     const std::string path = ChapterSD::kLayoutRoot + ChapterSD::Layout(chapter);
     GameObject* root = Engine::Get().Instantiate(path);
     LvlsConfig* cfg = root ? root->GetComponent<LvlsConfig>() : nullptr;

@@ -18,7 +18,7 @@ bool RunForCombat::Fireing() {
 }
 
 int RunForCombat::AddMonsterCount(int delta) {
-    return LvlsConfig::MonsterCount += delta;
+    return LvlsConfig::AddMonsterCount(delta);
 }
 
 void RunForCombat::PlaceLvlNpcs() {
@@ -33,7 +33,7 @@ void RunForCombat::PassLvl(int outcome) {
 }
 
 void RunForCombat::SetSkillRollCountWhenBegin(int v) {
-    LvlsConfig::SkillRollCountWhenBegin = v;
+    LvlsConfig::SetSkillRollCountWhenBegin(v);
 }
 
 void RunForCombat::RollDrops(Actor& unit) {

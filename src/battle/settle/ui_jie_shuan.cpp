@@ -155,7 +155,7 @@ void UIJieShuan::Fill() {
 }
 
 void UIJieShuan::OnDisable() {
-    BattleRun::chapter_total_account_exp = 0;
+    BattleRun::ClearAccountExp();
     ++epoch_;
     waitingAd_ = false;
 }

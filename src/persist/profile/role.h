@@ -29,6 +29,14 @@ class dbEquip;
 class Item;
 class LocalSave;
 
+// Where the player is: the chapter, level and mode of the current run and
+// the hero's level and experience in it (not saved). One object owned by
+// Role, written only through Role's setters below, read through const names.
+struct RoleCurrent {
+    int32_t CurChapter = 1, CurLevel = 1, CurMode = 0, CurHeroLevel = 1;
+    int32_t mSkillLvlUpExp = 0;
+};
+
 class Role : public Component {
   public:
     QV_COMPONENT(Role)
@@ -52,8 +60,13 @@ class Role : public Component {
     static std::unique_ptr<lvlprg_pd> LvlProgress;
 
     // The current run (not saved).
-    static int32_t CurChapter, CurLevel, CurMode, CurHeroLevel;
-    static int32_t CurExp() { return mSkillLvlUpExp; }
+    static const RoleCurrent& current();
+    static const int32_t &CurChapter, &CurLevel, &CurMode, &CurHeroLevel;
+    static int32_t CurExp() { return current().mSkillLvlUpExp; }
+    // The chapter the run plays, the level it is at, the mode the menu shows.
+    static void SetCurChapter(int32_t chapter);
+    static void SetCurLevel(int32_t level);
+    static void SetCurMode(int32_t mode);
     // Stores the in-battle experience, recomputes CurHeroLevel and refreshes
     // the battle screen's experience bar.
     static void SetCurExp(int32_t v);
@@ -181,7 +194,6 @@ class Role : public Component {
     }
 
   private:
-    static int32_t mSkillLvlUpExp;
 };
 
 // What the profile asks of the combat subsystem: create the hero from

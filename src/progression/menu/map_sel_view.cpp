@@ -233,13 +233,13 @@ Routine MapSelView::OnEnter(int chapter) {
     Loader(lvlLoader, 1);
     if (Camera* cam = Camera::main()) SceneCamRotXAxis = cam->transform().eulerAngles().x;
     if (hit) hit->blocksRaycasts = true;
-    BattleRun::adBoosted = AdFire;
+    BattleRun::SetAdBoosted(AdFire);
     LvlsConfig* run = load->failed ? nullptr : ChapterRun::Start(chapter);
     Resources::Get().Unload();
     loading_ = false;
     if (!run) {
         // Nothing was spent: the panel stays for another try.
-        BattleRun::adBoosted = false;
+        BattleRun::SetAdBoosted(false);
         log::Error("chapter " + std::to_string(chapter) + " did not start");
         Show(beginBtn.get(), true);
         Show(lvlLoader.get(), false);

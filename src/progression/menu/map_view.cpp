@@ -136,7 +136,7 @@ void MapView::SelectMode(int m) {
     if (!ChapterSD::Load(m)) return;
     Tint(m);
     Maps(m, true);
-    Role::CurMode = m;
+    Role::SetCurMode(m);
     UpdateUI();
     DataReport::RpChapterMode(m);
     // Its map shows, every chapter locked: say what opens it.
