@@ -59,7 +59,8 @@ class DropMgr {
     static void TryDrop(Actor& a);
     // Credits the pool at the end of a level.
     static void CollectDrop();
-    // Emitted whenever the pool is emptied without being credited.
+    // Emitted whenever the pool is emptied without being credited. A test
+    // hook: only tests listen.
     static Signal<> poolCleared;
     // Empties the pool and destroys every drop model.
     static void clear();

@@ -94,9 +94,10 @@ struct BattleRun {
     // Tests only: the state to set up a case directly.
     static BattleRunState& StateForTests();
 
-    // What the run has done, for whoever follows it (the settlement, sound,
-    // analytics, tests): a level's drops were credited (offerPerk: a level-up
-    // may open the perk choice), and the settlement is due.
+    // What the run has done: a level's drops were credited (offerPerk: a
+    // level-up may open the perk choice), and the settlement is due. Test
+    // hooks: the game itself calls what follows directly (the level-up, the
+    // settlement screen), and only tests listen.
     static Signal<bool> dropsCollected;
     static Signal<> settlementDue;
 
