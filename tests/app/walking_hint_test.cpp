@@ -58,7 +58,7 @@ class WalkingHint : public ::testing::Test {
         view->ForGuideBattle = Ref<GameObject>(hint);
         WireAudio();
         hero = w.Unit("hero", Vec3(0), Actor::team_hero);
-        Actor::hero = hero;
+        Actor::SetHero(hero);
         World::Base(hero, AAttri::mspeed, 5);
         hero->EnterAction<ActAutoAtk>();
     }
@@ -66,7 +66,7 @@ class WalkingHint : public ::testing::Test {
         Seam<BattleGuide>::provide(nullptr);
         Seam<SoundOut>::provide(nullptr);
         Seam<GuideProgress>::provide(nullptr);
-        Actor::hero.reset();
+        Actor::SetHero(nullptr);
         ctt::table = SdTable();
         Resources::Get().SetRoots(oldRoots_);
     }

@@ -63,7 +63,7 @@ class World : public ::testing::Test {
         ModifierTargets::inst().Reset();
         RegisterDropsComponents();
         RegisterPerksComponents();
-        for (auto& t : Actor::teams) t.clear();
+        Actor::ClearTeams();
         HurtTextCanvas::actors.clear();
         DropMgr::DropCoinTimes = 1.f;
         DropMgr::SkillUpExpAddPercent = 0.f;
@@ -84,12 +84,12 @@ class World : public ::testing::Test {
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<UICanvas>();
         hero = Unit("hero", Vec3(0), Actor::team_hero);
-        Actor::hero = hero;
+        Actor::SetHero(hero);
     }
     void TearDown() override {
         DropMgr::clear();
         BattleRun::Reset();
-        Actor::hero.reset();
+        Actor::SetHero(nullptr);
         Role::ResetProfile();
         UISkillSel::SkillLib.clear();
         ModifierTargets::inst().Reset();

@@ -83,7 +83,7 @@ class HudWorld : public ::testing::Test {
         RegisterCombatComponents();
         InstallTextAndNotices();
         ComponentRegistry::Get().Add<LvlsConfig>();
-        for (auto& t : Actor::teams) t.clear();
+        Actor::ClearTeams();
         HurtTextCanvas::actors.clear();
         BattleRun::Reset();
         StickDriver::Reset();
@@ -100,7 +100,7 @@ class HudWorld : public ::testing::Test {
         Role::SetCurMode(0);
 
         hero = Unit("hero", Vec3(0), Actor::team_hero, 100);
-        Actor::hero = hero;
+        Actor::SetHero(hero);
 
         canvas = engine.Create("Canvas");
         canvas->AddComponent<RectTransform>();
@@ -125,7 +125,7 @@ class HudWorld : public ::testing::Test {
         input::BeginFrame();
         StickDriver::Reset();
         BattleRun::Reset();
-        Actor::hero.reset();
+        Actor::SetHero(nullptr);
         Role::ResetProfile();
         ChapterSD::table = {};
         MonsterSD::table = {};

@@ -100,7 +100,7 @@ class RunWorld : public ::testing::Test {
         log::SetSink([this](log::Level lv, std::string_view m) {
             if (lv == log::Level::Error) errors.emplace_back(m);
         });
-        for (auto& t : Actor::teams) t.clear();
+        Actor::ClearTeams();
         HurtTextCanvas::actors.clear();
         BattleRun::Reset();
         Npc::ClearAllNpc();
@@ -131,13 +131,13 @@ class RunWorld : public ::testing::Test {
         cam->setTag("MainCamera");
         cam->AddComponent<Camera>();
         hero = Unit("hero", Vec3(0), Actor::team_hero, 100);
-        Actor::hero = hero;
+        Actor::SetHero(hero);
     }
 
     void TearDown() override {
         BattleRun::Reset();
         listening.clear();
-        Actor::hero.reset();
+        Actor::SetHero(nullptr);
         Role::ResetProfile();
         ChapterSD::table = {};
         MonsterSD::table = {};
