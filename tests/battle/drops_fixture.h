@@ -65,11 +65,11 @@ class World : public ::testing::Test {
         RegisterPerksComponents();
         Actor::ClearTeams();
         HurtTextCanvas::actors.clear();
-        DropMgr::DropCoinTimes = 1.f;
-        DropMgr::SkillUpExpAddPercent = 0.f;
+        DropMgr::StateForTests().DropCoinTimes = 1.f;
+        DropMgr::StateForTests().SkillUpExpAddPercent = 0.f;
         DropMgr::clear();
-        DropMgr::CoinModel = DropMgr::LoadModel("dropModel/coin");
-        DropMgr::ExpModel = DropMgr::LoadModel("dropModel/exp");
+        DropMgr::StateForTests().CoinModel = DropMgr::LoadModel("dropModel/coin");
+        DropMgr::StateForTests().ExpModel = DropMgr::LoadModel("dropModel/exp");
         DropMgr::InitItems(MakeTable({{901, {{"dropmodel", "dropModel/item901"}}},
                                       {902, {{"dropmodel", "dropModel/item902"}}}}));
         Role::ResetProfile();
