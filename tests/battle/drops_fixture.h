@@ -73,8 +73,8 @@ class World : public ::testing::Test {
         DropMgr::InitItems(MakeTable({{901, {{"dropmodel", "dropModel/item901"}}},
                                       {902, {{"dropmodel", "dropModel/item902"}}}}));
         Role::ResetProfile();
-        Role::ssd = std::make_unique<Role::ssd_pd>();
-        Role::bag = std::make_unique<Role::baggage_pd>();
+        Role::StateForTests().ssd = std::make_unique<Role::ssd_pd>();
+        Role::StateForTests().bag = std::make_unique<Role::baggage_pd>();
         LevelUpSD::read(
             MakeTable({{1, {{"exp", "10"}}}, {2, {{"exp", "30"}}}, {3, {{"exp", "60"}}}}));
         Role::SetCurExp(0);

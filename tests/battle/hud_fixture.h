@@ -92,9 +92,9 @@ class HudWorld : public ::testing::Test {
         RegisterSettleComponents();
 
         Role::ResetProfile();
-        Role::ssd = std::make_unique<Role::ssd_pd>();
-        Role::LvlProgress = std::make_unique<Role::lvlprg_pd>();
-        Role::bag = std::make_unique<Role::baggage_pd>();
+        Role::StateForTests().ssd = std::make_unique<Role::ssd_pd>();
+        Role::StateForTests().LvlProgress = std::make_unique<Role::lvlprg_pd>();
+        Role::StateForTests().bag = std::make_unique<Role::baggage_pd>();
         Role::SetCurChapter(1);
         Role::SetCurLevel(1);
         Role::SetCurMode(0);

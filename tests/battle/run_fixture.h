@@ -115,8 +115,8 @@ class RunWorld : public ::testing::Test {
         listening.push_back(LvlsConfig::bossFill.Scoped([this](float f) { bossFill = f; }));
 
         Role::ResetProfile();
-        Role::ssd = std::make_unique<Role::ssd_pd>();
-        Role::LvlProgress = std::make_unique<Role::lvlprg_pd>();
+        Role::StateForTests().ssd = std::make_unique<Role::ssd_pd>();
+        Role::StateForTests().LvlProgress = std::make_unique<Role::lvlprg_pd>();
         Role::LvlProgress->e[1] = 1;
         Role::SetCurChapter(1);
         Role::SetCurLevel(1);

@@ -194,7 +194,7 @@ TEST_F(SettleScreen, TheAdBonusFollowsWhetherTheChapterWasClearedBeforeTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Role::LvlProgress = std::make_unique<Role::lvlprg_pd>();
+        Role::StateForTests().LvlProgress = std::make_unique<Role::lvlprg_pd>();
         Role::LvlProgress->e[1] = 1;
         if (c.passedBefore) PassChapterOne();
         BattleRun::Begin(false);

@@ -170,7 +170,7 @@ TEST_F(NpcTalk, TradesChargeTheirPriceInTheirCurrencyOrRefuse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " with " + std::to_string(c.coins) + " coins, " +
                      std::to_string(c.diamonds) + " diamonds");
-        Role::bag = std::make_unique<Role::baggage_pd>();
+        Role::StateForTests().bag = std::make_unique<Role::baggage_pd>();
         ssd().SetCurCoin(c.coins);
         ssd().SetDiamond(c.diamonds);
         analytics.events.clear();

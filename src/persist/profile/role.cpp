@@ -13,10 +13,27 @@
 namespace qv {
 
 Role* Role::Inst = nullptr;
-std::unique_ptr<LocalSave> Role::localSave;
-std::unique_ptr<Role::ssd_pd> Role::ssd;
-std::unique_ptr<Role::baggage_pd> Role::bag;
-std::unique_ptr<Role::lvlprg_pd> Role::LvlProgress;
+namespace {
+// The profile records: Role's alone to replace.
+Role::Records gRecords;
+}  // namespace
+
+const std::unique_ptr<LocalSave>& Role::localSave = gRecords.localSave;
+const std::unique_ptr<Role::ssd_pd>& Role::ssd = gRecords.ssd;
+const std::unique_ptr<Role::baggage_pd>& Role::bag = gRecords.bag;
+const std::unique_ptr<Role::lvlprg_pd>& Role::LvlProgress = gRecords.LvlProgress;
+
+const Role::Records& Role::records() {
+    return gRecords;
+}
+
+Role::Records& Role::Own() {
+    return gRecords;
+}
+
+Role::Records& Role::StateForTests() {
+    return gRecords;
+}
 namespace {
 // Where the player is: Role's alone to write.
 RoleCurrent gCur;
@@ -109,10 +126,11 @@ void Role::SaveBagBeforeProfile() {
 void Role::ResetProfile() {
     // Reverse order of construction; each record waits until it is no
     // longer being saved.
-    LvlProgress.reset();
-    bag.reset();
-    ssd.reset();
-    localSave.reset();
+    Records& r = Own();
+    r.LvlProgress.reset();
+    r.bag.reset();
+    r.ssd.reset();
+    r.localSave.reset();
 }
 
 }  // namespace qv

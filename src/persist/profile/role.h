@@ -53,11 +53,22 @@ class Role : public Component {
 
     enum class ELvlStat { unlock = 0, passed = 1, locked = 2 };
 
-    // The profile records (none before LoadDatas).
-    static std::unique_ptr<LocalSave> localSave;
-    static std::unique_ptr<ssd_pd> ssd;
-    static std::unique_ptr<baggage_pd> bag;
-    static std::unique_ptr<lvlprg_pd> LvlProgress;
+    // The profile records (none before LoadDatas): one object of Role's.
+    // Which records are loaded is Role's alone to change (LoadDatas,
+    // ResetProfile); what they hold changes through their own operations.
+    struct Records {
+        std::unique_ptr<LocalSave> localSave;
+        std::unique_ptr<ssd_pd> ssd;
+        std::unique_ptr<baggage_pd> bag;
+        std::unique_ptr<lvlprg_pd> LvlProgress;
+    };
+    static const Records& records();
+    static const std::unique_ptr<LocalSave>& localSave;
+    static const std::unique_ptr<ssd_pd>& ssd;
+    static const std::unique_ptr<baggage_pd>& bag;
+    static const std::unique_ptr<lvlprg_pd>& LvlProgress;
+    // Tests only: records made without loading a profile.
+    static Records& StateForTests();
 
     // The current run (not saved).
     static const RoleCurrent& current();
@@ -194,6 +205,7 @@ class Role : public Component {
     }
 
   private:
+    static Records& Own();
 };
 
 // What the profile asks of the combat subsystem: create the hero from
