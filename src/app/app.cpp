@@ -277,7 +277,7 @@ bool GameSession::Step() {
         g_freshStart = false;
         log::Info("logout: starting afresh");
         m.engine->Quit();
-        Main::startupState = -1;
+        Main::ResetStartup();
         if (!m.Boot()) {
             m.exitCode = 1;
             return false;

@@ -87,7 +87,7 @@ class HudWorld : public ::testing::Test {
         HurtTextCanvas::actors.clear();
         BattleRun::Reset();
         StickDriver::Reset();
-        JoyStickPlayerMove::Enable = true;
+        JoyStickPlayerMove::SetEnable(true);
         RegisterHudComponents();
         RegisterSettleComponents();
 

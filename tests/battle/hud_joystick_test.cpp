@@ -89,7 +89,7 @@ TEST_F(HudJoystick, TouchAndReleaseForceNoActionWhileFrozenKnockedBackOrDisabled
     enum { Iced, Knocked, Disabled };
     for (int c : {Iced, Knocked, Disabled}) {
         hero->EnterAction<ActAutoAtk>();
-        JoyStickPlayerMove::Enable = c != Disabled;
+        JoyStickPlayerMove::SetEnable(c != Disabled);
         if (c == Iced) hero->EnterAction<ActIced>();
         if (c == Knocked) {
             ASSERT_TRUE(ActHitBack::Knock(*hero, Vec3(1, 0, 0), 60));
@@ -106,7 +106,7 @@ TEST_F(HudJoystick, TouchAndReleaseForceNoActionWhileFrozenKnockedBackOrDisabled
         EXPECT_FALSE(HeroIn<ActWalk>());
         EXPECT_FALSE(Base()->gameObject()->activeSelf());  // the widget still lets go
     }
-    JoyStickPlayerMove::Enable = true;
+    JoyStickPlayerMove::SetEnable(true);
 }
 
 TEST_F(HudJoystick, AMoveWhileNotWalkingDoesNotSteer) {

@@ -126,11 +126,11 @@ struct CameraFixture : MainFixture {
         c->transform().setLocalEulerAngles({45, 0, 0});
         cam = c->AddComponent<Camera>();
         Seam<CameraTarget>::provide(&target);
-        Main::CtrlCamEnable = true;
+        Main::SetCtrlCamEnable(true);
     }
     void TearDown() override {
         Seam<CameraTarget>::provide(nullptr);
-        Main::CtrlCamEnable = true;
+        Main::SetCtrlCamEnable(true);
     }
     struct FollowHero : CameraTarget {
         Vec3* at;
@@ -148,7 +148,7 @@ TEST_F(CameraFixture, FollowsTheHeroAlongItsOwnForward) {
 
 TEST_F(CameraFixture, StaysPutWhenFollowIsOffEvenWhileShaking) {
     cam->transform().setPosition({1, 2, 3});
-    Main::CtrlCamEnable = false;
+    Main::SetCtrlCamEnable(false);
     m->ShakeCam();
     for (int i = 0; i < 5; ++i) e.Frame(0.02f);
     EXPECT_EQ(cam->transform().position(), Vec3(1, 2, 3));

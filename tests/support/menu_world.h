@@ -102,7 +102,7 @@ class MenuWorld : public ::testing::Test {
         main = test_support::StartMainWithoutTables(engine, kDt);
         canvas = engine.Create("Canvas");
         engine.DontDestroyOnLoad(canvas);  // as the launcher's canvas is
-        Main::startupState = -1;
+        Main::ResetStartup();
         engine.Instantiate("UI/UIErrorTip", canvas);
         engine.Instantiate("UI/UIMsgBox", canvas);
         engine.Instantiate("UI/UINetWaiting", canvas);

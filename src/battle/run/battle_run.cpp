@@ -308,7 +308,7 @@ void BattleRun::ExitBattle() {
         heroskills::DetachAll();
         heroskills::ClearBuffs();
         hero->mCurAttri.setv(AAttri::lifec, 1.f);
-        JoyStickPlayerMove::Enable = true;
+        JoyStickPlayerMove::SetEnable(true);
         hero->setTeam(Actor::team_hero);
         if (auto* c = hero->GetComponent<Collider>()) c->setEnabled(false);
         hero->EnterAction<ActIdle>();

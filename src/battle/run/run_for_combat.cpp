@@ -41,7 +41,7 @@ void RunForCombat::RollDrops(Actor& unit) {
 }
 
 void RunForCombat::EnableJoystick(bool on) {
-    JoyStickPlayerMove::Enable = on;
+    JoyStickPlayerMove::SetEnable(on);
 }
 
 void RunForCombat::HeroDown() {
