@@ -180,7 +180,7 @@ void UISettingScreen::UpdateLg() {
 }
 
 void UISettingScreen::OnSound() {
-    AudioMgr::SoundEnable = !AudioMgr::SoundEnable;
+    AudioMgr::SetSoundEnable(!AudioMgr::SoundEnable);
     PlayPrefs::SetSound(AudioMgr::SoundEnable);
     UpdateUI();
 }
