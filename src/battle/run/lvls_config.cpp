@@ -126,7 +126,7 @@ void LvlsConfig::DoEnterLvl(int id) {
             heroskills::ShowMarks(*hero, true);
         }
         if (Role::LvlProgress) Role::LvlProgress->AddFireTimes(Role::CurChapter);
-        DataReport::jd.Reset();
+        DataReport::NewChapterRecord();
         if (Role::localSave) Role::localSave->OnEnterChapter(Role::CurChapter);
     }
     mCurLvl = lvl;
