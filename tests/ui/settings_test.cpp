@@ -70,7 +70,7 @@ class Settings : public testing::NoticeTest {
     }
     void TearDown() override {
         Seam<ProfileErase>::provide(nullptr);
-        UIMsgBox::OnChkBtnClose = true;
+        UIMsgBox::SetOnChkBtnClose(true);
         AudioMgr::ResetSwitches();
         AudioOut::Use(nullptr);
         SetSystemLanguageOverride(-1);

@@ -229,7 +229,7 @@ void UISettingScreen::Logout() {
         log::Error("logout: no save storage to erase the profile from");
     Prefs::Get().Save();
     if (e && e->StartAfresh()) return;
-    UIMsgBox::OnChkBtnClose = false;
+    UIMsgBox::SetOnChkBtnClose(false);
     UIMsgBox::ShowChkBox(ctt::tishi(), ctt::ReEnterGame(), ctt::queding(),
                          [] { UIErrorTip::onErrTip(ctt::ReEnterGame()); });
 }
