@@ -5,9 +5,8 @@
 // reader gets the bytes) or the whole file. The load must end with a status
 // (0 or 1), never a crash or a hang; a record it accepted must write back
 // bytes that read again to the same bytes, and the inspector's dump must
-// read whatever the load accepted.
-#include <unistd.h>
-
+// read whatever the load accepted. The save folder is held in memory: no
+// input touches the disk.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -26,18 +25,14 @@
 #include "persist/storage/storage.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
-#include "platform/io/files.h"
+#include "platform/io/memory_file_system.h"
 #include "shell/static_data_mgr.h"
 
 namespace {
 
-std::string g_dir;
+qv::io::MemoryFileSystem* g_files = nullptr;
 const char* const kFiles[] = {qv::Role::ssd_pd::kFileName, qv::Role::baggage_pd::kFileName,
                               qv::Role::lvlprg_pd::kFileName};
-
-void RemoveDataDir() {
-    (void)std::system(("rm -rf '" + g_dir + "'").c_str());
-}
 
 qv::SdTable Table(
     std::initializer_list<std::pair<int32_t, std::vector<std::pair<const char*, const char*>>>>
@@ -51,26 +46,36 @@ qv::SdTable Table(
     return t;
 }
 
+// The payload sealed as a save is, in a file of the first kind whatever its
+// size: the compressed kind is the same container for every record, and the
+// storage target fuzzes it; here it would only cost a deflate and an inflate
+// per input.
 std::vector<uint8_t> Frame(const uint8_t* payload, size_t n) {
     qv::ByteStream bs(int32_t(n + 32));
     bs.WriteBytes({payload, n}, 0, int32_t(n));
     qv::savefile::SealBody(bs);
-    return qv::savefile::EncodeFile(bs.written());
+    std::vector<uint8_t> file{qv::savefile::kKindRaw};
+    file.insert(file.end(), bs.written().begin(), bs.written().end());
+    return file;
 }
 
 struct FullStamina : qv::StaminaCap {
     int32_t TiliMax() override { return 30; }
 } g_cap;
 
-// The record as written, read back into a fresh one and written again.
+// The record as written, read back into a fresh one and written again. The
+// two save-sized buffers are made once: a fresh pair per input would cost
+// more than the load itself.
 template <class List, class Fresh>
 void ExpectStableRoundTrip(const List& loaded, Fresh&& fresh) {
-    qv::ByteStream a(qv::Storage::kSaveBufferSize);
+    static qv::ByteStream& a = *new qv::ByteStream(qv::Storage::kSaveBufferSize);
+    static qv::ByteStream& b = *new qv::ByteStream(qv::Storage::kSaveBufferSize);
+    a.clearData();
+    b.clearData();
     qv::WriteFields<List>(loaded, a);
     qv::ByteStream in(std::vector<uint8_t>(a.written().begin(), a.written().end()));
     auto again = fresh();
     qv::ReadFields<List>(*again, in);
-    qv::ByteStream b(qv::Storage::kSaveBufferSize);
     qv::WriteFields<List>(*again, b);
     if (a.position() != b.position() ||
         !std::equal(a.written().begin(), a.written().end(), b.written().begin()))
@@ -81,15 +86,10 @@ void ExpectStableRoundTrip(const List& loaded, Fresh&& fresh) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qv::log::SetSink([](qv::log::Level, std::string_view) {});
-    char shm[] = "/dev/shm/qv_fuzz_profile_XXXXXX";
-    char tmp[] = "/tmp/qv_fuzz_profile_XXXXXX";
-    char* tmpl = mkdtemp(shm);
-    if (!tmpl) tmpl = mkdtemp(tmp);
-    if (!tmpl) std::abort();
-    g_dir = tmpl;
-    std::atexit(RemoveDataDir);
-    qv::paths::SetDataDir(tmpl);
-    qv::io::MakeFolders(qv::SaveFolder());
+    g_files = new qv::io::MemoryFileSystem;
+    qv::Storage::UseFiles(*g_files);
+    qv::paths::SetDataDir("/qv-fuzz");
+    g_files->MakeFolders(qv::SaveFolder());
 
     qv::Seam<qv::StaminaCap>::provide(&g_cap);
     qv::StaticDataMgr::borthSD = Table(
@@ -106,25 +106,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
-    const uint8_t mode = data[0];
+namespace {
+
+// Loads one input and checks what the load accepted.
+void LoadAndCheck(uint8_t mode, const uint8_t* rest, size_t n) {
     const char* name = kFiles[(mode & 3) % 3];
-    const uint8_t* rest = data + 1;
-    const size_t n = size - 1;
     std::vector<uint8_t> file = (mode & 4) ? std::vector<uint8_t>(rest, rest + n) : Frame(rest, n);
 
-    qv::Role::ResetProfile();
     for (const char* f : kFiles) {
-        qv::io::RemoveFile(qv::SaveFolder() + f);
-        qv::io::RemoveFile(qv::SaveFolder() + f + ".bk");
+        g_files->RemoveFile(qv::SaveFolder() + f);
+        g_files->RemoveFile(qv::SaveFolder() + f + ".bk");
     }
-    qv::io::WriteFileDurable(qv::SaveFolder() + name, file);
+    g_files->WriteFileDurable(qv::SaveFolder() + name, file);
 
     int status = -1;
     qv::Role::LoadDatas([&status](int s) { status = s; });
     if (status != 0 && status != 1) std::abort();
-    if (status == 1) return 0;
+    if (status == 1) return;
 
     // Accepted: the record writes back stably, and the dump reads it.
     if (name == kFiles[0])
@@ -136,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         ExpectStableRoundTrip<qv::LvlPrgFields>(
             *qv::Role::LvlProgress, [] { return std::make_unique<qv::LvlPrgFields>(nullptr); });
-    if (mode & 4) return 0;
+    if (mode & 4) return;
     const qv::SaveRecordDecoder* dec = qv::SaveRecordDecoders::Find(name);
     if (!dec) std::abort();
     try {
@@ -144,5 +142,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::exception&) {
         std::abort();  // the load read these bytes, so the dump must too
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    LoadAndCheck(data[0], data + 1, size - 1);
+    // The profile goes with its input: an input that kept what it allocated
+    // would make libFuzzer run it again to look for a leak.
+    qv::Role::ResetProfile();
     return 0;
 }

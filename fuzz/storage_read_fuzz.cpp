@@ -3,8 +3,7 @@
 // holds and the record reader gets the bytes), placed as the file or as its
 // backup. Any outcome but a clear StorageError / ByteStreamError is a bug.
 // Storage::Read turns every fault of the file itself into a StorageError.
-#include <unistd.h>
-
+// The save folder is held in memory: no input touches the disk.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,17 +15,13 @@
 #include "persist/storage/storage.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
-#include "platform/io/files.h"
+#include "platform/io/memory_file_system.h"
 #include "shell/bytestream/byte_stream.h"
 
 namespace {
 
 std::string g_path;
-std::string g_dir;
-
-void RemoveDataDir() {
-    (void)std::system(("rm -rf '" + g_dir + "'").c_str());
-}
+qv::io::MemoryFileSystem* g_files = nullptr;
 
 std::vector<uint8_t> Frame(const uint8_t* payload, size_t n) {
     qv::ByteStream bs(int32_t(n + 32));
@@ -39,16 +34,10 @@ std::vector<uint8_t> Frame(const uint8_t* payload, size_t n) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qv::log::SetSink([](qv::log::Level, std::string_view) {});
-    // Memory-backed when available: every input is written and flushed.
-    char shm[] = "/dev/shm/qv_fuzz_storage_XXXXXX";
-    char tmp[] = "/tmp/qv_fuzz_storage_XXXXXX";
-    char* tmpl = mkdtemp(shm);
-    if (!tmpl) tmpl = mkdtemp(tmp);
-    if (!tmpl) std::abort();
-    g_dir = tmpl;
-    std::atexit(RemoveDataDir);
-    qv::paths::SetDataDir(tmpl);
-    qv::io::MakeFolders(qv::SaveFolder());
+    g_files = new qv::io::MemoryFileSystem;
+    qv::Storage::UseFiles(*g_files);
+    qv::paths::SetDataDir("/qv-fuzz");
+    g_files->MakeFolders(qv::SaveFolder());
     g_path = qv::SaveFolder() + qv::LocalSave::kFileName;
     return 0;
 }
@@ -60,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t n = size - 1;
     std::vector<uint8_t> file = (mode & 1) ? Frame(rest, n) : std::vector<uint8_t>(rest, rest + n);
 
-    qv::io::RemoveFile(g_path);
-    qv::io::RemoveFile(g_path + ".bk");
-    qv::io::WriteFileDurable((mode & 2) ? g_path + ".bk" : g_path, file);
+    g_files->RemoveFile(g_path);
+    g_files->RemoveFile(g_path + ".bk");
+    g_files->WriteFileDurable((mode & 2) ? g_path + ".bk" : g_path, file);
 
     static qv::LocalSave* rec = new qv::LocalSave;
     try {
@@ -70,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!s) std::abort();  // a file or its backup was there
         if (s->capacity() > int32_t(qv::savefile::kMaxBody)) std::abort();
         // A backup that verified is restored; a damaged one is left alone.
-        if (!qv::io::FileExists(g_path)) std::abort();
+        if (!g_files->FileExists(g_path)) std::abort();
         rec->IfFirstEnterChapter.clear();
         rec->readfrom(*s);
         (void)qv::LocalSave::Decode(s->buffer());

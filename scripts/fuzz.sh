@@ -3,6 +3,9 @@
 # each for SECONDS (default 600) in parallel, keeping the corpus in
 # build-fuzz/fuzz-corpus/<target>/. Crash inputs land in build-fuzz/.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
+# QV_FUZZ_FORK=N runs each target in N worker processes (libFuzzer's -fork),
+# sharing one corpus: the profile target, for one, makes about 5,000 runs a
+# second on one core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs="${1:-600}"
@@ -14,6 +17,8 @@ targets=("$@")
 if ((${#targets[@]} == 0)); then
   for t in build-fuzz/bin/fuzz_*; do targets+=("$(basename "$t")"); done
 fi
+fork=()
+if [ "${QV_FUZZ_FORK:-1}" -gt 1 ]; then fork=("-fork=$QV_FUZZ_FORK"); fi
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/fuzz-corpus/$t"
@@ -21,7 +26,7 @@ for t in "${targets[@]}"; do
   [ -d "fuzz/seeds/$t" ] && seeds=("fuzz/seeds/$t")
   echo "fuzz: $t for ${secs}s"
   (cd build-fuzz && "bin/$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
-     -print_final_stats=1 "fuzz-corpus/$t" "${seeds[@]/#/../}" >"fuzz-$t.log" 2>&1) &
+     "${fork[@]}" -print_final_stats=1 "fuzz-corpus/$t" "${seeds[@]/#/../}" >"fuzz-$t.log" 2>&1) &
   pids+=($!)
 done
 status=0

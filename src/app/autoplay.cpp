@@ -246,6 +246,18 @@ void Autoplay::Finish(const char* outcome, int code) {
     phase_ = Phase::Done;
 }
 
+namespace {
+// A finger's press and release at the centre of `rt`.
+void TapCentre(RectTransform* rt) {
+    Vec2 c[4];
+    rt->GetCanvasCorners(c);
+    const Vec2 centre = (c[0] + c[2]) * 0.5f;
+    const Vec2 px = ui::CanvasToScreen(centre, ui::ReferenceOf(rt));
+    input::Push({PointerEvent::Down, kPointer, px});
+    input::Push({PointerEvent::Up, kPointer, px});
+}
+}  // namespace
+
 bool Autoplay::Press(GameObject* button, bool toggle) {
     if (!button || pressCooldown_ > 0) return false;
     pressCooldown_ = 10;
@@ -254,12 +266,16 @@ bool Autoplay::Press(GameObject* button, bool toggle) {
                                   : button->GetComponent<Button>() != nullptr ||
                                         button->GetComponent<PointerListener>() != nullptr;
     if (!rt || !pressable) return false;
-    Vec2 c[4];
-    rt->GetCanvasCorners(c);
-    const Vec2 centre = (c[0] + c[2]) * 0.5f;
-    const Vec2 px = ui::CanvasToScreen(centre, ui::ReferenceOf(rt));
-    input::Push({PointerEvent::Down, kPointer, px});
-    input::Push({PointerEvent::Up, kPointer, px});
+    TapCentre(rt);
+    return true;
+}
+
+bool Autoplay::TapAt(GameObject* g) {
+    if (!g || pressCooldown_ > 0) return false;
+    pressCooldown_ = 10;
+    auto* rt = g->GetComponent<RectTransform>();
+    if (!rt) return false;
+    TapCentre(rt);
     return true;
 }
 
@@ -372,8 +388,9 @@ bool Autoplay::PassMenuScreens() {
     // A notice: the received-items panel goes at a touch, a dialog by its
     // first button.
     if (UIMsgBox* m = UIMsgBox::inst; m && Visible(m->gameObject())) {
-        if (Visible(m->GetItemsBox.get()))
-            Press(m->GetItemsBox.get());
+        // On its title, clear of the slots (a press on a slot names its item).
+        if (GameObject* items = m->GetItemsBox.get(); Visible(items))
+            TapAt(items->Find("title") ? items->Find("title") : items);
         else if (GameObject* ok = FindButton(m->gameObject(), "btn"))
             Press(ok);
         return true;

@@ -73,6 +73,8 @@ class Autoplay {
     void Finish(const char* outcome, int code);
     void Steer();
     bool Press(GameObject* button, bool toggle = false);
+    // A finger's tap at the centre of `g`, whatever is under it there.
+    bool TapAt(GameObject* g);
     bool FromMenu();
     bool HandlePopups();
     // Screens of the menu that open by themselves (idle rewards, sign-in, a

@@ -9,6 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "shell/main.h"
+#include "ui/notices/ui_error_tip.h"
 
 namespace qv {
 
@@ -55,6 +56,11 @@ GameObject* Find(GameObject* root, const std::string& name) {
     return nullptr;
 }
 }  // namespace
+
+TapScript::TapScript(std::vector<std::string> names)
+    : names_(std::move(names)), tips_(UIErrorTip::shown.Scoped([](const std::string& text) {
+          std::cout << "tip: " << text << std::endl;
+      })) {}
 
 bool TapScript::PlanDrag(const std::string& step) {
     const bool hold = step.rfind("hold:", 0) == 0;

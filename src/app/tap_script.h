@@ -13,7 +13,8 @@
 // the shown widget NAME and moves DX screen pixels sideways (right when
 // positive) over kMoveFrames before letting go, the way a page is turned.
 // "key:back" and "key:escape" press the phone's back key or Escape for one
-// frame.
+// frame. Every tip the game shows while the script runs is printed
+// ("tip: TEXT"), so a window run tells what its taps answered.
 // Lifetime: one object for the run, owned by the frame loop.
 // Threading: main thread only.
 #include <deque>
@@ -21,12 +22,13 @@
 #include <vector>
 
 #include "platform/core/input.h"
+#include "platform/core/signal.h"
 
 namespace qv {
 
 class TapScript {
   public:
-    explicit TapScript(std::vector<std::string> names) : names_(std::move(names)) {}
+    explicit TapScript(std::vector<std::string> names);
     // Call each frame before the engine's frame. False once a name failed.
     bool Step();
     bool done() const { return next_ >= names_.size() && plan_.empty(); }
@@ -50,6 +52,7 @@ class TapScript {
     size_t next_ = 0;
     int wait_ = kFramesApart;
     int heldKey_ = -1;  // a key the script holds down this frame
+    Connection tips_;
 };
 
 }  // namespace qv

@@ -23,6 +23,8 @@
 #include "economy/wanted/register_wanted.h"
 #include "economy/wanted/ui_wanted.h"
 #include "economy/wanted/wanted_sd.h"
+#include "persist/bag/item_sd.h"
+#include "persist/equip/equip_sd.h"
 #include "persist/profile/role.h"
 #include "platform/core/engine.h"
 #include "platform/core/signal.h"
@@ -87,6 +89,8 @@ class TableItemIcons : public ItemIcons {
     void DrawEquip(GameObject* slot, int id) override { Draw(slot, shop::EquipIcon(id)); }
     void DrawMaterial(GameObject* slot, int id) override { Draw(slot, shop::MaterialIcon(id)); }
     std::string MaterialIcon(int id) override { return shop::MaterialIcon(id); }
+    std::string EquipName(int id) override { return EquipSD::safeget(id, "name"); }
+    std::string MaterialName(int id) override { return ItemSD::safeget(id, "name"); }
 
   private:
     static void Draw(GameObject* slot, const std::string& sprite) {

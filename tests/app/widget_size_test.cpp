@@ -85,14 +85,7 @@ TEST(WidgetSize, EveryTextAndButtonOfEveryScreenIsBigEnoughAtAPhonesSize) {
     for (const std::string& o : offenders) std::cout << "  " << o << "\n";
     EXPECT_GT(texts, 400);
     EXPECT_GT(buttons, 100);
-    // The sign-in calendar still draws its reward counts and its two claim
-    // buttons inside cells of a 5 x 6 grid too small for them; it waits for
-    // a layout of its own. Nothing else may be too small.
-    std::vector<std::string> unexpected;
-    for (const std::string& o : offenders)
-        if (o.rfind("UI/UIDaySign: UIDaySign/Panel/days/", 0) != 0) unexpected.push_back(o);
-    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
-    EXPECT_LE(offenders.size(), 17u) << "more sign-in widgets too small than before";
+    EXPECT_TRUE(offenders.empty()) << ::testing::PrintToString(offenders);
 }
 
 }  // namespace

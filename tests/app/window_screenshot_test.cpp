@@ -412,6 +412,65 @@ TEST_F(Window, AdOffersAreGreyedAndLightNoDotWithoutAVideoService) {
     EXPECT_GT(Count(p, 182, 852, 212, 882, DotPixel), 100) << "the Bag dot";
 }
 
+// The extent in pixels of the region near a colour inside [x0, x1) x [y0, y1):
+// its bounding box's width and height (0 x 0 when absent).
+std::pair<int, int> Extent(const Picture& p, int x0, int y0, int x1, int y1, int r, int g, int b) {
+    int lx = x1, hx = -1, ly = y1, hy = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* c = p.at(x, y);
+            if (std::abs(c[0] - r) < 8 && std::abs(c[1] - g) < 8 && std::abs(c[2] - b) < 8) {
+                lx = std::min(lx, x), hx = std::max(hx, x);
+                ly = std::min(ly, y), hy = std::max(hy, y);
+            }
+        }
+    return hx < 0 ? std::pair{0, 0} : std::pair{hx - lx + 1, hy - ly + 1};
+}
+
+// The tips a run printed ("tip: TEXT"), in order.
+std::vector<std::string> TipsOf(const fs::path& png) {
+    std::ifstream log(png.string() + ".log");
+    std::vector<std::string> tips;
+    for (std::string line; std::getline(log, line);)
+        if (line.rfind("tip: ", 0) == 0) tips.push_back(line.substr(5));
+    return tips;
+}
+
+TEST_F(Window, TheSignInCalendarFitsAThumbAtAPhonesSize) {
+    // 540 x 960: the day's Claim is a green button of at least 44 x 44
+    // pixels under the calendar, and the first day's cell is a gold tile
+    // with room for its counts (at least 80 x 90 pixels).
+    fs::path png = shots_ / "signin_calendar.png";
+    ASSERT_EQ(Play("--frames 120 --tap daySign", png), 0);
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    const auto claim = Extent(p, 40, 700, 500, 840, 0x3a, 0xa3, 0x5a);
+    EXPECT_GE(claim.first, 44) << "Claim's width";
+    EXPECT_GE(claim.second, 44) << "Claim's height";
+    const auto day1 = Extent(p, 30, 90, 150, 220, 0xc0, 0xa0, 0x3a);
+    EXPECT_GE(day1.first, 80) << "the first day's width";
+    EXPECT_GE(day1.second, 90) << "the first day's height";
+}
+
+TEST_F(Window, EveryTapAnswersLockedStoriesDaysAndReceivedItemsSayWhatTheyAre) {
+    // A locked story, the first-purchase pack's piece, a day of the calendar
+    // and the coins just received are tapped as a finger taps them; each
+    // answers with a tip. The claim
+    // leaves the calendar saying when the next gift comes.
+    fs::path png = shots_ / "taps_answer.png";
+    ASSERT_EQ(Play("--frames 500 --tap events,story_c2_e1,key:back,firstPay,Panel/e,key:back,"
+                   "daySign,CurrentDayClass,sign,rs/s0,key:back",
+                   png),
+              0);
+    EXPECT_EQ(TipsOf(png),
+              (std::vector<std::string>{"Clear chapter 1 to read this story",
+                                        "Rare Starlight Staff", "Day 1: Coins X350", "Coins"}));
+    Picture p;
+    ASSERT_TRUE(LoadPng(png, p));
+    EXPECT_EQ(Extent(p, 40, 700, 500, 840, 0x3a, 0xa3, 0x5a).first, 0) << "Claim is gone";
+    EXPECT_GT(Share(p, 40, 90, 500, 720, 0x24, 0x30, 0x4a), 0.02) << "the calendar is up";
+}
+
 TEST_F(Window, TheBagTabShowsTheHeroAndHisPetsOverItsPage) {
     // The development outfit: a worn costume, weapon and two pets.
     ::setenv("QV_DEV_OUTFIT", "1", 1);

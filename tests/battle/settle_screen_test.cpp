@@ -76,7 +76,8 @@ class SettleScreen : public HudWorld {
     void SetUp() override {
         HudWorld::SetUp();
         js = UIJieShuan::inst;
-        ctt::Load(CSVReader::ExplainString("id,desc\nint,string\ncode texts\n30,Chapter &\n"));
+        ctt::Load(
+            CSVReader::ExplainString("id,desc\nint,string\ncode texts\n30,Chapter &\n89,Coins\n"));
         ChapterSD::table.Set(1, [] {
             SdRecord r;
             r.Set("lvls", "10");
@@ -110,6 +111,7 @@ TEST_F(SettleScreen, AFallListsTheGainsTheLevelReachedAndTheFailPicture) {
         void DrawEquip(GameObject*, int) override {}
         void DrawMaterial(GameObject*, int) override {}
         std::string MaterialIcon(int id) override { return "icon/" + std::to_string(id); }
+        std::string MaterialName(int id) override { return "stone " + std::to_string(id); }
     } icons;
     ScopedSeam<ItemIcons> iconsProvided(&icons);
     const auto& sent = DataReport::jd;
@@ -127,6 +129,11 @@ TEST_F(SettleScreen, AFallListsTheGainsTheLevelReachedAndTheFailPicture) {
     EXPECT_EQ(Img(2)->GetComponent<Image>()->sprite, js->CoinSprite);
     EXPECT_EQ(Badge(2), "X55");
     EXPECT_FALSE(Img(3)->activeSelf());
+    // A tap on a reward names it.
+    std::vector<std::string> tips;
+    Connection named = UIErrorTip::shown.Scoped([&](const std::string& t) { tips.push_back(t); });
+    for (size_t i = 0; i < 3; ++i) Click(Img(i));
+    EXPECT_EQ(tips, (std::vector<std::string>{"stone 101", "stone 102", "Coins"}));
     EXPECT_EQ(sent.levelitemNum, "101,2;");
     EXPECT_EQ(sent.levelcoin, 55);
     EXPECT_FALSE(Shown(js->adClose));  // the chapter was never passed

@@ -12,6 +12,7 @@
 #include "support/error_log.h"
 #include "support/fake_ads.h"
 #include "support/menu_world.h"
+#include "ui/notices/item_icons.h"
 #include "ui/notices/ui_error_tip.h"
 #include "ui/touch/register_touch.h"
 
@@ -59,15 +60,19 @@ class DaySign : public test_support::MenuWorld {
         for (auto& c : screen->cells) {
             GameObject* g = c.get();
             if (!g || !g->activeSelf()) continue;
-            s += g->Find("sign") ? 'C' : g->Find("done") ? 'P' : 'L';
+            s += g->name() == "CurrentDayClass" ? 'C' : g->Find("done") ? 'P' : 'L';
         }
         return s;
     }
     GameObject* Current() {
         for (auto& c : screen->cells)
-            if (GameObject* g = c.get(); g && g->activeSelf() && g->Find("sign")) return g;
+            if (GameObject* g = c.get(); g && g->activeSelf() && g->name() == "CurrentDayClass")
+                return g;
         return nullptr;
     }
+    // The claim buttons under the calendar.
+    GameObject* Sign() { return screen->btnSign.get(); }
+    GameObject* Ad() { return screen->btnAd.get(); }
     void Open() {
         UIDaySign::Open();
         engine.Frame(kDt);
@@ -79,15 +84,22 @@ TEST_F(DaySign, DayByDayTheCellsFollowTheClaims) {
     Open();
     EXPECT_EQ(Cells(), "CLLL");  // a fresh profile: cell 1 on any day
     EXPECT_TRUE(UIDaySign::Claimable());
-    Click(Current()->Find("sign"));
+    EXPECT_TRUE(Sign()->activeSelf() && Ad()->activeSelf());
+    EXPECT_FALSE(screen->nextText->activeSelf());
+    Click(Sign());
     engine.Frame(kDt);
     EXPECT_EQ(ssd().mCurCoin, 100);
     EXPECT_EQ(Cells(), "PLLL");  // claimed today: nothing more
     EXPECT_FALSE(UIDaySign::Claimable());
+    // The claim buttons give way to a line saying when the next gift comes.
+    EXPECT_FALSE(Sign()->activeSelf() || Ad()->activeSelf());
+    EXPECT_TRUE(screen->nextText->activeSelf());
+    EXPECT_EQ(screen->nextText->GetComponent<Text>()->text, "Come back tomorrow");
 
     NextDay();
     screen->ReshUI();
     EXPECT_EQ(Cells(), "PCLL");
+    EXPECT_TRUE(Sign()->activeSelf());
     EXPECT_TRUE(UIDaySign::Claim(2, 1));
     EXPECT_EQ(ssd().mCurCoin, 300);
     EXPECT_EQ(Role::bag->GetMatNum(901), 2);
@@ -117,9 +129,9 @@ TEST_F(DaySign, TheLastCellWrapsToTheFirst) {
 TEST_F(DaySign, ASecondClaimTheSameDayPaysNothing) {
     test_support::AnalyticsRecorder rec;
     Open();
-    GameObject* sign = Current()->Find("sign");
+    GameObject* sign = Sign();
     Click(sign);
-    Click(sign);  // before the redraw has taken the old cell away
+    Click(sign);  // a second press, as if the first had not hidden it yet
     EXPECT_FALSE(UIDaySign::Claim(2, 1));
     EXPECT_FALSE(UIDaySign::Claim(1, 1));
     EXPECT_EQ(ssd().mCurCoin, 100);
@@ -133,7 +145,7 @@ TEST_F(DaySign, TheAdClaimDoublesEveryCountOnlyAfterAWatchedAd) {
     p().RecvPos = 3;
     Open();
     ads.chkResult = [] { return 1; };  // not watched: the controller showed its tip
-    Click(Current()->Find("ad"));
+    Click(Ad());
     EXPECT_EQ(ssd().mDiamond, 0);
     EXPECT_EQ(p().RecvPos, 3);
     int where = -1;
@@ -142,7 +154,7 @@ TEST_F(DaySign, TheAdClaimDoublesEveryCountOnlyAfterAWatchedAd) {
         cb();
     };
     ads.chkResult = [] { return 0; };
-    Click(Current()->Find("ad"));
+    Click(Ad());
     EXPECT_EQ(where, AdWhere::signIn);
     EXPECT_EQ(ssd().mDiamond, 60);
     int pieces = 0;
@@ -161,14 +173,14 @@ TEST_F(DaySign, WithoutAVideoServiceTheDoubleClaimIsGreyedAndSaysWhy) {
     Connection c = UIErrorTip::shownCode.Scoped([&](int code) { tips.push_back(code); });
     Open();
     const auto pos = p().RecvPos;
-    GameObject* ad = Current()->Find("ad");
+    GameObject* ad = Ad();
     ASSERT_NE(ad->GetComponent<AdOfferLook>(), nullptr);
     EXPECT_TRUE(ad->GetComponent<AdOfferLook>()->greyed());
     Click(ad);
     EXPECT_FALSE(looked);
     EXPECT_EQ(tips, std::vector<int>{79});
     EXPECT_EQ(p().RecvPos, pos);
-    Click(Current()->Find("sign"));  // the plain claim still pays
+    Click(Sign());  // the plain claim still pays
     EXPECT_EQ(p().RecvPos, pos + 1);
 }
 
@@ -178,7 +190,7 @@ TEST_F(DaySign, AClaimAfterMidnightTakesTheDayOfThePress) {
     Open();
     const uint32_t before = Now() / 86400;
     Wall(60);
-    Click(Current()->Find("sign"));
+    Click(Sign());
     EXPECT_EQ(p().RecvDay, before + 1);
     engine.Frame(kDt);
     EXPECT_EQ(Cells(), "PLLL");  // the new day is claimed: cell 2 waits for tomorrow
@@ -244,6 +256,29 @@ TEST_F(DaySign, ABadRewardIsLeftOutOfItsDayAndTheCalendarLoads) {
         EXPECT_EQ(problems[0].Text().rfind(std::string("daysign:2:") + b.column + ": ", 0), 0u)
             << problems[0].Text();
     }
+}
+
+TEST_F(DaySign, ATapOnADayNamesWhatItGives) {
+    struct Names : ItemIcons {
+        void DrawEquip(GameObject*, int) override {}
+        void DrawMaterial(GameObject*, int) override {}
+        std::string MaterialIcon(int) override { return {}; }
+        std::string EquipName(int id) override { return "bow " + std::to_string(id); }
+        std::string MaterialName(int id) override { return id == 901 ? "iron" : ""; }
+    } names;
+    ScopedSeam<ItemIcons> provided(&names);
+    std::vector<std::string> tips;
+    Connection c = UIErrorTip::shown.Scoped([&](const std::string& t) { tips.push_back(t); });
+    Open();
+    ASSERT_EQ(screen->cells.size(), 4u);
+    Click(screen->cells[1].get());  // a locked day answers too
+    Click(screen->cells[2].get());
+    ASSERT_EQ(tips.size(), 2u);
+    EXPECT_EQ(tips[0], "Day 2: Coins X200, iron X2");
+    EXPECT_EQ(tips[1], "Day 3: bow 1011 X1, Diamonds X30");
+    Click(screen->cells[3].get());  // a material the tables do not name is left out
+    EXPECT_EQ(tips.back(), "Day 4: Coins X400");
+    EXPECT_EQ(p().RecvPos, 1) << "a tap on a day claims nothing";
 }
 
 }  // namespace

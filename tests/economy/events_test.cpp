@@ -1,5 +1,5 @@
-// The events screen: stories grouped from the table, locked chapters, and
-// the reader's page turning by buttons and swipes.
+// The events screen: stories grouped from the table, locked chapters (a tap
+// says what opens them), and the reader's page turning by buttons and swipes.
 #include <gtest/gtest.h>
 
 #include "economy/events/events_sd.h"
@@ -73,8 +73,14 @@ TEST_F(Events, StoriesAreGroupedAndLockedUntilTheChapterIsReached) {
     ASSERT_EQ(ui->entries.size(), 3u);
     EXPECT_FALSE(ui->entries[0]->Find("lock")->activeSelf());
     EXPECT_TRUE(ui->entries[2]->Find("lock")->activeSelf());  // chapter 2 not reached
+    // A locked story opens nothing and says what opens it; an open one reads.
     Click(ui->entries[2].get());
     EXPECT_FALSE(ui->eventContent->activeSelf());
+    EXPECT_EQ(Tip(), "Story after chapter 1");
+    ClearTip();
+    Click(ui->entries[0].get());
+    EXPECT_TRUE(ui->eventContent->activeSelf());
+    EXPECT_EQ(Tip(), "");
 }
 
 TEST_F(Events, PagesTurnWithinTheStory) {

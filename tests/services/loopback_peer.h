@@ -123,4 +123,26 @@ inline uint16_t ClosedLoopbackPort() {
     return p;
 }
 
+// A port on 127.0.0.1 that never answers a connect: it listens with a
+// backlog of none and never accepts, and one connection of its own takes the
+// only place in the queue, so the kernel drops every later handshake (the
+// client keeps waiting, as for a host that is not there).
+class UnansweredLoopbackPort {
+  public:
+    UnansweredLoopbackPort() : acceptor_(io_), filler_(io_) {
+        acceptor_.open(asio::ip::tcp::v4());
+        acceptor_.bind({asio::ip::make_address("127.0.0.1"), 0});
+        acceptor_.listen(0);
+        port_ = acceptor_.local_endpoint().port();
+        filler_.connect({asio::ip::make_address("127.0.0.1"), port_});
+    }
+    uint16_t port() const { return port_; }
+
+  private:
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_;
+    asio::ip::tcp::socket filler_;
+    uint16_t port_ = 0;
+};
+
 }  // namespace qv::test_support

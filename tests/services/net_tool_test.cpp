@@ -21,11 +21,12 @@ struct ToolRun {
     std::string out;
 };
 
-// Runs the tool with `input` on standard input; `timeout` bounds it.
-ToolRun Tool(const std::string& target, const std::string& input) {
+// Runs the tool with `input` on standard input (`timeout` bounds it); with
+// `errorsToo` what it says on standard error is in `out` as well.
+ToolRun Tool(const std::string& target, const std::string& input, bool errorsToo = false) {
     const std::string cmd = "printf '" + input + "' | timeout 20 " +
                             test_support::BuiltProgram("quivra-net") + " " + target +
-                            " 2>/dev/null";
+                            (errorsToo ? " 2>&1" : " 2>/dev/null");
     ToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -71,6 +72,15 @@ TEST(NetTool, SessionErrorsExitWithTheirState) {
     }
 }
 
+TEST(NetTool, AConnectNeverAnsweredGivesUpAfterTheWaitNamingItsState) {
+    test_support::UnansweredLoopbackPort nobody;
+    ToolRun r = Tool("--connect-wait 0.2 " + Target(nobody.port()), "1\\n", true);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out,
+              "state connecting\nquivra-net: no answer to the connect after 0.2 s (state "
+              "connecting)\n");
+}
+
 TEST(NetTool, QuietPeerEndsTheRunAfterTwoSeconds) {
     LoopbackPeer peer;
     ToolRun r = Tool(Target(peer.port()), "5 00\\n");
@@ -113,6 +123,11 @@ TEST(NetTool, AHalfReceivedFrameIsWaitedForAndOneCutOffIsReported) {
 TEST(NetTool, BadArgumentsAndLines) {
     EXPECT_EQ(Tool("127.0.0.1", "").status, 2);
     EXPECT_EQ(Tool("127.0.0.1:99999", "").status, 2);
+    for (const char* wait : {"0", "-1", "x", "1e9", "nan", ""}) {
+        SCOPED_TRACE(wait);
+        EXPECT_EQ(Tool(std::string("--connect-wait '") + wait + "' 127.0.0.1:1", "").status, 2);
+    }
+    EXPECT_EQ(Tool("--connect-wait 127.0.0.1:1", "").status, 2) << "the seconds are missing";
     LoopbackPeer peer;
     ToolRun r = Tool(Target(peer.port()), "5000\\nxyz\\n3 abc\\n4 zz\\n6 01\\n");
     EXPECT_EQ(r.status, 2) << r.out;

@@ -92,7 +92,8 @@ class MenuWorld : public ::testing::Test {
             "50,Connecting\n52,No billing\n53,Too many\n55,Purchasing\n66,Loading products\n"
             "77,Left:\n78,Left today:\n79,No video ads\n80,Bag full\n"
             "44,Cancel\n82,Next in &\n83,A run in &\n84,Short of diamonds\n"
-            "85,Clear chapter & first\n86,Hard opens later\n"));
+            "85,Clear chapter & first\n86,Hard opens later\n88,Story after chapter &\n89,Coins\n"
+            "90,Come back tomorrow\n"));
         Role::ResetProfile();
         EquipSD::Load(MakeTable({{1011, {{"etype", "0"}, {"quality", "1"}, {"icon", "e1"}}},
                                  {2011, {{"etype", "1"}, {"quality", "1"}}},

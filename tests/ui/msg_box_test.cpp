@@ -1,9 +1,11 @@
 #include "notice_fixture.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer.h"
 #include "support/counting_sound.h"
 #include "ui/notices/item_icons.h"
 #include "ui/notices/menu_links.h"
+#include "ui/notices/ui_error_tip.h"
 #include "ui/notices/ui_msg_box.h"
 
 namespace qv {
@@ -149,6 +151,27 @@ TEST_F(MsgBox, ReceivedItemsFillTheSlotsInOrder) {
     EXPECT_EQ(shown, 2);
 }
 
+TEST_F(MsgBox, ATapOnAReceivedItemNamesItAndKeepsThePanel) {
+    struct Icons : ItemIcons {
+        void DrawEquip(GameObject*, int) override {}
+        void DrawMaterial(GameObject*, int) override {}
+        std::string MaterialIcon(int) override { return {}; }
+        std::string EquipName(int id) override { return id == 5 ? "Bow" : ""; }
+        std::string MaterialName(int id) override { return id == 3 ? "Iron" : ""; }
+    } icons;
+    ScopedSeam<ItemIcons> provided(&icons);
+    ctt::Load(CSVReader::ExplainString("id,desc\nint,string\ncode texts\n15,Diamonds\n89,Coins\n"));
+    std::vector<std::string> tips;
+    Connection c = UIErrorTip::shown.Scoped([&](const std::string& t) { tips.push_back(t); });
+    UIMsgBox::ShowGetItemsBox(
+        {{"m", 3, 2}, {"e", 5, 1}, {"c", 0, 250}, {"d", 0, 30}, {"m", 77, 1}});
+    GameObject* rs = box->Find("GetItems/rs");
+    for (size_t i = 0; i < 5; ++i) Click(rs->children()[i]);
+    // A row the tables do not name shows nothing rather than an empty tip.
+    EXPECT_EQ(tips, (std::vector<std::string>{"Iron", "Bow", "Coins", "Diamonds"}));
+    EXPECT_TRUE(box->Find("GetItems")->activeSelf()) << "a tap on an item keeps the panel up";
+}
+
 TEST_F(MsgBox, PressOnTheItemsPanelClosesItAndCallsNothing) {
     int called = 0;
     UIMsgBox::ShowGetItemsBox({{"c", 0, 5}}, [&] { ++called; });
@@ -158,6 +181,10 @@ TEST_F(MsgBox, PressOnTheItemsPanelClosesItAndCallsNothing) {
     EXPECT_FALSE(box->activeSelf());
     EXPECT_FALSE(box->Find("GetItems")->activeSelf());
     EXPECT_EQ(called, 0);
+    // The back key closes it too, as the topmost dialog.
+    UIMsgBox::ShowGetItemsBox({{"c", 0, 5}});
+    EXPECT_TRUE(BackKey::Press());
+    EXPECT_FALSE(box->activeSelf());
 }
 
 TEST_F(MsgBox, ClosingOnePanelPutsAwayTheOthersUnderTheRoot) {

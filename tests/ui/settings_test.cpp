@@ -159,6 +159,21 @@ TEST_F(Settings, FrameCapChoosesThirtyFiftyOrSixtyAndTheRateInForceIsLit) {
     EXPECT_EQ(engine.clock().targetFrameRate(), 50);
 }
 
+TEST_F(Settings, EveryChoiceIsOnDiskAtOnceWithoutAQuit) {
+    // A phone may end the game without a quit: what the store read back from
+    // its file (nothing saved it otherwise) is what the player chose.
+    UISettingScreen::Open();
+    for (const char* b : {"Panel/soundRow/sound", "Panel/musicRow/music", "Panel/shakeRow/shake",
+                          "Panel/fpsRow/fps30", "Panel/leftHandRow/leftHand"})
+        Click(F(b));
+    Prefs::Get().Reload();
+    EXPECT_FALSE(PlayPrefs::Sound());
+    EXPECT_FALSE(PlayPrefs::Music());
+    EXPECT_FALSE(PlayPrefs::ScreenShake());
+    EXPECT_EQ(PlayPrefs::FrameCap(), 30);
+    EXPECT_TRUE(PlayPrefs::LeftHanded());
+}
+
 TEST_F(Settings, LanguageListNeverDuplicatesAndTheSameLanguageChangesNothing) {
     UISettingScreen::Open();
     EXPECT_FALSE(On("Panel/lgList"));

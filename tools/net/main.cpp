@@ -1,7 +1,7 @@
-// quivra-net HOST:PORT: talks to a game server through the game's own
-// session. Reads lines "ID HEXBODY" (or just "ID") on standard input and
-// sends each as a message; prints every received message as
-// "recv ID HEXBODY" and every state change as "state NAME".
+// quivra-net [--connect-wait SECONDS] HOST:PORT: talks to a game server
+// through the game's own session. Reads lines "ID HEXBODY" (or just "ID") on
+// standard input and sends each as a message; prints every received message
+// as "recv ID HEXBODY" and every state change as "state NAME".
 // Standard input is read as the lines go out (at most kQueued lines wait), so
 // memory stays bounded however much is piped in. A frame half received when
 // the run would end is waited for; a frame the peer cut off by closing, or
@@ -9,8 +9,8 @@
 // Exit status: 0 once the input has ended, everything is sent and the peer
 // has closed or 2 s have passed without traffic; 1 on a session error (its
 // state was printed), a frame cut off, or a connect not answered within
-// kConnectWait (the state "connecting" is named); 2 on a bad command line or
-// a bad input line.
+// the connect wait (10 s, or SECONDS: the state "connecting" is named); 2 on a
+// bad command line or a bad input line.
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -30,7 +30,8 @@
 namespace {
 
 constexpr size_t kQueued = 256;
-constexpr auto kConnectWait = std::chrono::seconds(10);
+constexpr double kConnectWaitSeconds = 10;
+constexpr double kConnectWaitMax = 3600;
 constexpr auto kFrameWait = std::chrono::seconds(10);
 
 struct Line {
@@ -88,12 +89,35 @@ std::string Hex(const qv::ByteStream& s) {
     return out;
 }
 
+// A number of seconds above 0 and at most kConnectWaitMax.
+std::optional<double> ParseSeconds(const std::string& text) {
+    double v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !(v > 0) ||
+        v > kConnectWaitMax)
+        return std::nullopt;
+    return v;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace qv;
+    double connectWait = kConnectWaitSeconds;
+    if (argc == 4 && std::string(argv[1]) == "--connect-wait") {
+        std::optional<double> v = ParseSeconds(argv[2]);
+        if (!v) {
+            std::fprintf(stderr,
+                         "quivra-net: --connect-wait wants seconds above 0, at most %g; got %s\n",
+                         kConnectWaitMax, argv[2]);
+            return 2;
+        }
+        connectWait = *v;
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: quivra-net HOST:PORT\n");
+        std::fprintf(stderr, "usage: quivra-net [--connect-wait SECONDS] HOST:PORT\n");
         return 2;
     }
     const std::string target = argv[1];
@@ -167,9 +191,10 @@ int main(int argc, char** argv) {
             lastPartial = partial();
             lastTraffic = clock::now();
         }
-        if (st == NetStat::connecting && clock::now() - connectStart >= kConnectWait) {
-            std::fprintf(stderr, "quivra-net: no answer to the connect after %d s (state %s)\n",
-                         int(kConnectWait.count()), std::string(NetStatName(st)).c_str());
+        if (st == NetStat::connecting &&
+            std::chrono::duration<double>(clock::now() - connectStart).count() >= connectWait) {
+            std::fprintf(stderr, "quivra-net: no answer to the connect after %g s (state %s)\n",
+                         connectWait, std::string(NetStatName(st)).c_str());
             return 1;
         }
         if (st == NetStat::allright) {

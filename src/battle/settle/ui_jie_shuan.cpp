@@ -136,6 +136,7 @@ void UIJieShuan::Fill() {
         if (auto* img = g->GetComponent<Image>())
             img->SetSprite(s.coin ? CoinSprite : ItemIcon(s.id));
         Show(g, true);
+        UIMsgBox::NameOnTap(g, s.coin ? "c" : "m", s.id);  // a tap names it
         GameObject* badge = g->children().empty() ? nullptr : g->children().front();
         if (s.badge) textwidget::Set(badge, s.badgeText);
         Show(badge, s.badge);

@@ -14,10 +14,12 @@
 #include "services/analytics/data_report.h"
 #include "shell/sound_out.h"
 #include "shell/tables/game_time.h"
+#include "shell/text/ctt.h"
 #include "shell/text/text_widget.h"
 #include "shell/text/ui_setting.h"
 #include "ui/notices/item_icons.h"
 #include "ui/notices/notice_widgets.h"
+#include "ui/notices/ui_error_tip.h"
 #include "ui/notices/ui_msg_box.h"
 
 namespace qv {
@@ -120,6 +122,9 @@ void UIDaySign::Fields(FieldVisitor& v) {
     v.Field("LockDayClass", LockDayClass);
     v.Field("CurrentDayClass", CurrentDayClass);
     v.Field("btnClose", btnClose);
+    v.Field("btnSign", btnSign);
+    v.Field("btnAd", btnAd);
+    v.Field("nextText", nextText);
     v.Field("CoinSprite", CoinSprite);
     v.Field("DiamondSprite", DiamondSprite);
     v.Field("columns", columns);
@@ -145,6 +150,15 @@ void UIDaySign::OnEnable() {
             sound::Button();
             Show(me, false);
         });
+        // The claim buttons take whichever cell is current at the press.
+        OnClick(btnSign.get(), [] {
+            sound::Button();
+            Claim(CurrentPos(), 1);
+        });
+        OnClick(btnAd.get(), [this] {
+            sound::Button();
+            OnAdClaim(CurrentPos());
+        });
         for (GameObject* tpl : {PassDayClass.get(), LockDayClass.get(), CurrentDayClass.get()})
             Show(tpl, false);
     }
@@ -164,7 +178,12 @@ void UIDaySign::ReshUI() {
             Engine::Get().Destroy(g);
         }
     cells.clear();
-    if (Today() == 0 || !DaysPid.get()) return;
+    if (Today() == 0 || !DaysPid.get()) {
+        Show(btnSign.get(), false);
+        Show(btnAd.get(), false);
+        Show(nextText.get(), false);
+        return;
+    }
     pd::DaySign* p = Pdata();
     const int32_t pos = CurrentPos();
     const bool claimedToday = !p || p->RecvDay == Today();
@@ -188,19 +207,20 @@ void UIDaySign::ReshUI() {
         SetText(go->Find("day"), cell.title);
         for (int i = 0; i < 4; ++i)
             DrawSlot(go->Find("r" + std::to_string(i + 1)), cell.rewards[size_t(i)]);
-        if (tpl == CurrentDayClass.get()) {
-            const int32_t k = cell.key;
-            OnClick(go->Find("sign"), [k] {
-                sound::Button();
-                Claim(k, 1);
-            });
-            OnClick(go->Find("ad"), [this, k] {
-                sound::Button();
-                OnAdClaim(k);
-            });
-            AdOfferLook::Refresh(go->Find("ad"));
-        }
+        // A tap on a day names what it gives.
+        OnClick(go, [what = RewardsText(cell)] {
+            sound::Button();
+            UIErrorTip::onErrTip(what);
+        });
     }
+    // Today's gift is taken with the buttons under the calendar; once it is,
+    // a line says when the next one comes.
+    const bool claimable = Claimable();
+    Show(btnSign.get(), claimable);
+    Show(btnAd.get(), claimable);
+    if (claimable) AdOfferLook::Refresh(btnAd.get());
+    Show(nextText.get(), !claimable);
+    SetText(nextText.get(), ctt::sign_tomorrow());
 }
 
 void UIDaySign::OnAdClaim(int32_t pos) {
@@ -211,6 +231,18 @@ void UIDaySign::OnAdClaim(int32_t pos) {
             Claim(pos, 2);
         },
         AdWhere::signIn);
+}
+
+std::string UIDaySign::RewardsText(const DaySignCell& cell) {
+    std::string out = cell.title;
+    const char* sep = ": ";
+    for (const DaySignReward& r : cell.rewards) {
+        const std::string name = r.valid ? UIMsgBox::ItemName(r.t, r.id) : std::string();
+        if (name.empty()) continue;
+        out += sep + name + " X" + std::to_string(r.c);
+        sep = ", ";
+    }
+    return out;
 }
 
 void UIDaySign::DrawSlot(GameObject* slot, const DaySignReward& r) {

@@ -12,8 +12,11 @@
 //
 // Scene objects: DaysPid (parent of the cells), the cell templates
 // PassDayClass (claimed), LockDayClass (not yet claimable) and
-// CurrentDayClass (claimable, with buttons "sign" and "ad"); every cell has
-// "day" (text) and "r1".."r4" (slots: image, child image "item", count "t").
+// CurrentDayClass (claimable); every cell has "day" (text) and "r1".."r4"
+// (slots: image, child image "item", count "t"), and a claimed one "done";
+// a tap on a cell names its rewards.
+// Under the calendar, btnSign and btnAd claim the current cell plainly or
+// doubled; while nothing can be claimed they hide and nextText says when.
 // Cells stand in rows of `columns`, `cellStep` apart, from the first
 // template's place.
 //
@@ -39,9 +42,10 @@ class UIDaySign : public Component {
     static bool loaded;
 
     Ref<GameObject> DaysPid, PassDayClass, LockDayClass, CurrentDayClass, btnClose;
+    Ref<GameObject> btnSign, btnAd, nextText;
     std::string CoinSprite = "UI/icons/coin", DiamondSprite = "UI/icons/diamond";
     int columns = 5;
-    Vec2 cellStep{168, 200};
+    Vec2 cellStep{184, 204};
     std::vector<Ref<GameObject>> cells;
 
     static void Load(const SdTable& daysign);
@@ -76,6 +80,8 @@ class UIDaySign : public Component {
     int languageListener_ = 0;
     bool wired_ = false;
     void DrawSlot(GameObject* slot, const DaySignReward& r);
+    // "Day 3: Coins X450, Forge Iron X3", what a tap on a day shows.
+    static std::string RewardsText(const DaySignCell& cell);
 };
 
 }  // namespace qv

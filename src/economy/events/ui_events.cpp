@@ -12,8 +12,10 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "shell/sound_out.h"
+#include "shell/text/ctt.h"
 #include "shell/text/text_widget.h"
 #include "ui/notices/notice_widgets.h"
+#include "ui/notices/ui_error_tip.h"
 
 namespace qv {
 
@@ -130,11 +132,15 @@ void UIEvents::UpdateList() {
                 }
             ShowObj(go->Find("lock"), !open);
             const int chapterNo = c, at = int(i);
-            OnClick(go, open ? std::function<void()>([this, chapterNo, at] {
-                        sound::Button();
-                        OpenEvent(chapterNo, at);
-                    })
-                             : std::function<void()>());
+            // A story not reached yet answers a tap with what opens it.
+            OnClick(go, [this, open, chapterNo, at] {
+                sound::Button();
+                if (open)
+                    OpenEvent(chapterNo, at);
+                else
+                    UIErrorTip::onErrTip(
+                        ReplaceAll(ctt::story_locked(), "&", std::to_string(chapterNo - 1)));
+            });
         }
     if (auto* rt = eventScollList->GetComponent<RectTransform>())
         rt->sizeDelta.y = std::max(rt->sizeDelta.y, rowStep * float(index) + 40);

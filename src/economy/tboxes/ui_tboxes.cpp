@@ -45,10 +45,12 @@ std::string PrizeName(const TBoxPrize& p) {
     if (p.itemtype == 2) return ItemText(p.itemid, "name");
     return ctt::cstr(15);
 }
-// A result slot: its icon and count, as the received-items panel draws them.
+// A result slot: its icon and count, as the received-items panel draws them,
+// and its name on a tap.
 void DrawPrize(GameObject* slot, const TBoxPrize& p) {
     const char* t = p.itemtype == 0 ? "d" : p.itemtype == 1 ? "e" : "m";
     UIMsgBox::DrawItemSlot(slot, t, p.itemid, p.itemcount);
+    UIMsgBox::NameOnTap(slot, t, p.itemid);
 }
 }  // namespace
 

@@ -8,10 +8,11 @@
 #include "persist/profile/ssd_pd.h"
 #include "persist/storage/local_save.h"
 #include "persist/storage/save_folder.h"
+#include "persist/storage/storage.h"
 #include "persist/storage/storage_step.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
-#include "platform/io/files.h"
+#include "platform/io/file_system.h"
 #include "shell/main.h"
 #include "shell/static_data_mgr.h"
 #include "shell/tables/number_text.h"
@@ -96,9 +97,10 @@ void Role::LoadDatas(const std::function<void(int)>& cb) {
         if (cb) cb(1);
     };
     try {
-        io::MakeFolders(SaveFolder());
+        io::FileSystem& files = Storage::Files();
+        files.MakeFolders(SaveFolder());
         // Something else (a plain file) may already stand in its place.
-        if (!io::FolderExists(SaveFolder()))
+        if (!files.FolderExists(SaveFolder()))
             throw std::runtime_error("cannot create folder " + SaveFolder());
     } catch (const std::exception& e) {
         fail(e.what(), std::string("cannot create the save folder: ") + e.what());

@@ -9,6 +9,7 @@
 #include "platform/core/host.h"
 #include "platform/core/log.h"
 #include "platform/io/file_sync.h"
+#include "platform/io/file_system.h"
 #include "platform/io/files.h"
 
 namespace qv {
@@ -35,6 +36,8 @@ struct State {
     // save counts as done once lasting storage has taken it (io::Persist).
     bool inlineSaves = false;
     int persisting = 0;  // Persist calls not yet answered (inline saves)
+    // Where the save files are: the disk unless UseFiles said otherwise.
+    std::atomic<io::FileSystem*> files{&io::Disk()};
 };
 
 // Lives until the process ends: the save thread may still be using it while
@@ -58,7 +61,8 @@ struct Probe {
 Probe ProbeFile(const std::string& path) {
     Probe p;
     try {
-        std::optional<std::vector<uint8_t>> bytes = io::ReadWholeFile(path, savefile::kMaxFile);
+        std::optional<std::vector<uint8_t>> bytes =
+            Storage::Files().ReadWholeFile(path, savefile::kMaxFile);
         if (!bytes) return p;
         p.there = true;
         savefile::Inspection in = savefile::Inspect(*bytes);
@@ -87,19 +91,19 @@ void SaveOne(const std::string& path, ByteStream& bs) {
     // for the very first save of a file: a crash or a full disk while it is
     // written leaves the previous state (or no file at all), never a torn one.
     try {
-        io::WriteFileDurable(tmp, file);
+        Storage::Files().WriteFileDurable(tmp, file);
     } catch (...) {
         try {
-            io::RemoveFile(tmp);
+            Storage::Files().RemoveFile(tmp);
         } catch (...) {
         }
         throw;
     }
     Storage::FileSafeMove(path, bk);
-    io::MoveFile(tmp, path);
-    io::SyncFolder(folder);
+    Storage::Files().MoveFile(tmp, path);
+    Storage::Files().SyncFolder(folder);
     Storage::FileSafeDel(bk);
-    io::SyncFolder(folder);
+    Storage::Files().SyncFolder(folder);
 }
 
 // Writes the payload handed over for `path` (save thread, or the main thread
@@ -212,18 +216,26 @@ bool WriteOneDirtyInline() {
 
 }  // namespace
 
+io::FileSystem& Storage::Files() {
+    return *S().files.load();
+}
+
+void Storage::UseFiles(io::FileSystem& files) {
+    S().files.store(&files);
+}
+
 void Storage::FileSafeDel(const std::string& path) {
-    if (io::FileExists(path)) io::RemoveFile(path);
+    if (Storage::Files().FileExists(path)) Storage::Files().RemoveFile(path);
 }
 
 void Storage::FileSafeMove(const std::string& from, const std::string& to) {
-    if (!io::FileExists(from)) return;
-    io::MoveFile(from, to);  // replaces `to` in one step
+    if (!Storage::Files().FileExists(from)) return;
+    Storage::Files().MoveFile(from, to);  // replaces `to` in one step
 }
 
 void Storage::CheckFileErr(const std::string& path) {
     const std::string bk = Backup(path);
-    if (!io::FileExists(bk)) return;
+    if (!Storage::Files().FileExists(bk)) return;
     if (ProbeFile(path).ok) return;  // the whole, newer state: the backup is replaced next
     Probe b = ProbeFile(bk);
     if (b.ok) {

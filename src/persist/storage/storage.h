@@ -32,6 +32,10 @@
 #include "persist/storage/save_file.h"
 #include "shell/bytestream/byte_stream.h"
 
+namespace qv::io {
+class FileSystem;
+}
+
 namespace qv {
 
 class Storage {
@@ -126,6 +130,13 @@ class Storage {
     static void FileSafeDel(const std::string& path);
     static void FileSafeMove(const std::string& from, const std::string& to);
     static void CheckFileErr(const std::string& path);
+
+    // The file system the save files are read from and written to: the
+    // disk, unless a fuzz target or a test put an in-memory one in its place
+    // (main thread, before any record is loaded or saved; it must outlive
+    // every save).
+    static io::FileSystem& Files();
+    static void UseFiles(io::FileSystem& files);
 
     // The records `r` was told to follow (fobj::SaveAfter), for the step.
     static std::vector<fobj*>& FollowedBy(fobj& r);

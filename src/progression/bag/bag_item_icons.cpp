@@ -38,4 +38,12 @@ std::string BagItemIcons::MaterialIcon(int id) {
     return wid::Icon(ItemSD::safeget(id, "icon"));
 }
 
+std::string BagItemIcons::EquipName(int id) {
+    return EquipSD::safeget(id, "name");
+}
+
+std::string BagItemIcons::MaterialName(int id) {
+    return ItemSD::safeget(id, "name");
+}
+
 }  // namespace qv

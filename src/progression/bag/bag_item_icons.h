@@ -15,6 +15,8 @@ class BagItemIcons : public ItemIcons {
     void DrawEquip(GameObject* slot, int id) override;
     void DrawMaterial(GameObject* slot, int id) override;
     std::string MaterialIcon(int id) override;
+    std::string EquipName(int id) override;
+    std::string MaterialName(int id) override;
 };
 
 }  // namespace qv

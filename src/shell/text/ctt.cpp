@@ -34,9 +34,10 @@ const std::vector<int32_t>& ctt::UsedRows() {
     // Named accessors, then the rows screens read with cstr (0 coins short,
     // 10 and 11 talent levels, 15 reward name) and the error tip codes (81 an
     // NPC's hit-point price the hero cannot pay).
-    static const std::vector<int32_t> rows = {
-        18, 19, 20, 21, 23, 24, 25, 30, 31, 32, 33, 34, 35, 36, 38, 39, 40, 43, 44, 47, 48, 49, 50,
-        51, 52, 53, 55, 66, 67, 68, 74, 76, 77, 78, 0,  10, 11, 15, 1,  2,  9,  12, 13, 14, 80, 81};
+    static const std::vector<int32_t> rows = {18, 19, 20, 21, 23, 24, 25, 30, 31, 32, 33, 34, 35,
+                                              36, 38, 39, 40, 43, 44, 47, 48, 49, 50, 51, 52, 53,
+                                              55, 66, 67, 68, 74, 76, 77, 78, 0,  10, 11, 15, 1,
+                                              2,  9,  12, 13, 14, 80, 81, 88, 89, 90};
     return rows;
 }
 

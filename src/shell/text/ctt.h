@@ -69,6 +69,13 @@ class ctt {
     static std::string no_diamonds() { return cstr(84); }
     static std::string chapter_locked() { return cstr(85); }
     static std::string hard_locked() { return cstr(86); }
+    // A story of a chapter not reached; "&" is the chapter that opens it.
+    static std::string story_locked() { return cstr(88); }
+    // The name of a coin reward (15 names diamonds).
+    static std::string coins() { return cstr(89); }
+    static std::string diamonds() { return cstr(15); }
+    // The sign-in calendar once today's gift is taken.
+    static std::string sign_tomorrow() { return cstr(90); }
 
     // Every row the accessors above and the screens read, for content checks.
     static const std::vector<int32_t>& UsedRows();

@@ -192,6 +192,7 @@ void UIActivityPay::Offer(const activity& a) {
             t->transform().SetSiblingIndex(int(s->children().size()) - 1);
         const auto& it = a.sd.items[i];
         UIMsgBox::DrawItemSlot(s, it.type, int(it.id), int(it.c));
+        UIMsgBox::NameOnTap(s, it.type, int(it.id));  // a tap names what the pack holds
     }
 }
 

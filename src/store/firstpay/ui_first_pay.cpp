@@ -44,6 +44,11 @@ void UIFirstPay::Start() {
     shop::SetText(coinNum.get(), "X" + std::to_string(p->coin));
     if (auto* img = equipSlot.get() ? equipSlot->GetComponent<Image>() : nullptr)
         img->SetSprite(shop::EquipIcon(p->equip));
+    // A tap on one of the pack's tiles names what it holds.
+    auto tile = [](const Ref<GameObject>& part) { return part.get() ? part->parent() : nullptr; };
+    UIMsgBox::NameOnTap(tile(diamondNum), "d", 0);
+    UIMsgBox::NameOnTap(tile(coinNum), "c", 0);
+    UIMsgBox::NameOnTap(tile(equipSlot), "e", p->equip);
 }
 
 void UIFirstPay::OnEnable() {

@@ -1,6 +1,7 @@
 #pragma once
 // ItemIcons: how an equipment piece or a material is drawn into an item slot
-// (its icon, quality frame) and which sprite shows a material by id. The
+// (its icon, quality frame), which sprite shows a material by id, and the
+// names a tapped slot shows. The
 // notices and the settlement draw received items through it; the equipment
 // subsystem provides it. Without a provider slots keep their empty look.
 // Lifetime: the provider outlives every screen. Threading: main thread only.
@@ -20,6 +21,16 @@ struct ItemIcons {
     virtual void DrawMaterial(GameObject* slot, int id) = 0;
     // The sprite path of material row `id` ("" when it has none).
     virtual std::string MaterialIcon(int id) = 0;
+    // The name of equipment row `id` / material row `id` in the language in
+    // use ("" when unknown).
+    virtual std::string EquipName(int id) {
+        (void)id;
+        return {};
+    }
+    virtual std::string MaterialName(int id) {
+        (void)id;
+        return {};
+    }
 };
 QV_SEAM(ItemIcons, "icons of equipment pieces and materials in item slots");
 

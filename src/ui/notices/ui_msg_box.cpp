@@ -8,6 +8,7 @@
 #include "ui/notices/item_icons.h"
 #include "ui/notices/menu_links.h"
 #include "ui/notices/notice_widgets.h"
+#include "ui/notices/ui_error_tip.h"
 
 namespace qv {
 
@@ -67,11 +68,14 @@ void UIMsgBox::Wire() {
     noticew::SetClick(Child(buyDiamondChkBox.get(), "cancel"), [self] {
         if (auto* b = self.get()) b->HidePanel(b->buyDiamondChkBox.get());
     });
-    noticew::SetOnPress(GetItemsBox.get(), [self] {
+    auto hideItems = [self] {
         auto* b = self.get();
         if (!b) return;
         b->HidePanel(b->GetItemsBox.get());
-    });
+    };
+    noticew::SetOnPress(GetItemsBox.get(), hideItems);
+    // The panel is also its own back button: the back key closes it first.
+    noticew::SetClick(GetItemsBox.get(), hideItems);
 }
 
 void UIMsgBox::ShowPanel(GameObject* panel) {
@@ -174,7 +178,30 @@ void UIMsgBox::ShowGetItemsBox(const std::vector<ItemBoxC>& items, func_t onBtnC
     for (size_t i = 0; i < n; ++i) {
         slots[i]->SetActive(true);
         DrawItemSlot(slots[i], items[i].t, items[i].id, items[i].c);
+        NameOnTap(slots[i], items[i].t, items[i].id);
     }
+}
+
+std::string UIMsgBox::ItemName(const std::string& t, int id) {
+    if (t == "c") return ctt::coins();
+    if (t == "d") return ctt::diamonds();
+    ItemIcons* icons = Seam<ItemIcons>::get();
+    if (!icons) return {};
+    if (t == "e") return icons->EquipName(id);
+    if (t == "m") return icons->MaterialName(id);
+    return {};
+}
+
+void UIMsgBox::NameOnTap(GameObject* slot, const std::string& t, int id) {
+    const std::string name = ItemName(t, id);
+    if (name.empty()) {
+        noticew::ClearClick(slot);
+        return;
+    }
+    noticew::SetClick(slot, [name] {
+        sound::Button();
+        UIErrorTip::onErrTip(name);
+    });
 }
 
 void UIMsgBox::DrawItemSlot(GameObject* slot, const std::string& t, int id, int c) {

@@ -46,10 +46,15 @@ class UIMsgBox : public Component {
                            const std::string& btn1Str, const std::string& btn2Str, func_t onBtn1,
                            func_t onBtn2);
     static void ShowBuyDiamondTipBox();
-    // Shows up to as many items as the panel has slots; a press anywhere on
-    // the panel closes it. `onBtnCB` is never called (callers pass none).
+    // Shows up to as many items as the panel has slots; a press on a slot
+    // names its item, a press anywhere else on the panel closes it. `onBtnCB` is never called
+    // (callers pass none).
     static void ShowGetItemsBox(const std::vector<ItemBoxC>& items, func_t onBtnCB = nullptr);
     static void DrawItemSlot(GameObject* slot, const std::string& t, int id, int c);
+    // The name of a received item of kind `t` (as ItemBoxC), "" when unknown.
+    static std::string ItemName(const std::string& t, int id);
+    // A press on `slot`'s button shows the item's name as a tip.
+    static void NameOnTap(GameObject* slot, const std::string& t, int id);
 
     UIMsgBox();
     ~UIMsgBox() override;

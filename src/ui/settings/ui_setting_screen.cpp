@@ -31,6 +31,14 @@ void Show(GameObject* g, bool on) {
 void SetText(GameObject* g, const std::string& s) {
     if (auto* t = g ? g->GetComponent<Text>() : nullptr) t->SetText(s);
 }
+// A choice made here is written at once: a phone may end the game without a
+// quit, and the choice must outlive it.
+std::function<void()> Kept(std::function<void()> change) {
+    return [change = std::move(change)] {
+        change();
+        Prefs::Get().Save();
+    };
+}
 void OnClick(GameObject* g, std::function<void()> fn) {
     if (auto* b = g ? g->GetComponent<Button>() : nullptr) b->SetOnClick(std::move(fn));
 }
@@ -87,11 +95,11 @@ void UISettingScreen::Wire() {
     OnClick(lgList.get(), [self] {
         if (UISettingScreen* s = self.get()) Show(s->lgList.get(), false);
     });
-    OnClick(shake.get(), [] { PlayPrefs::SetScreenShake(!PlayPrefs::ScreenShake()); });
-    OnClick(fps30.get(), [] { PlayPrefs::SetFrameCap(30); });
-    OnClick(fps50.get(), [] { PlayPrefs::SetFrameCap(50); });
-    OnClick(fps60.get(), [] { PlayPrefs::SetFrameCap(60); });
-    OnClick(leftHand.get(), [] { PlayPrefs::SetLeftHanded(!PlayPrefs::LeftHanded()); });
+    OnClick(shake.get(), Kept([] { PlayPrefs::SetScreenShake(!PlayPrefs::ScreenShake()); }));
+    OnClick(fps30.get(), Kept([] { PlayPrefs::SetFrameCap(30); }));
+    OnClick(fps50.get(), Kept([] { PlayPrefs::SetFrameCap(50); }));
+    OnClick(fps60.get(), Kept([] { PlayPrefs::SetFrameCap(60); }));
+    OnClick(leftHand.get(), Kept([] { PlayPrefs::SetLeftHanded(!PlayPrefs::LeftHanded()); }));
 }
 
 void UISettingScreen::OnEnable() {
@@ -182,12 +190,14 @@ void UISettingScreen::UpdateLg() {
 void UISettingScreen::OnSound() {
     AudioMgr::SetSoundEnable(!AudioMgr::SoundEnable);
     PlayPrefs::SetSound(AudioMgr::SoundEnable);
+    Prefs::Get().Save();
     UpdateUI();
 }
 
 void UISettingScreen::OnMusic() {
     AudioMgr::SetMusicEnable(!AudioMgr::MusicEnable());
     PlayPrefs::SetMusic(AudioMgr::MusicEnable());
+    Prefs::Get().Save();
     UpdateUI();
 }
 
@@ -207,6 +217,7 @@ void UISettingScreen::OnLanguageRow(int languageId) {
         UpdateLg();
         return;
     }
+    Prefs::Get().Save();
     Show(lgList.get(), false);
     UpdateUI();
 }
