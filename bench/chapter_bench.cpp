@@ -16,7 +16,7 @@
 
 #include "app/composition_root.h"
 #include "battle/run/battle_run.h"
-#include "battle/run/chapter_start.h"
+#include "battle/run/chapter_run.h"
 #include "combat/game_layers.h"
 #include "persist/profile/role.h"
 #include "platform/core/engine.h"
@@ -24,7 +24,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/ui/event_system.h"

@@ -16,15 +16,15 @@ struct Room {
     qv::Engine engine;
     qv::Actor* hero = nullptr;
     explicit Room(int monsters) {
-        for (auto& t : qv::Actor::teams) t.clear();
+        qv::Actor::ClearTeams();
         hero = Unit("hero", qv::Vec3(0), qv::Actor::team_hero, 1e9f);
-        qv::Actor::hero = hero;
+        qv::Actor::SetHero(hero);
         for (int i = 0; i < monsters; ++i) {
             float x = float(i % 10) * 2.f - 9.f, z = float(i / 10) * 2.f + 1.f;
             Unit("m", qv::Vec3(x, 0, z), qv::Actor::team_monster, 1e9f);
         }
     }
-    ~Room() { qv::Actor::hero.reset(); }
+    ~Room() { qv::Actor::SetHero(nullptr); }
     qv::Actor* Unit(const char* name, qv::Vec3 pos, int team, float hp) {
         qv::GameObject* go = engine.Create(name);
         go->transform().setPosition(pos);

@@ -17,7 +17,7 @@
 #include "frame_share.h"
 #include "platform/core/engine.h"
 #include "platform/core/render_components.h"
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/ui/world_widgets.h"

@@ -81,7 +81,7 @@ struct HeavyRoom {
     explicit HeavyRoom(int count = 40) {
         using namespace qv;
         Resources::Get().SetRoots({std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/"});
-        for (auto& t : Actor::teams) t.clear();
+        Actor::ClearTeams();
         RegisterEngineComponents();
         RegisterShellComponents();
         RegisterCombatComponents();
@@ -96,7 +96,7 @@ struct HeavyRoom {
         GameObject* spot = engine.Create("spot");
         spot->transform().setPosition(Vec3(0));
         hero = HeroSD::createActor(10000, &spot->transform());
-        Actor::hero = hero;
+        Actor::SetHero(hero);
         Endless(hero);
         Count(hero);
         AAttri& c = hero->mCurAttri;
@@ -178,7 +178,7 @@ struct HeavyRoom {
     }
     ~HeavyRoom() {
         qv::SkillCastObj::ClearPool();
-        qv::Actor::hero.reset();
+        qv::Actor::SetHero(nullptr);
     }
     // Keeps buffs on the placed monsters (60 on the 40 of the room): a
     // permanent one on each, a refreshed poison on half of them; tops every

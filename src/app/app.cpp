@@ -13,8 +13,8 @@
 #include "app/wire_audio.h"
 #include "app/wire_effects.h"
 #include "app/wire_services.h"
+#include "battle/run/chapter_run.h"
 #include "battle/run/chapter_sd.h"
-#include "battle/run/chapter_start.h"
 #include "combat/game_layers.h"
 #include "persist/profile/role.h"
 #include "persist/storage/storage.h"
@@ -25,7 +25,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/replay/player.h"
@@ -42,7 +42,7 @@ namespace {
 // --chapter: starts a chapter once start-up is ready, as the chapter panel's
 // begin button will. False when it cannot start.
 bool BeginChapterFromCommandLine(int chapter, int mode) {
-    Role::CurMode = mode;
+    Role::SetCurMode(mode);
     if (mode != 0 && !ChapterSD::Load(mode)) return false;
     std::string err;
     if (!ChapterRun::CanStart(chapter, &err)) return false;
@@ -278,7 +278,7 @@ bool GameSession::Step() {
         g_freshStart = false;
         log::Info("logout: starting afresh");
         m.engine->Quit();
-        Main::startupState = -1;
+        Main::ResetStartup();
         if (!m.Boot()) {
             m.exitCode = 1;
             return false;

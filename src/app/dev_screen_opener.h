@@ -11,7 +11,7 @@
 // builder; it removes itself after acting. Threading: main thread only.
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -38,7 +38,7 @@ class AudioMgrSound : public SoundOut {
 };
 
 // The guide's progress is the level-progress record's guide chunk.
-class ProfileGuideProgress : public IGuideProgress {
+class ProfileGuideProgress : public GuideProgress {
   public:
     bool HasCmpt(int id, int step) const override {
         if (!Role::LvlProgress || step < 0) return false;
@@ -70,9 +70,7 @@ class GuideForBattle : public BattleGuide {
     void Hide() override {
         if (GameObject* g = Hint(); g && g->activeSelf()) g->SetActive(false);
     }
-    void Walked() override {
-        if (BattleRun::levelEntered) BattleRun::heroWalked = true;
-    }
+    void Walked() override { BattleRun::NoteHeroStep(); }
 
   private:
     static GameObject* Hint() {
@@ -80,7 +78,7 @@ class GuideForBattle : public BattleGuide {
     }
 };
 
-class StorageProfileErase : public IProfileErase {
+class StorageProfileErase : public ProfileErase {
   public:
     void EraseProfile() override { Storage::DeleteLocalArchives(); }
     bool StartAfresh() override {
@@ -108,9 +106,9 @@ AudioProviders& P() {
 void WireAudio() {
     AudioProviders& p = P();
     Seam<SoundOut>::provide(&p.sound);
-    Seam<IGuideProgress>::provide(&p.guideProgress);
+    Seam<GuideProgress>::provide(&p.guideProgress);
     Seam<BattleGuide>::provide(&p.battleGuide);
-    Seam<IProfileErase>::provide(&p.profileErase);
+    Seam<ProfileErase>::provide(&p.profileErase);
     p.heroHurt = Actor::heroHurt.Scoped([] { AudioMgr::PlayPlayerBehitSound(); });
 }
 

@@ -7,9 +7,9 @@
 #include "persist/bag/baggage_pd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
-#include "platform/core/registry.h"
 #include "progression/bag/bag_item_icons.h"
 #include "progression/bag/equip_wear.h"
 #include "progression/bag/ui_item_bag.h"
@@ -55,9 +55,9 @@ class DressingHeroBuilder : public HeroBuilder {
 
 // The bag and talent tabs of the main menu open their screens in the tab's
 // page; the other tabs go to the pages provided before (the chests).
-class HeroTabPages : public IMenuTabPages {
+class HeroTabPages : public MenuTabPages {
   public:
-    IMenuTabPages* inner = nullptr;
+    MenuTabPages* inner = nullptr;
     bool Open(int tab, GameObject* page) override {
         if (tab == MainView::kTabBag) return UIItemBag::Open(page) != nullptr;
         if (tab == MainView::kTabTalent) return UIInborn::Open(page) != nullptr;
@@ -67,9 +67,9 @@ class HeroTabPages : public IMenuTabPages {
 
 // The menu's screens and red points, with the bag and talent tabs' red
 // points answered here; the rest goes to the screens provided before.
-class HeroMenuMarks : public IMenuScreens {
+class HeroMenuMarks : public MenuScreens {
   public:
-    IMenuScreens* inner = nullptr;
+    MenuScreens* inner = nullptr;
     bool Has(Screen s) override { return inner && inner->Has(s); }
     bool Open(Screen s) override { return inner && inner->Open(s); }
     void MenuShown() override {
@@ -88,7 +88,7 @@ void WireEquip() {
     static HeroWearer wearer;
     static BagItemIcons icons;
     static DressingHeroBuilder dresser;
-    Seam<IEquipWearer>::provide(&wearer);
+    Seam<EquipWearer>::provide(&wearer);
     Seam<ItemIcons>::provide(&icons);
     RegisterProgressionComponents();
     UIItemBag::ListenForNewEquip();
@@ -99,10 +99,10 @@ void WireEquip() {
     Seam<HeroBuilder>::provide(&dresser);
     static HeroTabPages pages;
     static HeroMenuMarks marks;
-    if (Seam<IMenuTabPages>::get() != &pages) pages.inner = Seam<IMenuTabPages>::get();
-    Seam<IMenuTabPages>::provide(&pages);
-    if (Seam<IMenuScreens>::get() != &marks) marks.inner = Seam<IMenuScreens>::get();
-    Seam<IMenuScreens>::provide(&marks);
+    if (Seam<MenuTabPages>::get() != &pages) pages.inner = Seam<MenuTabPages>::get();
+    Seam<MenuTabPages>::provide(&pages);
+    if (Seam<MenuScreens>::get() != &marks) marks.inner = Seam<MenuScreens>::get();
+    Seam<MenuScreens>::provide(&marks);
 }
 
 }  // namespace qv

@@ -52,7 +52,7 @@ namespace qv {
 
 namespace {
 
-class MenuOffers : public IMenuOffers {
+class StaminaStoreOffers : public MenuOffers {
   public:
     int StaminaCost() override { return TiliAddTimer::DeductPerBattle(); }
     int64_t StaminaWait(int points) override {
@@ -123,7 +123,7 @@ class MenuForRun : public MenuAndStore {
 // The side buttons' screens that are in the game so far (the settings and
 // the sign-in calendar), and their red points; the events, bounty and
 // idle-reward screens and the other red points come with their subsystems.
-class MenuScreens : public IMenuScreens {
+class MainMenuScreens : public MenuScreens {
   public:
     bool Has(Screen s) override {
         if (s == Screen::DaySign) return UIDaySign::inst != nullptr;
@@ -161,7 +161,7 @@ class MenuScreens : public IMenuScreens {
 };
 
 // The chests tab holds the treasure-box page, made on its first showing.
-class TabPages : public IMenuTabPages {
+class TabPages : public MenuTabPages {
   public:
     bool Open(int tab, GameObject* page) override {
         if (tab != MainView::kTabBox || !page) return false;
@@ -177,7 +177,7 @@ class TabPages : public IMenuTabPages {
     }
 };
 
-class IdleClock : public IIdleRewardClock {
+class IdleClock : public IdleRewardClock {
   public:
     void SaveOfflRewardTime() override { IdleRewards::SaveOfflRewardTime(); }
 };
@@ -193,12 +193,12 @@ class BountyAllies : public AllySummons {
 };
 
 struct MenuProviders {
-    MenuOffers offers;
+    StaminaStoreOffers offers;
     StaminaRules stamina;
     MainMenuLinks links;
     TableItemIcons icons;
     MenuForRun run;
-    MenuScreens screens;
+    MainMenuScreens screens;
     TabPages pages;
     IdleClock idleClock;
     BountyAllies allies;
@@ -223,14 +223,14 @@ void WireMenu() {
     RegisterStoreComponents();
     RegisterTouchComponents();
     MenuProviders& p = P();
-    Seam<IMenuOffers>::provide(&p.offers);
+    Seam<MenuOffers>::provide(&p.offers);
     Seam<StaminaCap>::provide(&p.stamina);
     Seam<MenuLinks>::provide(&p.links);
     Seam<ItemIcons>::provide(&p.icons);
     Seam<MenuAndStore>::provide(&p.run);
-    Seam<IMenuScreens>::provide(&p.screens);
-    Seam<IMenuTabPages>::provide(&p.pages);
-    Seam<IIdleRewardClock>::provide(&p.idleClock);
+    Seam<MenuScreens>::provide(&p.screens);
+    Seam<MenuTabPages>::provide(&p.pages);
+    Seam<IdleRewardClock>::provide(&p.idleClock);
     Seam<AllySummons>::provide(&p.allies);
 
     // One table, three owners: the treasure boxes' settings (rows that must

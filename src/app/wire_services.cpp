@@ -5,9 +5,9 @@
 
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
-#include "platform/core/registry.h"
 #include "services/analytics/data_report.h"
 #include "services/analytics/file_analytics_sink.h"
 #include "services/config/ae_hide_pid.h"
@@ -22,7 +22,7 @@ ServicesOptions gOptions;
 // The developer key comes from the environment, never from the source.
 constexpr const char* kKeyVariable = "QUIVRA_ANALYTICS_KEY";
 
-class ProfileAbTestRecord : public IAbTestRecord {
+class ProfileAbTestRecord : public AbTestRecord {
   public:
     bool ready() const override { return Role::LvlProgress != nullptr; }
     std::string AbTestVer() const override { return Role::LvlProgress->AbTestVer(); }
@@ -33,7 +33,7 @@ class ProfileAbTestRecord : public IAbTestRecord {
     }
 };
 
-class ProfileRunInfo : public IAnalyticsRunInfo {
+class ProfileRunInfo : public AnalyticsRunInfo {
   public:
     int CurMode() const override { return Role::CurMode; }
 };
@@ -63,8 +63,8 @@ void WireServices() {
     r.Add<DataReport>();
     r.Add<TestURL>();
     r.Add<AEHidePid>();
-    Seam<IAbTestRecord>::provide(&gAbRecord);
-    Seam<IAnalyticsRunInfo>::provide(&gRunInfo);
+    Seam<AbTestRecord>::provide(&gAbRecord);
+    Seam<AnalyticsRunInfo>::provide(&gRunInfo);
 
     // The group is drawn once both the file and the profile are there,
     // whichever comes last.

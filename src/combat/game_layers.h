@@ -3,7 +3,7 @@
 // and which units push apart. The physics world of every game engine is made
 // with them.
 // Threading: a plain value.
-#include "platform/physics/layers.h"
+#include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_types.h"
 
 namespace qv {

@@ -15,7 +15,7 @@
 #include "combat/damage/hurt_text_canvas.h"
 #include "combat/damage/skill_heal.h"
 #include "platform/anim/register_anim.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "platform/nav/nav_components.h"
 #include "platform/physics/physics_components.h"
 

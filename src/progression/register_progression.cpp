@@ -1,6 +1,6 @@
 #include "progression/register_progression.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "progression/bag/equip_wear.h"
 #include "progression/bag/press_shrink.h"
 #include "progression/bag/ui_equip_tip.h"

@@ -8,8 +8,24 @@
 namespace qv {
 
 AudioMgr* AudioMgr::inst = nullptr;
-bool AudioMgr::SoundEnable = true;
-bool AudioMgr::mMusicEnable = true;
+namespace {
+// The two switches: AudioMgr's alone to write.
+struct Switches {
+    bool SoundEnable = true;
+    bool mMusicEnable = true;
+};
+Switches gSwitches;
+}  // namespace
+
+const bool& AudioMgr::SoundEnable = gSwitches.SoundEnable;
+
+bool AudioMgr::MusicEnable() {
+    return gSwitches.mMusicEnable;
+}
+
+void AudioMgr::SetSoundEnable(bool on) {
+    gSwitches.SoundEnable = on;
+}
 
 AudioMgr::AudioMgr() {
     inst = this;
@@ -29,14 +45,14 @@ void AudioMgr::Fields(FieldVisitor& v) {
 }
 
 void AudioMgr::ResetSwitches() {
-    SoundEnable = true;
-    mMusicEnable = true;
+    gSwitches.SoundEnable = true;
+    gSwitches.mMusicEnable = true;
     PlayPrefs::SetSound(true);
     PlayPrefs::SetMusic(true);
 }
 
 void AudioMgr::SetMusicEnable(bool on) {
-    mMusicEnable = on;
+    gSwitches.mMusicEnable = on;
     AudioMgr* m = inst;
     if (!m) return;
     if (on && !m->music_ && !m->wanted_.empty()) {
@@ -52,8 +68,8 @@ void AudioMgr::SetMusicEnable(bool on) {
 
 void AudioMgr::Awake() {
     // The switches as the player left them.
-    SoundEnable = PlayPrefs::Sound();
-    mMusicEnable = PlayPrefs::Music();
+    gSwitches.SoundEnable = PlayPrefs::Sound();
+    gSwitches.mMusicEnable = PlayPrefs::Music();
 }
 
 AudioMgr::Clip AudioMgr::LoadClip(const std::string& path) {
@@ -78,7 +94,7 @@ void AudioMgr::Start() {
 }
 
 void AudioMgr::Playmusic(const Clip& clip) {
-    if (!mMusicEnable || !clip) return;
+    if (!gSwitches.mMusicEnable || !clip) return;
     fadeRunning_ = true;
     if (!music_) {
         music_ = clip;
@@ -95,7 +111,7 @@ void AudioMgr::Playmusic(const Clip& clip) {
 
 void AudioMgr::Playmusic(const std::string& name) {
     if (!name.empty()) wanted_ = name;
-    if (!mMusicEnable || name.empty() || name == cmusic) return;
+    if (!gSwitches.mMusicEnable || name.empty() || name == cmusic) return;
     cmusic = name;
     pendingLoads_.push_back(name);
 }
@@ -144,12 +160,12 @@ void AudioMgr::FadeStep(float dt) {
 }
 
 void AudioMgr::Playsound(const Clip& clip) {
-    if (!SoundEnable || !clip) return;
+    if (!gSwitches.SoundEnable || !clip) return;
     AudioOut::Get().PlayEffect(clip.sound);
 }
 
 void AudioMgr::Playsound(const std::string& path) {
-    if (!SoundEnable || path.empty()) return;
+    if (!gSwitches.SoundEnable || path.empty()) return;
     Playsound(LoadClip(path));
 }
 

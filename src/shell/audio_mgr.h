@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/audio/audio_out.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 
@@ -43,10 +43,12 @@ class AudioMgr : public Component {
 
     static constexpr float kPickupGap = 0.2f;
 
-    // Sound-effect switch.
-    static bool SoundEnable;
+    // Sound-effect switch (read-only; set through SetSoundEnable). The two
+    // switches are one static object of AudioMgr's.
+    static const bool& SoundEnable;
+    static void SetSoundEnable(bool on);
     // Music switch (the property MusicEnable).
-    static bool MusicEnable() { return mMusicEnable; }
+    static bool MusicEnable();
     static void SetMusicEnable(bool on);
 
     float GrayIOSpeed = 10;
@@ -104,7 +106,6 @@ class AudioMgr : public Component {
 
   private:
     void FadeStep(float dt);
-    static bool mMusicEnable;
     Clip music_;
     float volume_ = 0;
     bool fadeRunning_ = false;

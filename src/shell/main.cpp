@@ -18,9 +18,22 @@
 namespace qv {
 
 Main* Main::inst = nullptr;
-bool Main::CtrlCamEnable = true;
-int Main::startupState = -1;
-std::string Main::startupError;
+namespace {
+// Main's alone to write.
+MainState gMain;
+}  // namespace
+
+const bool& Main::CtrlCamEnable = gMain.CtrlCamEnable;
+const int& Main::startupState = gMain.startupState;
+const std::string& Main::startupError = gMain.startupError;
+
+void Main::SetCtrlCamEnable(bool on) {
+    gMain.CtrlCamEnable = on;
+}
+
+void Main::ResetStartup() {
+    gMain.startupState = -1;
+}
 
 Main::Main() {
     inst = this;
@@ -73,15 +86,15 @@ void Main::Awake() {
 
 void Main::Start() {
     if (auto* f = fastMoveEff.get()) f->SetActive(false);
-    startupState = -1;
-    startupError.clear();
+    gMain.startupState = -1;
+    gMain.startupError.clear();
     log::Info("startup: tables");
     try {
         if (!StaticDataMgr::inst) throw std::runtime_error("the static-data manager is missing");
         StaticDataMgr::inst->Init(false);
     } catch (const std::exception& ex) {
-        startupError = ex.what();
-        startupState = 1;
+        gMain.startupError = ex.what();
+        gMain.startupState = 1;
         log::Error(std::string("startup failed: ") + ex.what());
         return;
     }
@@ -93,7 +106,7 @@ Routine Main::StartupRoutine() {
     if (!steps) {
         // Nothing above the shell is wired (a bare engine): tables only.
         if (auto* bg = InitingBG.get()) bg->SetActive(false);
-        startupState = 0;
+        gMain.startupState = 0;
         log::Info("startup: ready");
         co_return;
     }
@@ -107,10 +120,10 @@ Routine Main::StartupRoutine() {
     steps->LoadProfile([&flag](int status) { flag = status == 0 ? 0 : 1; });
     while (flag == -1) co_await next_frame();
     if (flag == 1) {
-        startupError = "init role data failed";
-        startupState = 1;
-        steps->ShowFailure(startupError);
-        log::Error(startupError);
+        gMain.startupError = "init role data failed";
+        gMain.startupState = 1;
+        steps->ShowFailure(gMain.startupError);
+        log::Error(gMain.startupError);
         co_return;
     }
     step("store");
@@ -126,7 +139,7 @@ Routine Main::StartupRoutine() {
     step("login report");
     steps->ReportLogin();
     if (auto* bg = InitingBG.get()) bg->SetActive(false);
-    startupState = 0;
+    gMain.startupState = 0;
     log::Info("startup: ready");
 }
 
@@ -226,7 +239,7 @@ void Main::RunTimers(float dt) {
 
 void Main::UpdateCamViewByHero() {
     CameraTarget* target = Seam<CameraTarget>::get();
-    if (!CtrlCamEnable || !target) return;
+    if (!gMain.CtrlCamEnable || !target) return;
     auto hero = target->Position();
     Camera* cam = Camera::main();
     if (!hero || !cam) return;

@@ -8,13 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/routine.h"
 #include "shell/layers.h"
 
 namespace qv {
 
 using InvokeCB = std::function<void()>;
+
+// Main's state shared by the whole game: the camera's follow switch and the
+// start-up status.
+struct MainState {
+    bool CtrlCamEnable = true;
+    int startupState = -1;
+    std::string startupError;
+};
 
 class Main : public Component {
   public:
@@ -61,7 +69,10 @@ class Main : public Component {
     float shake_offset = 0.1f;            // and moves the camera this far
     float shake_speed = 50;               // phase lost per second
     float shake_angle_rt = 0;             // the running shake's phase, 0 = still
-    static bool CtrlCamEnable;
+    // The camera follows the hero (off while a carrier flies or the bag
+    // shows the hero); read-only, set through SetCtrlCamEnable.
+    static const bool& CtrlCamEnable;
+    static void SetCtrlCamEnable(bool on);
 
     // One timed callback on real time.
     struct Timer {
@@ -88,9 +99,12 @@ class Main : public Component {
     void ShakeCam();
     void UpdateCamViewByHero();
 
-    // Start-up status: -1 running, 0 ready, 1 failed.
-    static int startupState;
-    static std::string startupError;
+    // Start-up status: -1 running, 0 ready, 1 failed; read-only, written by
+    // Main's start-up alone. The three are one static MainState.
+    static const int& startupState;
+    static const std::string& startupError;
+    // Start-up is to run again (a fresh start after logout).
+    static void ResetStartup();
 
     Main();
     ~Main() override;

@@ -1,6 +1,6 @@
 #include "shell/register.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/render_components.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/audio_mgr.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/routine.h"
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/seam.h"
 #include "shell/tables/sd_table.h"
 

@@ -3,7 +3,7 @@
 // game's time is frozen.
 #include <functional>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

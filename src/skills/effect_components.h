@@ -4,7 +4,7 @@
 // Lifetime: owned by their objects. Threading: main thread only.
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "skills/register_skills.h"
 
 #include "combat/actor/actor.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "skills/effect_components.h"
 #include "skills/melee/register_melee.h"
 #include "skills/projectile_skills.h"

@@ -18,7 +18,7 @@
 
 #include "combat/actor/actor_skills.h"
 #include "combat/attri/attri.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "skills/skill_tables.h"
 
 namespace qv {

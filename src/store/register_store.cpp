@@ -1,6 +1,6 @@
 #include "store/register_store.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "store/activity/ui_activity_pay.h"
 #include "store/firstpay/ui_first_pay.h"
 #include "store/iap/channel.h"

@@ -13,7 +13,7 @@
 #include "combat/actions/act_walk.h"
 #include "combat/actor_fixture.h"
 #include "combat/damage/combat_run.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/resources.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -59,12 +59,12 @@ class WalkingHint : public ::testing::Test {
         view->ForGuideBattle = Ref<GameObject>(hint);
         WireAudio();
         hero = w.Unit("hero", Vec3(0), Actor::team_hero);
-        Actor::hero = hero;
+        Actor::SetHero(hero);
         World::Base(hero, AAttri::mspeed, 5);
         hero->EnterAction<ActAutoAtk>();
     }
     void TearDown() override {
-        Actor::hero.reset();
+        Actor::SetHero(nullptr);
         ctt::table = SdTable();
         Resources::Get().SetRoots(oldRoots_);
     }
@@ -74,8 +74,8 @@ class WalkingHint : public ::testing::Test {
     // What WireAudio provides is withdrawn when the test ends.
     ScopedSeam<BattleGuide> guideWired{nullptr};
     ScopedSeam<SoundOut> soundWired{nullptr};
-    ScopedSeam<IGuideProgress> progressWired{nullptr};
-    ScopedSeam<IProfileErase> eraseWired{nullptr};
+    ScopedSeam<GuideProgress> progressWired{nullptr};
+    ScopedSeam<ProfileErase> eraseWired{nullptr};
     World w;
     GameObject* overlay = nullptr;
     BattleView* view = nullptr;
@@ -115,13 +115,14 @@ TEST_F(WalkingHint, WalkingThreeUnitsThenStoppingHidesIt) {
 TEST_F(WalkingHint, AnyStepOfTheHeroKeepsTheHintDownForTheRun) {
     // Entering a level raises the hint only while this is unset. Walking
     // into the first level does not count.
-    BattleRun::heroWalked = false;
-    BattleRun::levelEntered = false;
+    BattleRunState& run = BattleRun::StateForTests();
+    run.heroWalked = false;
+    run.levelEntered = false;
     hero->EnterAction<ActWalk>()->mdir = Vec3(0, 0, -1);
     w.Frames(2);
     EXPECT_FALSE(BattleRun::heroWalked) << "on his way into the first level";
     hero->EnterAction<ActAutoAtk>();
-    BattleRun::levelEntered = true;
+    run.levelEntered = true;
     Actor* other = w.Unit("m", Vec3(5, 0, 0), Actor::team_monster);
     World::Base(other, AAttri::mspeed, 5);
     other->EnterAction<ActWalk>()->mdir = Vec3(1, 0, 0);
@@ -130,7 +131,7 @@ TEST_F(WalkingHint, AnyStepOfTheHeroKeepsTheHintDownForTheRun) {
     hero->EnterAction<ActWalk>()->mdir = Vec3(0, 0, 1);
     w.Frames(2);  // a step far short of the guide's three units
     EXPECT_TRUE(BattleRun::heroWalked);
-    BattleRun::heroWalked = BattleRun::levelEntered = false;
+    run.heroWalked = run.levelEntered = false;
 }
 
 TEST_F(WalkingHint, TheHerosDeathHidesIt) {

@@ -46,9 +46,9 @@ TEST(WindowReplay, ARunPlayedWithThePointerReplaysHeadlessAlike) {
     const fs::path out = shots / "window_replay";
     fs::create_directories(shots);
     const std::string script = std::string(QV_SOURCE_DIR) + "/tests/app/window_record.sh";
-    ASSERT_EQ(
-        RunCommand("bash '" + script + "' '" + bin.string() + "' '" + out.string() + "' 8").status,
-        0);
+    const CommandResult rec =
+        RunCommand("bash '" + script + "' '" + bin.string() + "' '" + out.string() + "' 8 2>&1");
+    ASSERT_EQ(rec.status, 0) << rec.out;
     const std::string recorded = Slurp(out / "window.log");
     const std::vector<std::string> want = Closing(recorded);
     ASSERT_EQ(want.size(), 2u) << recorded;

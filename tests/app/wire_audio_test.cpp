@@ -27,8 +27,8 @@ TEST(WireAudioSounds, EveryRequestReachesTheAudioManager) {
     // What WireAudio provides is withdrawn when the test ends, however it ends.
     ScopedSeam<SoundOut> sound(nullptr);
     ScopedSeam<BattleGuide> guide(nullptr);
-    ScopedSeam<IGuideProgress> progress(nullptr);
-    ScopedSeam<IProfileErase> erase(nullptr);
+    ScopedSeam<GuideProgress> progress(nullptr);
+    ScopedSeam<ProfileErase> erase(nullptr);
     const auto roots = Resources::Get().Roots();
     Resources::Get().SetRoots({std::string(QV_RES_DIR) + "/"});
     auto out = testing::FakeAudioOut::Install();

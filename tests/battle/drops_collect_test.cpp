@@ -38,10 +38,10 @@ class DropsCollect : public World {
 };
 
 TEST_F(DropsCollect, CreditsThePoolAndHealsOnceForTwoLevels) {
-    DropMgr::mCoins = 40;
-    DropMgr::mSkillExps = 20;
-    DropMgr::mItems = {901, 901, 902};
-    DropMgr::SkillUpExpAddPercent = 0.5f;  // 20 -> 30 experience
+    DropMgr::StateForTests().mCoins = 40;
+    DropMgr::StateForTests().mSkillExps = 20;
+    DropMgr::StateForTests().mItems = {901, 901, 902};
+    DropMgr::StateForTests().SkillUpExpAddPercent = 0.5f;  // 20 -> 30 experience
     test_support::FakeMenuAndStore card;
     card.monthCard = true;
     card.coinTimes = 1.5f;  // 40 -> 60 coins
@@ -64,23 +64,23 @@ TEST_F(DropsCollect, CreditsThePoolAndHealsOnceForTwoLevels) {
     EXPECT_TRUE(UISkillSel::IsPending());
 
     // Two levels at once (2 -> 4, beyond the table) still heal once.
-    DropMgr::SkillUpExpAddPercent = 0;
+    DropMgr::StateForTests().SkillUpExpAddPercent = 0;
     card.monthCard = false;
-    DropMgr::mSkillExps = 40;
+    DropMgr::StateForTests().mSkillExps = 40;
     Collect();
     EXPECT_EQ(Role::CurHeroLevel, 4);
     EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hp), 84.f);
 
     // No level gained: no heal, no level text.
-    DropMgr::mCoins = 5;
+    DropMgr::StateForTests().mCoins = 5;
     Collect(true);
     EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hp), 84.f);
     EXPECT_EQ(Role::ssd->mCurCoin, 165);
 }
 
 TEST_F(DropsCollect, AFallCreditsButOpensNoChoice) {
-    DropMgr::mCoins = 3;
-    DropMgr::mSkillExps = 15;
+    DropMgr::StateForTests().mCoins = 3;
+    DropMgr::StateForTests().mSkillExps = 15;
     Collect(false);
     EXPECT_EQ(Role::CurHeroLevel, 2);
     EXPECT_EQ(Role::ssd->mCurCoin, 103);
@@ -91,8 +91,8 @@ TEST_F(DropsCollect, AFallCreditsButOpensNoChoice) {
 TEST_F(DropsCollect, ModelsFlyToTheHeroAndVanish) {
     test_support::CountingSound played;
     const int& sounds = played.pickups;
-    DropMgr::dropmodels[0] = DropMgr::CoinModel;
-    DropMgr::dropmodels[1] = DropMgr::ExpModel;
+    DropMgr::StateForTests().dropmodels[0] = DropMgr::CoinModel;
+    DropMgr::StateForTests().dropmodels[1] = DropMgr::ExpModel;
     DropMgr::DropModel(Vec3(4, 0, 0), 2);
     ASSERT_EQ(DropMgr::DropModels.size(), 2u);
     Frames(5);
@@ -111,9 +111,9 @@ TEST_F(DropsCollect, ModelsFlyToTheHeroAndVanish) {
 }
 
 TEST_F(DropsCollect, ClearDiscardsThePoolAndTheModels) {
-    DropMgr::mCoins = 9;
-    DropMgr::mItems = {901};
-    DropMgr::dropmodels[0] = DropMgr::CoinModel;
+    DropMgr::StateForTests().mCoins = 9;
+    DropMgr::StateForTests().mItems = {901};
+    DropMgr::StateForTests().dropmodels[0] = DropMgr::CoinModel;
     DropMgr::DropModel(Vec3(0), 1);
     Ref<GameObject> model = DropMgr::DropModels[0];
     DropMgr::clear();

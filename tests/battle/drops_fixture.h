@@ -24,9 +24,9 @@
 #include "persist/profile/level_tables.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
-#include "platform/core/registry.h"
 #include "platform/core/render_components.h"
 #include "platform/core/resources.h"
 #include "platform/ui/canvas.h"
@@ -63,18 +63,18 @@ class World : public ::testing::Test {
         ModifierTargets::inst().Reset();
         RegisterDropsComponents();
         RegisterPerksComponents();
-        for (auto& t : Actor::teams) t.clear();
+        Actor::ClearTeams();
         HurtTextCanvas::actors.clear();
-        DropMgr::DropCoinTimes = 1.f;
-        DropMgr::SkillUpExpAddPercent = 0.f;
+        DropMgr::StateForTests().DropCoinTimes = 1.f;
+        DropMgr::StateForTests().SkillUpExpAddPercent = 0.f;
         DropMgr::clear();
-        DropMgr::CoinModel = DropMgr::LoadModel("dropModel/coin");
-        DropMgr::ExpModel = DropMgr::LoadModel("dropModel/exp");
+        DropMgr::StateForTests().CoinModel = DropMgr::LoadModel("dropModel/coin");
+        DropMgr::StateForTests().ExpModel = DropMgr::LoadModel("dropModel/exp");
         DropMgr::InitItems(MakeTable({{901, {{"dropmodel", "dropModel/item901"}}},
                                       {902, {{"dropmodel", "dropModel/item902"}}}}));
         Role::ResetProfile();
-        Role::ssd = std::make_unique<Role::ssd_pd>();
-        Role::bag = std::make_unique<Role::baggage_pd>();
+        Role::StateForTests().ssd = std::make_unique<Role::ssd_pd>();
+        Role::StateForTests().bag = std::make_unique<Role::baggage_pd>();
         LevelUpSD::read(
             MakeTable({{1, {{"exp", "10"}}}, {2, {{"exp", "30"}}}, {3, {{"exp", "60"}}}}));
         Role::SetCurExp(0);
@@ -84,12 +84,12 @@ class World : public ::testing::Test {
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<UICanvas>();
         hero = Unit("hero", Vec3(0), Actor::team_hero);
-        Actor::hero = hero;
+        Actor::SetHero(hero);
     }
     void TearDown() override {
         DropMgr::clear();
         BattleRun::Reset();
-        Actor::hero.reset();
+        Actor::SetHero(nullptr);
         Role::ResetProfile();
         UISkillSel::SkillLib.clear();
         ModifierTargets::inst().Reset();

@@ -46,9 +46,9 @@ TEST_F(DropsPool, OneDeathAddsToThePoolAndLaysItsModels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DropMgr::clear();
-        DropMgr::DropCoinTimes = c.coinTimes;
+        DropMgr::StateForTests().DropCoinTimes = c.coinTimes;
         const bool boosted = c.adFire;
-        BattleRun::adBoosted = boosted;
+        BattleRun::SetAdBoosted(boosted);
         draws.next.assign(c.draws.begin(), c.draws.end());
         draws.overrun = false;
         Actor* m = Unit("m", Vec3(3, 0, 4), Actor::team_monster);
@@ -68,7 +68,8 @@ TEST_F(DropsPool, OneDeathAddsToThePoolAndLaysItsModels) {
 
 TEST_F(DropsPool, ModelsLieOnRingsAroundTheCorpse) {
     const Vec3 center(2, 0, -1);
-    for (int i = 0; i < 10; ++i) DropMgr::dropmodels[std::size_t(i)] = DropMgr::CoinModel;
+    for (int i = 0; i < 10; ++i)
+        DropMgr::StateForTests().dropmodels[std::size_t(i)] = DropMgr::CoinModel;
     DropMgr::DropModel(center, 10);
     ASSERT_EQ(DropMgr::DropModels.size(), 10u);
     for (int i = 0; i < 9; ++i) {
@@ -96,9 +97,9 @@ TEST_F(DropsPool, ModelsLieOnRingsAroundTheCorpse) {
 }
 
 TEST_F(DropsPool, AbsentModelsDoNotMoveTheAngleAndSlotsStopAt300) {
-    DropMgr::dropmodels[0] = DropMgr::CoinModel;
-    DropMgr::dropmodels[1] = nullptr;  // an item without a model
-    DropMgr::dropmodels[2] = DropMgr::ExpModel;
+    DropMgr::StateForTests().dropmodels[0] = DropMgr::CoinModel;
+    DropMgr::StateForTests().dropmodels[1] = nullptr;  // an item without a model
+    DropMgr::StateForTests().dropmodels[2] = DropMgr::ExpModel;
     DropMgr::DropModel(Vec3(0), 3);
     ASSERT_EQ(DropMgr::DropModels.size(), 2u);
     const Vec3 second = DropMgr::DropModels[1]->transform().position();

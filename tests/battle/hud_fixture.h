@@ -29,10 +29,10 @@
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
-#include "platform/core/registry.h"
 #include "platform/core/render_components.h"
 #include "platform/core/resources.h"
 #include "platform/core/screen.h"
@@ -83,24 +83,24 @@ class HudWorld : public ::testing::Test {
         RegisterCombatComponents();
         InstallTextAndNotices();
         ComponentRegistry::Get().Add<LvlsConfig>();
-        for (auto& t : Actor::teams) t.clear();
+        Actor::ClearTeams();
         HurtTextCanvas::actors.clear();
         BattleRun::Reset();
         StickDriver::Reset();
-        JoyStickPlayerMove::Enable = true;
+        JoyStickPlayerMove::SetEnable(true);
         RegisterHudComponents();
         RegisterSettleComponents();
 
         Role::ResetProfile();
-        Role::ssd = std::make_unique<Role::ssd_pd>();
-        Role::LvlProgress = std::make_unique<Role::lvlprg_pd>();
-        Role::bag = std::make_unique<Role::baggage_pd>();
-        Role::CurChapter = 1;
-        Role::CurLevel = 1;
-        Role::CurMode = 0;
+        Role::StateForTests().ssd = std::make_unique<Role::ssd_pd>();
+        Role::StateForTests().LvlProgress = std::make_unique<Role::lvlprg_pd>();
+        Role::StateForTests().bag = std::make_unique<Role::baggage_pd>();
+        Role::SetCurChapter(1);
+        Role::SetCurLevel(1);
+        Role::SetCurMode(0);
 
         hero = Unit("hero", Vec3(0), Actor::team_hero, 100);
-        Actor::hero = hero;
+        Actor::SetHero(hero);
 
         canvas = engine.Create("Canvas");
         canvas->AddComponent<RectTransform>();
@@ -125,7 +125,7 @@ class HudWorld : public ::testing::Test {
         input::BeginFrame();
         StickDriver::Reset();
         BattleRun::Reset();
-        Actor::hero.reset();
+        Actor::SetHero(nullptr);
         Role::ResetProfile();
         ChapterSD::table = {};
         MonsterSD::table = {};

@@ -1,7 +1,7 @@
 // The stick driven by scripted pointer events (and the keys), frame by
 // frame: it appears at the touch, steers the walk, and on release the hero
 // attacks again or rolls on a flick.
-#include "battle/hud/pass_listener.h"
+#include "battle/hud/player_move_pass_listener.h"
 #include "battle/run/run_for_combat.h"
 #include "combat/actions/act_auto_atk.h"
 #include "combat/actions/act_hit_back.h"
@@ -89,7 +89,7 @@ TEST_F(HudJoystick, TouchAndReleaseForceNoActionWhileFrozenKnockedBackOrDisabled
     enum { Iced, Knocked, Disabled };
     for (int c : {Iced, Knocked, Disabled}) {
         hero->EnterAction<ActAutoAtk>();
-        JoyStickPlayerMove::Enable = c != Disabled;
+        JoyStickPlayerMove::SetEnable(c != Disabled);
         if (c == Iced) hero->EnterAction<ActIced>();
         if (c == Knocked) {
             ASSERT_TRUE(ActHitBack::Knock(*hero, Vec3(1, 0, 0), 60));
@@ -106,7 +106,7 @@ TEST_F(HudJoystick, TouchAndReleaseForceNoActionWhileFrozenKnockedBackOrDisabled
         EXPECT_FALSE(HeroIn<ActWalk>());
         EXPECT_FALSE(Base()->gameObject()->activeSelf());  // the widget still lets go
     }
-    JoyStickPlayerMove::Enable = true;
+    JoyStickPlayerMove::SetEnable(true);
 }
 
 TEST_F(HudJoystick, AMoveWhileNotWalkingDoesNotSteer) {

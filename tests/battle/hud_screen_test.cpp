@@ -275,7 +275,7 @@ TEST_F(HudSummon, ADoubleTapSummonsOnceAndSpendsTheCharge) {
 
 TEST_F(HudSummon, AFailedSummonIsLoggedAndLeavesTheChargeFull) {
     Role::LvlProgress->wanted.AtkHelpBossId = 1;
-    Role::CurMode = 1;
+    Role::SetCurMode(1);
     BattleView::setSummonCharge(1);
     Frames();
     view->OnSummonClick();
@@ -333,7 +333,7 @@ TEST_F(HudScreen, PauseFreezesAndEveryWayOutRestoresTime) {
     EXPECT_FALSE(UIPause::IsShown());
     EXPECT_FLOAT_EQ(scale(), 1.f);
     // Focus loss while a fight runs.
-    LvlsConfig::fireing = true;
+    LvlsConfig::StateForTests().fireing = true;
     view->OnApplicationPause(true);
     EXPECT_TRUE(UIPause::IsShown());
     // Frozen already: a second way in changes nothing.
@@ -343,7 +343,7 @@ TEST_F(HudScreen, PauseFreezesAndEveryWayOutRestoresTime) {
     EXPECT_FALSE(UIPause::IsShown());
     EXPECT_FLOAT_EQ(scale(), 1.f);
     // No fight: focus loss leaves the game running.
-    LvlsConfig::fireing = false;
+    LvlsConfig::StateForTests().fireing = false;
     view->OnApplicationPause(true);
     EXPECT_FALSE(UIPause::IsShown());
 }

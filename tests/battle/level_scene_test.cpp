@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "battle/level/lvl_gate.h"
-#include "battle/level/walk_mesh.h"
+#include "battle/level/lvl_walk_mesh.h"
 #include "battle/level/way_on_arrow.h"
 #include "platform/core/render_components.h"
 #include "platform/ui/camera_math.h"

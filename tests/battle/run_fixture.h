@@ -24,9 +24,9 @@
 #include "persist/profile/lvlprg_pd.h"
 #include "persist/profile/role.h"
 #include "persist/profile/ssd_pd.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/registry.h"
 #include "platform/core/render_components.h"
 #include "platform/core/resources.h"
 #include "platform/nav/nav_components.h"
@@ -100,7 +100,7 @@ class RunWorld : public ::testing::Test {
         log::SetSink([this](log::Level lv, std::string_view m) {
             if (lv == log::Level::Error) errors.emplace_back(m);
         });
-        for (auto& t : Actor::teams) t.clear();
+        Actor::ClearTeams();
         HurtTextCanvas::actors.clear();
         BattleRun::Reset();
         Npc::ClearAllNpc();
@@ -115,12 +115,12 @@ class RunWorld : public ::testing::Test {
         listening.push_back(LvlsConfig::bossFill.Scoped([this](float f) { bossFill = f; }));
 
         Role::ResetProfile();
-        Role::ssd = std::make_unique<Role::ssd_pd>();
-        Role::LvlProgress = std::make_unique<Role::lvlprg_pd>();
+        Role::StateForTests().ssd = std::make_unique<Role::ssd_pd>();
+        Role::StateForTests().LvlProgress = std::make_unique<Role::lvlprg_pd>();
         Role::LvlProgress->e[1] = 1;
-        Role::CurChapter = 1;
-        Role::CurLevel = 1;
-        Role::CurMode = 0;
+        Role::SetCurChapter(1);
+        Role::SetCurLevel(1);
+        Role::SetCurMode(0);
         ChapterSD::table =
             MakeTable({{1, {{"aexp", "3"}, {"lvls", "3"}}}, {2, {{"aexp", "4"}, {"lvls", "3"}}}});
         MonsterSD::table = MakeTable(
@@ -131,13 +131,13 @@ class RunWorld : public ::testing::Test {
         cam->setTag("MainCamera");
         cam->AddComponent<Camera>();
         hero = Unit("hero", Vec3(0), Actor::team_hero, 100);
-        Actor::hero = hero;
+        Actor::SetHero(hero);
     }
 
     void TearDown() override {
         BattleRun::Reset();
         listening.clear();
-        Actor::hero.reset();
+        Actor::SetHero(nullptr);
         Role::ResetProfile();
         ChapterSD::table = {};
         MonsterSD::table = {};
@@ -165,7 +165,7 @@ class RunWorld : public ::testing::Test {
     }
     // Enters level n as the run does (Role::CurLevel first).
     void Enter(int n) {
-        Role::CurLevel = n;
+        Role::SetCurLevel(n);
         LvlsConfig::EnterLvl(n);
     }
     std::vector<Actor*> Monsters() const {

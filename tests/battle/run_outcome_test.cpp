@@ -25,7 +25,7 @@ class Outcomes : public RunWorld, public ::testing::WithParamInterface<OutcomeCa
 TEST_P(Outcomes, CreditAndUnlockAsTheOutcomeSays) {
     const OutcomeCase& c = GetParam();
     monthCard = c.card;
-    Role::CurChapter = c.chapter;
+    Role::SetCurChapter(c.chapter);
     Role::LvlProgress->e[c.chapter] = uint8_t(c.level);
     Role::LvlProgress->e[1] = std::max<uint8_t>(Role::LvlProgress->e[1], 1);
     BuildLayout();
@@ -115,7 +115,7 @@ TEST_F(RunWorld, AFallBringsTheChaptersFallCoinsAndAClearDoesNot) {
 }
 
 TEST_F(RunWorld, HardOneUnlocksOnceAndKeepsItsProgress) {
-    Role::CurChapter = 2;
+    Role::SetCurChapter(2);
     Role::LvlProgress->h[1] = 5;  // hard chapter 1 already played
     BuildLayout();
     Enter(3);

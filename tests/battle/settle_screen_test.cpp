@@ -90,9 +90,10 @@ class SettleScreen : public HudWorld {
         HudWorld::TearDown();
     }
     void Totals(int coins, std::initializer_list<std::pair<int, int>> items, int exp = 0) {
-        BattleRun::chapter_total_coin = coins;
-        BattleRun::chapter_total_account_exp = exp;
-        BattleRun::chapter_total_item.clear();
+        BattleRunState& run = BattleRun::StateForTests();
+        run.chapter_total_coin = coins;
+        run.chapter_total_account_exp = exp;
+        run.chapter_total_item.clear();
         for (auto [id, n] : items) BattleRun::AddItemTotal(id, n);
     }
     GameObject* Img(size_t i) { return js->images[i].get(); }
@@ -104,8 +105,8 @@ class SettleScreen : public HudWorld {
 
 TEST_F(SettleScreen, AFallListsTheGainsTheLevelReachedAndTheFailPicture) {
     Totals(55, {{101, 2}, {102, 1}});
-    BattleRun::IsWinPass = false;
-    Role::CurLevel = 3;
+    BattleRun::StateForTests().IsWinPass = false;
+    Role::SetCurLevel(3);
     struct Icons : ItemIcons {
         void DrawEquip(GameObject*, int) override {}
         void DrawMaterial(GameObject*, int) override {}
@@ -200,7 +201,7 @@ TEST_F(SettleScreen, TheAdBonusFollowsWhetherTheChapterWasClearedBeforeTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Role::LvlProgress = std::make_unique<Role::lvlprg_pd>();
+        Role::StateForTests().LvlProgress = std::make_unique<Role::lvlprg_pd>();
         Role::LvlProgress->e[1] = 1;
         if (c.passedBefore) PassChapterOne();
         BattleRun::Begin(false);
@@ -258,7 +259,7 @@ TEST_F(SettleScreen, WithoutAnAdServiceTheBonusIsGreyedAndAPressOnlyTellsWhy) {
 TEST_F(SettleScreen, EscapeOnTheSettlementOpensNoPauseBehindIt) {
     Layout();
     BattleRun::Begin(false);
-    LvlsConfig::fireing = true;
+    LvlsConfig::StateForTests().fireing = true;
     UIJieShuan::DelayShowJieShuan();
     ASSERT_TRUE(UIJieShuan::IsShown());
     ASSERT_TRUE(Shown(Ref<GameObject>(view->gameObject())));

@@ -31,7 +31,7 @@ TEST(ActionsDeath, SpareLifeRevivesWithColliderAndDropsOnlyAtTheEnd) {
 TEST(ActionsDeath, PaidReviveOnceThenTheNextDeathLoses) {
     World w;
     Actor* hero = w.Unit("hero", Vec3(0), Actor::team_hero, 100);
-    Actor::hero = hero;
+    Actor::SetHero(hero);
     int dialogs = 0, joystickOff = 0;
     std::vector<int> outcomes;
     test_support::AnalyticsRecorder analytics;
@@ -65,7 +65,7 @@ TEST(ActionsDeath, PaidReviveOnceThenTheNextDeathLoses) {
 TEST(ActionsDeath, DecliningTheReviveLosesAndReports) {
     World w;
     Actor* hero = w.Unit("hero", Vec3(0), Actor::team_hero, 100);
-    Actor::hero = hero;
+    Actor::SetHero(hero);
     std::vector<int> outcomes;
     test_support::AnalyticsRecorder analytics;
     int hidden = 0;

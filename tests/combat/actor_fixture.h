@@ -32,8 +32,8 @@ struct World {
     PhysicsSystem phys{engine, GameLayerMatrix()};
     NavSystem nav{engine};
     World() {
-        for (auto& t : Actor::teams) t.clear();
-        Actor::hero.reset();
+        Actor::ClearTeams();
+        Actor::SetHero(nullptr);
         HurtTextCanvas::actors.clear();
         GroundBuffMgr::Clear();
     }

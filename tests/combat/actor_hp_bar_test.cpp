@@ -45,7 +45,7 @@ TEST(ActorHpBar, BarsToBeHiddenStayHiddenWhateverTheOrder) {
         SCOPED_TRACE(hideFirst ? "hidden before the bars are made" : "hidden after");
         World w;
         Actor* h = w.Unit("hero", Vec3(0), Actor::team_hero, 100);
-        Actor::hero = h;
+        Actor::SetHero(h);
         if (hideFirst) h->barsShown = false;
         w.Frames(1);  // the anchor starts: the hero's bar and his roll bar are made
         if (!hideFirst) h->barsShown = false;
@@ -62,14 +62,14 @@ TEST(ActorHpBar, BarsToBeHiddenStayHiddenWhateverTheOrder) {
         // A unit taken off the field takes its bars with it.
         h->gameObject()->SetActive(false);
         EXPECT_FALSE(Shown(bar));
-        Actor::hero.reset();
+        Actor::SetHero(nullptr);
     }
 }
 
 TEST(ActorHpBar, EachKindOfBarHasItsOwnColour) {
     World w;
     Actor* h = w.Unit("hero", Vec3(0), Actor::team_hero, 100);
-    Actor::hero = h;
+    Actor::SetHero(h);
     Actor* m = w.Unit("m", Vec3(3, 0, 0), Actor::team_monster, 100);
     w.Frames(2);
     HpBar *hero = BarOf(h), *roll = h->mRollAngrySlider.get(), *mon = BarOf(m);
@@ -83,7 +83,7 @@ TEST(ActorHpBar, EachKindOfBarHasItsOwnColour) {
     EXPECT_GT(mon->fillColor.r, 2 * mon->fillColor.g) << "a monster's bar is red";
     EXPECT_GT(roll->fillColor.r, 0.8f);
     EXPECT_GT(roll->fillColor.g, 0.6f) << "the roll bar is gold, neither of the others";
-    Actor::hero.reset();
+    Actor::SetHero(nullptr);
 }
 
 }  // namespace

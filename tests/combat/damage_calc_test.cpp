@@ -152,7 +152,7 @@ TEST(DamageCalcHurt, NothingHappensOutsideAFight) {
     World w;
     Draws draws;
     Actor* hero = w.Unit("hero", Vec3(0), Actor::team_hero, 100, 50);
-    Actor::hero = hero;
+    Actor::SetHero(hero);
     Actor* m = w.Unit("m", Vec3(1, 0, 0), Actor::team_monster, 100, 50);
     Actor* gone = w.Unit("gone", Vec3(2, 0, 0), Actor::team_monster, 100, 50);
     auto blocked = [&](const char* what, Actor* from, Actor* to) {
@@ -187,7 +187,7 @@ TEST(DamageCalcHurt, LifeStealOnlyOnAKillingHitOnAMonster) {
     HurtTextCanvas* canvas = w.engine.Create("canvas")->AddComponent<HurtTextCanvas>();
     Draws draws;
     Actor* hero = w.Unit("hero", Vec3(0), Actor::team_hero, 1000, 80);
-    Actor::hero = hero;
+    Actor::SetHero(hero);
     World::Base(hero, AAttri::suck_hp, 0.1f);
     hero->mCurAttri.setv(AAttri::hp, 500);
     struct Case {

@@ -70,7 +70,9 @@ TEST(DamageHurtText, QuickNumbersScatterSidewaysAndStackUpOverTheHead) {
     for (size_t i = 0; i < 4; ++i) {
         const Vec3 p = texts[i]->prePos;
         EXPECT_GT(p.y, 2.f) << i << ": over the head, not on the hit";
-        if (i > 0) EXPECT_GT(p.y, texts[i - 1]->prePos.y + 0.2f) << i << ": stacked up";
+        if (i > 0) {
+            EXPECT_GT(p.y, texts[i - 1]->prePos.y + 0.2f) << i << ": stacked up";
+        }
         for (size_t j = 0; j < i; ++j)
             EXPECT_GT(std::fabs(p.x - texts[j]->prePos.x), 0.2f) << i << " beside " << j;
     }
@@ -85,20 +87,20 @@ TEST(DamageHurtText, QuickNumbersScatterSidewaysAndStackUpOverTheHead) {
 TEST(DamageHurtText, TheHerosOwnNumbersStandBesideAndAboveHim) {
     Rig r;
     Actor* h = r.w.Unit("hero", Vec3(0), Actor::team_hero);
-    Actor::hero = h;
+    Actor::SetHero(h);
     h->bodyHalfSize = Vec3(0.4f, 1, 0.4f);
     HurtTextCanvas::show(h, damageshow(7, E::none), Vec3(0, 1, 0));
     auto texts = r.Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_GT(texts[0]->prePos.y, 2.5f);
     EXPECT_GT(std::fabs(texts[0]->prePos.x), 0.4f) << "off his body";
-    Actor::hero.reset();
+    Actor::SetHero(nullptr);
 }
 
 TEST(DamageHurtText, TextsAndColours) {
     Rig r;
     Actor* hero = r.w.Unit("hero", Vec3(0), Actor::team_hero);
-    Actor::hero = hero;
+    Actor::SetHero(hero);
     struct Case {
         damageshow d;
         bool overHero;

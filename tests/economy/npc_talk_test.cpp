@@ -91,7 +91,7 @@ class NpcTalk : public test_support::MenuWorld {
         test_support::UnitSpec s{"hero", Vec3(0), Actor::team_hero, 100};
         s.kinematic = true;  // a body for its size, moved only when told
         hero = test_support::MakeUnit(engine, s);
-        Actor::hero = hero;
+        Actor::SetHero(hero);
         ui = engine.Instantiate(UINpcTalk::kTemplate, canvas)->GetComponent<UINpcTalk>();
         ASSERT_NE(ui, nullptr);
         codes = UIErrorTip::shownCode.Scoped([this](int c) { shown.push_back(c); });
@@ -99,8 +99,8 @@ class NpcTalk : public test_support::MenuWorld {
     void TearDown() override {
         codes = {};
         if (ui) ui->gameObject()->SetActive(false);
-        Actor::hero.reset();
-        for (auto& t : Actor::teams) t.clear();
+        Actor::SetHero(nullptr);
+        Actor::ClearTeams();
         UISkillSel::SkillLib.clear();
         NpcSD::alls.clear();
         Npc::table = SdTable();
@@ -170,7 +170,7 @@ TEST_F(NpcTalk, TradesChargeTheirPriceInTheirCurrencyOrRefuse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " with " + std::to_string(c.coins) + " coins, " +
                      std::to_string(c.diamonds) + " diamonds");
-        Role::bag = std::make_unique<Role::baggage_pd>();
+        Role::StateForTests().bag = std::make_unique<Role::baggage_pd>();
         ssd().SetCurCoin(c.coins);
         ssd().SetDiamond(c.diamonds);
         analytics.events.clear();

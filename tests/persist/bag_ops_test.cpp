@@ -19,7 +19,7 @@ namespace qv::testing {
 namespace {
 
 // Records what the bag asks of the hero.
-struct FakeWearer : IEquipWearer {
+struct FakeWearer : EquipWearer {
     std::vector<std::string> calls;
     void Attach(const dbEquip& e) override { calls.push_back("on " + std::to_string(e.sdId)); }
     void Detach(const dbEquip& e) override { calls.push_back("off " + std::to_string(e.sdId)); }
@@ -67,7 +67,7 @@ class BagTest : public ProfileTest {
         return ids;
     }
     FakeWearer wearer;
-    ScopedSeam<IEquipWearer> wearerProvided{&wearer};
+    ScopedSeam<EquipWearer> wearerProvided{&wearer};
     Role::baggage_pd* bag = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 namespace {

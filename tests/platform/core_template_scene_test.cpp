@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/prefs.h"
-#include "platform/core/registry.h"
 #include "platform/core/resources.h"
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 
 namespace qv {
 namespace {

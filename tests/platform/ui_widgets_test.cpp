@@ -3,7 +3,7 @@
 // loaded as templates.
 #include <cmath>
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/render_components.h"
 #include "platform/core/resources.h"
 #include "platform/ui/camera_math.h"

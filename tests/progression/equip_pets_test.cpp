@@ -37,7 +37,7 @@ class PetTest : public ::testing::Test {
         RegisterPhysicsComponents();
         RegisterNavComponents();
         RegisterCombatComponents();
-        for (auto& t : Actor::teams) t.clear();
+        Actor::ClearTeams();
         MonsterSD::table = MakeTable(
             {{5001,
               {{"resname", "actor/pet/owlet"}, {"hp", "100"}, {"atk", "20"}, {"mspeed", "6"}}}});
@@ -56,9 +56,9 @@ class PetTest : public ::testing::Test {
         hero = go->AddComponent<Actor>();
         hero->Init();
         hero->setTeam(Actor::team_hero);
-        Actor::hero = hero;
+        Actor::SetHero(hero);
     }
-    void TearDown() override { Actor::hero.reset(); }
+    void TearDown() override { Actor::SetHero(nullptr); }
     CombatModifierCells reader;
     ScopedSeam<ModifierCellReader> readerSeam{&reader};
     Engine engine;

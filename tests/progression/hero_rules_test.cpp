@@ -142,7 +142,7 @@ SdTable Talents() {
     return t;
 }
 
-struct Clock : IIdleRewardClock {
+struct Clock : IdleRewardClock {
     int started = 0;
     void SaveOfflRewardTime() override { ++started; }
 };
@@ -162,7 +162,7 @@ TEST_F(RulesTest, TalentRollGateCandidatesAndTheIdleClock) {
     Role::ssd->SetCurCoin(5000);
 
     Clock clock;
-    ScopedSeam<IIdleRewardClock> provided(&clock);
+    ScopedSeam<IdleRewardClock> provided(&clock);
     TalentRoll::Land(*InbornSD::At(InbornSD::type_offl - 1, 1));
     EXPECT_EQ(Role::ssd->mInbornLvls.get(7), 1u);
     EXPECT_EQ(clock.started, 1);

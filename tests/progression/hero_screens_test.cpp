@@ -147,7 +147,7 @@ TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
     CombatModifierCells reader;
     HeroWearer wearer;
     ScopedSeam<ModifierCellReader> r(&reader);
-    ScopedSeam<IEquipWearer> w(&wearer);
+    ScopedSeam<EquipWearer> w(&wearer);
     GameObject* go = engine.Create("hero");
     go->AddComponent<Collider>();
     Actor* hero = go->AddComponent<Actor>();
@@ -157,7 +157,7 @@ TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
         hero->mCurAttri.setv(i, 100);
     }
     AAttri::Init(*hero);
-    Actor::hero = hero;
+    Actor::SetHero(hero);
     EquipSD::Load(MakeTable({{3013,
                               {{"etype", "2"},
                                {"quality", "2"},
@@ -175,14 +175,14 @@ TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{"ATK +12", "HP +30"}));
     UIItemBag::Close();
-    Actor::hero.reset();
+    Actor::SetHero(nullptr);
 }
 
 TEST_F(ScreenTest, TheUpgradeArrowFollowsTheHerosPowerNotTheRawNumber) {
     CombatModifierCells reader;
     HeroWearer wearer;
     ScopedSeam<ModifierCellReader> r(&reader);
-    ScopedSeam<IEquipWearer> w(&wearer);
+    ScopedSeam<EquipWearer> w(&wearer);
     GameObject* go = engine.Create("hero");
     go->AddComponent<Collider>();
     Actor* hero = go->AddComponent<Actor>();
@@ -194,7 +194,7 @@ TEST_F(ScreenTest, TheUpgradeArrowFollowsTheHerosPowerNotTheRawNumber) {
         hero->mCurAttri.setv(i, v);
     }
     AAttri::Init(*hero);
-    Actor::hero = hero;
+    Actor::SetHero(hero);
     EquipSD::Load(MakeTable({
         {3011, {{"etype", "2"}, {"quality", "2"}, {"am1", "atk_e+12"}, {"sfactor", "1"}}},
         {3012, {{"etype", "2"}, {"quality", "2"}, {"am1", "hp_e+30"}, {"sfactor", "1"}}},
@@ -232,7 +232,7 @@ TEST_F(ScreenTest, TheUpgradeArrowFollowsTheHerosPowerNotTheRawNumber) {
     EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::atk), 124.f);
     EXPECT_FLOAT_EQ(hero->mCurAttri.getv(AAttri::hpmax), 1000.f);
     UIItemBag::Close();
-    Actor::hero.reset();
+    Actor::SetHero(nullptr);
 }
 
 // Where a finger touches a widget: the centre of its rectangle.

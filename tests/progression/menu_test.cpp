@@ -12,7 +12,7 @@
 #include "battle/run/lvls_config.h"
 #include "combat/game_layers.h"
 #include "combat/register_combat.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/render_components.h"
 #include "platform/core/screen.h"
 #include "platform/nav/nav_components.h"
@@ -39,7 +39,7 @@ namespace {
 
 using test_support::MakeTable;
 
-struct Offers : IMenuOffers {
+struct Offers : MenuOffers {
     int cost = 5;
     int buyStamina = 0, firstPay = 0, activity = 0;
     int StaminaCost() override { return cost; }
@@ -79,8 +79,8 @@ class Menu : public test_support::MenuWorld {
         RegisterTouchComponents();
         BattleRun::Reset();
         Role::LvlProgress->e[1] = 1;
-        Role::CurMode = 0;
-        Role::CurLevel = 1;
+        Role::SetCurMode(0);
+        Role::SetCurLevel(1);
         ChapterSD::table = Chapters("");
         {
             // The menu holds screens of the shop and the daily economy, whose
@@ -139,7 +139,7 @@ class Menu : public test_support::MenuWorld {
         bool HasAdService() override { return service; }
         bool service = true;
     } ads;
-    ScopedSeam<IMenuOffers> offersSeam{&offers};
+    ScopedSeam<MenuOffers> offersSeam{&offers};
     ScopedSeam<StaminaCap> capSeam{&cap};
     ScopedSeam<RewardedAds> adsSeam{&ads};
     GameObject* root = nullptr;
@@ -301,12 +301,12 @@ TEST_F(Menu, TheChapterPanelAndTheHiddenMapTakeTheNewLanguage) {
     test_support::ShippedLanguages languages(engine);
     ChapterSD::Register();
     languages.Load();
-    struct WithEvents : IMenuScreens {
+    struct WithEvents : MenuScreens {
         bool Has(Screen s) override { return s == Screen::Events; }
         bool Open(Screen) override { return true; }
         bool Shown(Mark) override { return false; }
     } screens;
-    ScopedSeam<IMenuScreens> provided(&screens);
+    ScopedSeam<MenuScreens> provided(&screens);
     map->UpdateUI();
     EXPECT_TRUE(map->eventsBox->activeSelf());
     Click(map->mapbtns[0].get());
@@ -346,7 +346,7 @@ TEST_F(Menu, TheDiamondPressShowsTheShopsDiamondsAtItsTop) {
 
 TEST_F(Menu, HardModeRedrawsWithItsOwnLocks) {
     // Switching modes loads the hard table; here it is given directly.
-    Role::CurMode = 1;
+    Role::SetCurMode(1);
     ChapterSD::table = Chapters(" (Hard)");
     map->UpdateUI();
     for (int i = 0; i < 14; ++i) EXPECT_TRUE(Locked(i)) << "nothing cleared in easy mode";
@@ -358,14 +358,14 @@ TEST_F(Menu, HardModeRedrawsWithItsOwnLocks) {
 
 TEST_F(Menu, EveryShowingTellsTheScreensBehindIt) {
     // The sign-in calendar behind the menu is rebuilt each time it shows.
-    struct Counting : IMenuScreens {
+    struct Counting : MenuScreens {
         bool Has(Screen) override { return false; }
         bool Open(Screen) override { return false; }
         bool Shown(Mark) override { return false; }
         void MenuShown() override { ++shown; }
         int shown = 0;
     } screens;
-    ScopedSeam<IMenuScreens> provided(&screens);
+    ScopedSeam<MenuScreens> provided(&screens);
     MainView::Show(false);
     MainView::Show(true);
     EXPECT_EQ(screens.shown, 1);
@@ -386,12 +386,12 @@ TEST_F(Menu, TopBarAndTabsAndTheIdleRewardButton) {
     ssd().mInbornLvls.native()[7] = 1;
     v->CheckOfflRewardBtnVH();
     EXPECT_FALSE(v->offliGift->activeSelf()) << "no idle-reward screen: no button";
-    struct WithIdleRewards : IMenuScreens {
+    struct WithIdleRewards : MenuScreens {
         bool Has(Screen s) override { return s == Screen::IdleRewards; }
         bool Open(Screen) override { return true; }
         bool Shown(Mark) override { return false; }
     } screens;
-    ScopedSeam<IMenuScreens> provided(&screens);
+    ScopedSeam<MenuScreens> provided(&screens);
     v->CheckOfflRewardBtnVH();
     EXPECT_TRUE(v->offliGift->activeSelf());
     // Tabs: one page at a time, and the chapter panel goes with a tab change.
@@ -416,13 +416,13 @@ TEST_F(Menu, TopBarAndTabsAndTheIdleRewardButton) {
 
 TEST_F(Menu, APopupOfAPageCoversTheSideButtonsAndTakesTheirTaps) {
     screen::Set(1080, 1920);
-    struct Opening : IMenuScreens {
+    struct Opening : MenuScreens {
         bool Has(Screen s) override { return s == Screen::Settings; }
         bool Open(Screen s) override { return s == Screen::Settings && ++settings; }
         bool Shown(Mark) override { return false; }
         int settings = 0;
     } screens;
-    ScopedSeam<IMenuScreens> provided(&screens);
+    ScopedSeam<MenuScreens> provided(&screens);
     MainView* v = MainView::inst;
     v->setting->SetActive(true);
     v->SelectTab(MainView::kTabBox);

@@ -21,7 +21,7 @@ using test_support::RecordedEvent;
 using test_support::RecordingAnalyticsSink;
 constexpr const char* kKey = "Ab3dE5gH7jK9mN1pQ3sT5v";  // 22 letters and digits
 
-struct HardMode : IAnalyticsRunInfo {
+struct HardMode : AnalyticsRunInfo {
     int CurMode() const override { return 1; }
 };
 
@@ -29,7 +29,7 @@ struct Analytics : ::testing::Test {
     std::vector<RecordedEvent> events;
     std::string key;
     void SetUp() override {
-        DataReport::jd.Reset();
+        DataReport::NewChapterRecord();
         ASSERT_TRUE(
             DataReport::StartService(std::make_unique<RecordingAnalyticsSink>(events, &key), kKey));
     }
@@ -44,7 +44,7 @@ struct Row {
 
 TEST_F(Analytics, EveryOperationReportsItsEvent) {
     HardMode hard;
-    ScopedSeam<IAnalyticsRunInfo> provided(&hard);
+    ScopedSeam<AnalyticsRunInfo> provided(&hard);
     using DR = DataReport;
     const std::vector<Row> rows = {
         {"game time", [] { DR::RpGameTime(); }, {{"Event_GameRunTime", {{"time", "30"}}}}},
@@ -178,11 +178,11 @@ TEST_F(Analytics, EveryOperationReportsItsEvent) {
 }
 
 TEST_F(Analytics, ChapterEndCarriesTheRunRecord) {
-    DataReport::jd.levelkey = 2;
-    DataReport::jd.levelNum = 4;
-    DataReport::jd.continueTimes = 1;
-    DataReport::jd.levelcoin = 380;
-    DataReport::jd.failTimes = 3;
+    DataReport::StateForTests().levelkey = 2;
+    DataReport::StateForTests().levelNum = 4;
+    DataReport::StateForTests().continueTimes = 1;
+    DataReport::StateForTests().levelcoin = 380;
+    DataReport::StateForTests().failTimes = 3;
     DataReport dr;
     dr.Tick(40.0f, 0.f);
     dr.Tick(2.75f, 0.f);  // whole seconds are reported
@@ -198,7 +198,7 @@ TEST_F(Analytics, ChapterEndCarriesTheRunRecord) {
                                          {"levelgem", "0"},
                                          {"levelitemNum", ""},
                                          {"failTimes", "3"}}}));
-    DataReport::jd.Reset();
+    DataReport::NewChapterRecord();
     EXPECT_EQ(DataReport::jd.gameDuration, 0.f);
     EXPECT_EQ(DataReport::jd.levelkey, 0);
 }

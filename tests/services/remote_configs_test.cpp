@@ -238,7 +238,7 @@ TEST_F(Configs, BundledFileLoadsFromTheResourceFolder) {
     std::filesystem::remove_all(dir);
 }
 
-struct FakeRecord : IAbTestRecord {
+struct FakeRecord : AbTestRecord {
     std::string ver, name;
     int stores = 0;
     bool ready() const override { return true; }
@@ -253,7 +253,7 @@ struct FakeRecord : IAbTestRecord {
 
 struct AbDraw : Configs {
     FakeRecord rec;
-    ScopedSeam<IAbTestRecord> recProvided{&rec};
+    ScopedSeam<AbTestRecord> recProvided{&rec};
     void Use(const char* text) {
         std::string err;
         RemoteConfigs::msConfig = ParseConfigs(text, err);

@@ -159,7 +159,7 @@ TEST_F(AudioMgrTest, SoundSwitchSilencesEveryEffect) {
     AudioMgr::PlayUIBtnDownSound();
     AudioMgr::PlaySoundByPath("sound/fire_bow");
     EXPECT_EQ(out->effects.size(), 2u);
-    AudioMgr::SoundEnable = false;
+    AudioMgr::SetSoundEnable(false);
     AudioMgr::PlayUIBtnDownSound();
     AudioMgr::PlayUIPageShiftSound();
     AudioMgr::PlayPlayerBehitSound();

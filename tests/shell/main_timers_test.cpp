@@ -125,9 +125,9 @@ struct CameraFixture : MainFixture {
         c->setTag("MainCamera");
         c->transform().setLocalEulerAngles({45, 0, 0});
         cam = c->AddComponent<Camera>();
-        Main::CtrlCamEnable = true;
+        Main::SetCtrlCamEnable(true);
     }
-    void TearDown() override { Main::CtrlCamEnable = true; }
+    void TearDown() override { Main::SetCtrlCamEnable(true); }
     struct FollowHero : CameraTarget {
         Vec3* at;
         explicit FollowHero(Vec3* p) : at(p) {}
@@ -145,7 +145,7 @@ TEST_F(CameraFixture, FollowsTheHeroAlongItsOwnForward) {
 
 TEST_F(CameraFixture, StaysPutWhenFollowIsOffEvenWhileShaking) {
     cam->transform().setPosition({1, 2, 3});
-    Main::CtrlCamEnable = false;
+    Main::SetCtrlCamEnable(false);
     m->ShakeCam();
     for (int i = 0; i < 5; ++i) e.Frame(0.02f);
     EXPECT_EQ(cam->transform().position(), Vec3(1, 2, 3));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/tables/txt_encoding.h"
+#include "shell/tables/txt_file_encoder.h"
 
 namespace qv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "combat/actions/act_iced.h"
 #include "melee_fixture.h"
-#include "skills/melee/drag_skill.h"
+#include "skills/melee/skill_drag.h"
 
 namespace qv {
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "melee_fixture.h"
-#include "skills/melee/drag_skill.h"
+#include "skills/melee/skill_drag.h"
 #include "skills/skill_effects.h"
 
 namespace qv {

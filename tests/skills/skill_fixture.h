@@ -63,8 +63,8 @@ struct World {
 
     World() {
         Resources::Get().SetRoots({std::string(QV_SOURCE_DIR) + "/Assets/Game/Resources/"});
-        for (auto& t : Actor::teams) t.clear();
-        Actor::hero.reset();
+        Actor::ClearTeams();
+        Actor::SetHero(nullptr);
         HurtTextCanvas::actors.clear();
         RegisterEngineComponents();
         RegisterShellComponents();
@@ -100,7 +100,7 @@ struct World {
         Actor* a = test_support::MakeUnit(engine, s);
         for (int id : skills) a->skills->Attach(*a, id);
         if (a->skills->Count() > 0) a->skills->AsDefSkill(a->skills->Count() - 1);
-        if (team == Actor::team_hero && !Actor::hero) Actor::hero = a;
+        if (team == Actor::team_hero && !Actor::hero) Actor::SetHero(a);
         return a;
     }
     static void Base(Actor* a, int id, float v) {

@@ -53,7 +53,7 @@ Outcome Fight(uint64_t seed) {
     Actor* hero = HeroSD::createActor(10000, &spot->transform());
     EXPECT_NE(hero, nullptr);
     if (!hero) return {};
-    Actor::hero = hero;
+    Actor::SetHero(hero);
     std::vector<Ref<Actor>> monsters;
     for (Vec3 p : {Vec3(-5, 0, 2), Vec3(0, 0, 3.5f), Vec3(5, 0, 2)}) {
         spot->transform().setPosition(p);
@@ -80,7 +80,7 @@ Outcome Fight(uint64_t seed) {
     }
     out.heroHp = hero->mCurAttri.getv(AAttri::hp);
     out.shotsAlive = SkillCastObj::LiveCount();
-    Actor::hero.reset();
+    Actor::SetHero(nullptr);
     BuffSD::all.clear();
     HeroSD::table = {};
     MonsterSD::table = {};

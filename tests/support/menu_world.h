@@ -103,13 +103,13 @@ class MenuWorld : public ::testing::Test {
         main = test_support::StartMainWithoutTables(engine, kDt);
         canvas = engine.Create("Canvas");
         engine.DontDestroyOnLoad(canvas);  // as the launcher's canvas is
-        Main::startupState = -1;
+        Main::ResetStartup();
         engine.Instantiate("UI/UIErrorTip", canvas);
         engine.Instantiate("UI/UIMsgBox", canvas);
         engine.Instantiate("UI/UINetWaiting", canvas);
-        Role::ssd = std::make_unique<Role::ssd_pd>();
-        Role::bag = std::make_unique<Role::baggage_pd>();
-        Role::LvlProgress = std::make_unique<Role::lvlprg_pd>();
+        Role::StateForTests().ssd = std::make_unique<Role::ssd_pd>();
+        Role::StateForTests().bag = std::make_unique<Role::baggage_pd>();
+        Role::StateForTests().LvlProgress = std::make_unique<Role::lvlprg_pd>();
     }
     void TearDown() override {
         Role::ResetProfile();

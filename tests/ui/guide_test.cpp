@@ -12,7 +12,7 @@
 namespace qv {
 namespace {
 
-class FakeProgress : public IGuideProgress {
+class FakeProgress : public GuideProgress {
   public:
     uint32_t data[6] = {};
     int writes = 0;
@@ -57,7 +57,7 @@ class Guide : public testing::NoticeTest {
     bool Active(const char* path) { return overlay->Find(path)->activeInHierarchy(); }
 
     FakeProgress progress;
-    ScopedSeam<IGuideProgress> progressProvided{&progress};
+    ScopedSeam<GuideProgress> progressProvided{&progress};
     GameObject* overlay = nullptr;
     UIGuide* guide = nullptr;
 };
@@ -141,7 +141,7 @@ TEST_F(Guide, DelayedShowWaitsAndIsDroppedWhenItsMarkHides) {
 }
 
 TEST_F(Guide, WithoutAProfileEveryStepShowsAndNothingIsKept) {
-    ScopedSeam<IGuideProgress> noProfile(nullptr);
+    ScopedSeam<GuideProgress> noProfile(nullptr);
     GuideUI* g = Mark(0, 1, "Tap", 0);
     for (int i = 0; i < 2; ++i) {
         g->gameObject()->SetActive(true);

@@ -18,7 +18,7 @@ class MsgBox : public testing::NoticeTest {
         box = Load("UI/UIMsgBox");
     }
     void TearDown() override {
-        UIMsgBox::OnChkBtnClose = true;
+        UIMsgBox::SetOnChkBtnClose(true);
         NoticeTest::TearDown();
     }
     bool Up(const char* panel) { return box->Find(panel)->activeInHierarchy(); }
@@ -58,7 +58,7 @@ TEST_F(MsgBox, CallbackMayOpenTheNextDialog) {
 }
 
 TEST_F(MsgBox, DialogThatMayNotCloseCallsOnEveryClick) {
-    UIMsgBox::OnChkBtnClose = false;
+    UIMsgBox::SetOnChkBtnClose(false);
     int calls = 0;
     UIMsgBox::ShowChkBox("Bye", "Restart the game", "OK", [&] { ++calls; });
     for (int i = 0; i < 3; ++i) Click(box->Find("ChkBox/btn"));

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
-#include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/ui/register_ui.h"
 #include "platform/ui/selectable.h"

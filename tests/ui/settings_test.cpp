@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CountingErase : public IProfileErase {
+class CountingErase : public ProfileErase {
   public:
     int calls = 0, restarts = 0;
     bool canRestart = false;
@@ -68,7 +68,7 @@ class Settings : public testing::NoticeTest {
         errors.clear();
     }
     void TearDown() override {
-        UIMsgBox::OnChkBtnClose = true;
+        UIMsgBox::SetOnChkBtnClose(true);
         AudioMgr::ResetSwitches();
         AudioOut::Use(nullptr);
         SetSystemLanguageOverride(-1);
@@ -95,7 +95,7 @@ class Settings : public testing::NoticeTest {
     AudioMgr* mgr = nullptr;
     StaticDataMgr* data = nullptr;
     CountingErase erase;
-    ScopedSeam<IProfileErase> eraseProvided{&erase};
+    ScopedSeam<ProfileErase> eraseProvided{&erase};
     GameObject *box = nullptr, *tip = nullptr, *screenGO = nullptr;
     UISettingScreen* screen = nullptr;
 };

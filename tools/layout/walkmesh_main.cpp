@@ -15,10 +15,10 @@
 #include <string>
 
 #include "battle/level/lvl_gate.h"
-#include "battle/level/walk_mesh.h"
+#include "battle/level/lvl_walk_mesh.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/physics/physics_components.h"
 

@@ -13,7 +13,7 @@
 #include "shell/static_data_mgr.h"
 #include "shell/tables/csv_reader.h"
 #include "shell/tables/table_check.h"
-#include "shell/tables/txt_encoding.h"
+#include "shell/tables/txt_file_encoder.h"
 
 namespace fs = std::filesystem;
 

@@ -22,7 +22,7 @@
 
 #include "shell/tables/csv_reader.h"
 #include "shell/tables/scramble.h"
-#include "shell/tables/txt_encoding.h"
+#include "shell/tables/txt_file_encoder.h"
 #ifdef QV_TABLES_CHECK
 #include "tools/tables/check.h"
 #endif

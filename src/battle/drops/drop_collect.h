@@ -5,7 +5,7 @@
 // experience flies on to its counter on the screen. Added to a model when the
 // level's pool is credited.
 // Lifetime: a component of the drop model. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

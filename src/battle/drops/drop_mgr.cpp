@@ -20,17 +20,32 @@
 
 namespace qv {
 
-int DropMgr::mCoins = 0;
-int DropMgr::mSkillExps = 0;
-std::vector<int> DropMgr::mItems;
-std::vector<Ref<GameObject>> DropMgr::DropModels;
-std::shared_ptr<const TemplateRes> DropMgr::CoinModel, DropMgr::ExpModel;
-std::vector<int> DropMgr::ItemsForDrop;
-std::map<int, std::shared_ptr<const TemplateRes>> DropMgr::ItemModels;
-std::array<std::shared_ptr<const TemplateRes>, DropMgr::kScratchSlots> DropMgr::dropmodels;
-float DropMgr::DropCoinTimes = 1.f;
+namespace {
+// The pool: DropMgr's alone to write.
+DropPool gPool;
+}  // namespace
+
+const int& DropMgr::mCoins = gPool.mCoins;
+const int& DropMgr::mSkillExps = gPool.mSkillExps;
+const std::vector<int>& DropMgr::mItems = gPool.mItems;
+const std::vector<Ref<GameObject>>& DropMgr::DropModels = gPool.DropModels;
+const std::shared_ptr<const TemplateRes>& DropMgr::CoinModel = gPool.CoinModel;
+const std::shared_ptr<const TemplateRes>& DropMgr::ExpModel = gPool.ExpModel;
+const std::vector<int>& DropMgr::ItemsForDrop = gPool.ItemsForDrop;
+const std::map<int, std::shared_ptr<const TemplateRes>>& DropMgr::ItemModels = gPool.ItemModels;
+const std::array<std::shared_ptr<const TemplateRes>, DropMgr::kScratchSlots>& DropMgr::dropmodels =
+    gPool.dropmodels;
+const float& DropMgr::DropCoinTimes = gPool.DropCoinTimes;
+const float& DropMgr::SkillUpExpAddPercent = gPool.SkillUpExpAddPercent;
 Signal<> DropMgr::poolCleared;
-float DropMgr::SkillUpExpAddPercent = 0.f;
+
+const DropPool& DropMgr::pool() {
+    return gPool;
+}
+
+DropPool& DropMgr::StateForTests() {
+    return gPool;
+}
 
 namespace {
 constexpr int kRingSteps[] = {40, 30, 20, 10, 5, 3};
@@ -50,13 +65,13 @@ std::shared_ptr<const TemplateRes> DropMgr::LoadModel(const std::string& path) {
 }
 
 void DropMgr::InitItems(const SdTable& items) {
-    ItemsForDrop.clear();
-    ItemModels.clear();
+    gPool.ItemsForDrop.clear();
+    gPool.ItemModels.clear();
     for (const auto& [key, row] : items) {
-        ItemsForDrop.push_back(key);
+        gPool.ItemsForDrop.push_back(key);
         auto model = LoadModel(row.Get("dropmodel"));
         if (!model) log::Error("item " + std::to_string(key) + ": no drop model");
-        ItemModels[key] = std::move(model);
+        gPool.ItemModels[key] = std::move(model);
     }
 }
 
@@ -64,19 +79,20 @@ void DropMgr::Init() {
     clear();
     // The materials as their receiver holds them (empty before tables load).
     InitItems(ItemSD::table);
-    CoinModel = LoadModel("dropModel/coin");
-    ExpModel = LoadModel("dropModel/exp");
-    if (!CoinModel || !ExpModel) log::Error("drop models for coins or experience missing");
+    gPool.CoinModel = LoadModel("dropModel/coin");
+    gPool.ExpModel = LoadModel("dropModel/exp");
+    if (!gPool.CoinModel || !gPool.ExpModel)
+        log::Error("drop models for coins or experience missing");
 }
 
 void DropMgr::clear() {
     poolCleared.Emit();
-    mCoins = 0;
-    mSkillExps = 0;
-    mItems.clear();
-    for (auto& s : dropmodels) s.reset();
-    const auto models = std::move(DropModels);
-    DropModels.clear();
+    gPool.mCoins = 0;
+    gPool.mSkillExps = 0;
+    gPool.mItems.clear();
+    for (auto& s : gPool.dropmodels) s.reset();
+    const auto models = std::move(gPool.DropModels);
+    gPool.DropModels.clear();
     if (Engine::Exists())
         for (const auto& m : models)
             if (GameObject* go = m.get()) Engine::Get().Destroy(go);
@@ -84,31 +100,32 @@ void DropMgr::clear() {
 
 void DropMgr::DropCoin(int coins, int& count) {
     if (coins <= 0) return;
-    const int x = Whole(float(coins) * DropCoinTimes);
-    mCoins += BattleRun::adBoosted ? 2 * x : x;
-    dropmodels[0] = CoinModel;
+    const int x = Whole(float(coins) * gPool.DropCoinTimes);
+    gPool.mCoins += BattleRun::adBoosted ? 2 * x : x;
+    gPool.dropmodels[0] = gPool.CoinModel;
     count = 1;
 }
 
 void DropMgr::DropExp(int exps, int& count) {
     if (exps <= 0) return;
-    mSkillExps += exps;
-    if (count < kScratchSlots) dropmodels[std::size_t(count++)] = ExpModel;
+    gPool.mSkillExps += exps;
+    if (count < kScratchSlots) gPool.dropmodels[std::size_t(count++)] = gPool.ExpModel;
 }
 
 void DropMgr::Roll(float rate, int& count) {
     if (rnd::Value() >= rate) return;
-    const int idx = rnd::RangeInt(0, int(ItemsForDrop.size()));
-    const int id = ItemsForDrop[std::size_t(idx)];
-    mItems.push_back(id);
+    const int idx = rnd::RangeInt(0, int(gPool.ItemsForDrop.size()));
+    const int id = gPool.ItemsForDrop[std::size_t(idx)];
+    gPool.mItems.push_back(id);
     if (count < kScratchSlots) {
-        auto it = ItemModels.find(id);
-        dropmodels[std::size_t(count++)] = it == ItemModels.end() ? nullptr : it->second;
+        auto it = gPool.ItemModels.find(id);
+        gPool.dropmodels[std::size_t(count++)] =
+            it == gPool.ItemModels.end() ? nullptr : it->second;
     }
 }
 
 void DropMgr::DropItem(float rate, int& count) {
-    if (ItemsForDrop.empty()) return;
+    if (gPool.ItemsForDrop.empty()) return;
     if (BattleRun::adBoosted) Roll(rate, count);
     Roll(rate, count);
 }
@@ -132,11 +149,11 @@ void DropMgr::DropModel(const Vec3& center, int count) {
     if (count > kScratchSlots) count = kScratchSlots;
     int placed = 0;
     for (int i = 0; i < count; ++i) {
-        auto tpl = dropmodels[std::size_t(i)];
+        auto tpl = gPool.dropmodels[std::size_t(i)];
         if (!tpl) continue;  // absent entries do not move the angle
         GameObject* go = Engine::Get().Instantiate(*tpl);
         if (!go) continue;
-        DropModels.emplace_back(go);
+        gPool.DropModels.emplace_back(go);
         go->transform().setPosition(center + RingOffset(placed++));
     }
 }
@@ -148,53 +165,54 @@ void DropMgr::TryDrop(Actor& a) {
     const int coins = Whole(c.getv(AAttri::drop_coin));
     const int exps = Whole(c.getv(AAttri::drop_exp));
     const float itemRate = c.getv(AAttri::drop_item_rate);
-    for (auto& s : dropmodels) s.reset();
+    for (auto& s : gPool.dropmodels) s.reset();
     int count = 0;
     DropCoin(coins, count);
     DropExp(exps, count);
     DropItem(itemRate, count);
     DropModel(center, count);
-    for (int i = 0; i < count && i < kScratchSlots; ++i) dropmodels[std::size_t(i)].reset();
+    for (int i = 0; i < count && i < kScratchSlots; ++i) gPool.dropmodels[std::size_t(i)].reset();
 }
 
 void DropMgr::CollectDrop() {
-    for (const auto& m : DropModels) {
+    for (const auto& m : gPool.DropModels) {
         GameObject* go = m.get();
         if (!go) continue;
         DropCollect* dc = go->GetComponent<DropCollect>();
         if (!dc) dc = go->AddComponent<DropCollect>();
         dc->setEnabled(true);
     }
-    const int E = mSkillExps;
+    const int E = gPool.mSkillExps;
     if (MenuAndStore* ms = Seam<MenuAndStore>::get(); ms && ms->MonthCardActive()) {
         const float f = ms->MonthCardCoinTimes();
-        mCoins += Whole(float(mCoins) * (f - 1.f));
+        gPool.mCoins += Whole(float(gPool.mCoins) * (f - 1.f));
     }
-    mSkillExps += Whole(float(E) * SkillUpExpAddPercent);
+    gPool.mSkillExps += Whole(float(E) * gPool.SkillUpExpAddPercent);
 
     if (Role::ssd)
-        Role::ssd->AddCoin(mCoins);
-    else if (mCoins != 0)
+        Role::ssd->AddCoin(gPool.mCoins);
+    else if (gPool.mCoins != 0)
         log::Error("drops: no profile to credit coins to");
-    Role::SetCurExp(Role::CurExp() + mSkillExps);
-    for (int id : mItems) {
+    Role::SetCurExp(Role::CurExp() + gPool.mSkillExps);
+    for (int id : gPool.mItems) {
         if (!Role::bag || !Role::bag->AddItem2bag(id, 1))
             log::Error("drops: item " + std::to_string(id) + " not added to the bag");
     }
-    const int coins = mCoins;
-    const std::vector<int> items = std::move(mItems);
-    mSkillExps = 0;
-    mCoins = 0;
-    mItems.clear();
+    const int coins = gPool.mCoins;
+    const std::vector<int> items = std::move(gPool.mItems);
+    gPool.mSkillExps = 0;
+    gPool.mCoins = 0;
+    gPool.mItems.clear();
     BattleRun::AddTotals(coins, items);
 }
 
 void DropMgr::ConnectModifiers() {
     auto& t = ModifierTargets::inst();
-    t.Connect(AAttri::dct,
-              [](AttriUnit&, const amodifier& m, bool inv) { DropCoinTimes = inv ? 1.f : m.v.f; });
+    t.Connect(AAttri::dct, [](AttriUnit&, const amodifier& m, bool inv) {
+        gPool.DropCoinTimes = inv ? 1.f : m.v.f;
+    });
     t.Connect(AAttri::expp_add, [](AttriUnit&, const amodifier& m, bool inv) {
-        SkillUpExpAddPercent += inv ? -m.v.f : m.v.f;
+        gPool.SkillUpExpAddPercent += inv ? -m.v.f : m.v.f;
     });
 }
 

@@ -11,7 +11,7 @@
 // 1 and 0 and nothing else resets them, so Init after the hero was dressed
 // keeps what the equipment gave.
 //
-// Lifetime: static state for the whole process; the pool lives for one
+// Lifetime: one static DropPool for the whole process; the pool lives for one
 // level (cleared at level entry and when the chapter is left). Drop models
 // are scene objects held by Ref. Threading: main thread only.
 #include <array>
@@ -31,24 +31,45 @@ namespace qv {
 
 class Actor;
 
-class DropMgr {
-  public:
+// The pending pool of one level and the drop models: one object, written
+// only by DropMgr.
+struct DropPool {
     static constexpr int kScratchSlots = 300;
 
-    static int mCoins;
-    static int mSkillExps;
-    static std::vector<int> mItems;
-    static std::vector<Ref<GameObject>> DropModels;
-    static std::shared_ptr<const TemplateRes> CoinModel, ExpModel;
+    int mCoins = 0;
+    int mSkillExps = 0;
+    std::vector<int> mItems;
+    std::vector<Ref<GameObject>> DropModels;
+    std::shared_ptr<const TemplateRes> CoinModel, ExpModel;
     // Every row key of the item table, in table order (each drops with the
     // same chance), and the drop model of each.
-    static std::vector<int> ItemsForDrop;
-    static std::map<int, std::shared_ptr<const TemplateRes>> ItemModels;
+    std::vector<int> ItemsForDrop;
+    std::map<int, std::shared_ptr<const TemplateRes>> ItemModels;
     // Scratch list of the models to place for one death.
-    static std::array<std::shared_ptr<const TemplateRes>, kScratchSlots> dropmodels;
+    std::array<std::shared_ptr<const TemplateRes>, kScratchSlots> dropmodels;
 
-    static float DropCoinTimes;
-    static float SkillUpExpAddPercent;
+    float DropCoinTimes = 1.f;
+    float SkillUpExpAddPercent = 0.f;
+};
+
+class DropMgr {
+  public:
+    static constexpr int kScratchSlots = DropPool::kScratchSlots;
+
+    static const DropPool& pool();
+    // The fields under their own names, read-only.
+    static const int& mCoins;
+    static const int& mSkillExps;
+    static const std::vector<int>& mItems;
+    static const std::vector<Ref<GameObject>>& DropModels;
+    static const std::shared_ptr<const TemplateRes>&CoinModel, &ExpModel;
+    static const std::vector<int>& ItemsForDrop;
+    static const std::map<int, std::shared_ptr<const TemplateRes>>& ItemModels;
+    static const std::array<std::shared_ptr<const TemplateRes>, kScratchSlots>& dropmodels;
+    static const float& DropCoinTimes;
+    static const float& SkillUpExpAddPercent;
+    // Tests only: the pool to set up a case directly.
+    static DropPool& StateForTests();
 
     // Start-up, after the tables load: clear, the item list from the "items"
     // table, the coin and experience models.
@@ -59,7 +80,8 @@ class DropMgr {
     static void TryDrop(Actor& a);
     // Credits the pool at the end of a level.
     static void CollectDrop();
-    // Emitted whenever the pool is emptied without being credited.
+    // Emitted whenever the pool is emptied without being credited. A test
+    // hook: only tests listen.
     static Signal<> poolCleared;
     // Empties the pool and destroys every drop model.
     static void clear();

@@ -5,7 +5,7 @@
 #include "battle/drops/drop_rates.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "combat/actor/actor.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "shell/main.h"
 #include "shell/static_data_mgr.h"
 

@@ -83,7 +83,16 @@ void JoyStick::onTouchLeave(Vec2) {
 // ---- JoyStickPlayerMove ----
 
 JoyStickPlayerMove* JoyStickPlayerMove::inst = nullptr;
-bool JoyStickPlayerMove::Enable = true;
+namespace {
+// The stick's switch: JoyStickPlayerMove's alone to write.
+bool gStickEnabled = true;
+}  // namespace
+
+const bool& JoyStickPlayerMove::Enable = gStickEnabled;
+
+void JoyStickPlayerMove::SetEnable(bool on) {
+    gStickEnabled = on;
+}
 
 JoyStickPlayerMove::JoyStickPlayerMove() {
     inst = this;

@@ -14,7 +14,7 @@
 // action alone.
 // Lifetime: components of the battle screen's stick object.
 // Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/ui/pointer.h"
 
 namespace qv {
@@ -71,8 +71,9 @@ class JoyStickPlayerMove : public JoyStick {
     QV_COMPONENT(JoyStickPlayerMove)
     static JoyStickPlayerMove* inst;
     // Off while the hero dies; on again on revive, when an NPC talk closes
-    // and when leaving the chapter.
-    static bool Enable;
+    // and when leaving the chapter. Read-only; set through SetEnable.
+    static const bool& Enable;
+    static void SetEnable(bool on);
     Vec2 lastDelta{0};
     Vec3 mdir{0};
     // Where a keyboard steer begins (touch-area units) and how far the keys

@@ -2,8 +2,8 @@
 
 #include "battle/hud/battle_view.h"
 #include "battle/hud/joystick.h"
-#include "battle/hud/pass_listener.h"
-#include "platform/core/registry.h"
+#include "battle/hud/player_move_pass_listener.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

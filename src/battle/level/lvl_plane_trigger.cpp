@@ -53,7 +53,7 @@ void LvlPlaneTrigger::StartPlay(bool adjCamDir) {
     flying_ = true;
     transform().setLocalPosition(rest_ + flyFrom);
     if (Animation* a = ani.get()) a->Play(clip);
-    Main::CtrlCamEnable = false;
+    Main::SetCtrlCamEnable(false);
     if (Actor* h = Actor::Hero()) {
         SetHeroCollider(*h, false);
         h->gameObject()->SetActive(false);
@@ -140,7 +140,7 @@ void LvlPlaneTrigger::OnDrop() {
     transform().setLocalPosition(rest_);
     Actor* h = Actor::Hero();
     if (!h) return;
-    Main::CtrlCamEnable = true;
+    Main::SetCtrlCamEnable(true);
     bRsetCamRot2GameView = true;
     LvlGate::showAll();
     LvlConfig::hideAllArrawEff();

@@ -12,7 +12,7 @@
 // handle to the carrier in flight. Threading: main thread only.
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 // LvlCamDirLerp: any collider walking in turns the camera to `target` over
 // 1 s.
 // Lifetime: components on layout objects. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

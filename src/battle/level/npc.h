@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "shell/tables/sd_table.h"
 
 namespace qv {

@@ -3,10 +3,10 @@
 #include "battle/level/lvl_gate.h"
 #include "battle/level/lvl_plane_trigger.h"
 #include "battle/level/lvl_triggers.h"
+#include "battle/level/lvl_walk_mesh.h"
 #include "battle/level/npc.h"
-#include "battle/level/walk_mesh.h"
 #include "battle/level/way_on_arrow.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

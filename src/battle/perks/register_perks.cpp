@@ -2,7 +2,7 @@
 
 #include "battle/perks/skill_scroll.h"
 #include "battle/perks/ui_skill_sel.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

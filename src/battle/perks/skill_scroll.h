@@ -11,7 +11,7 @@
 #include <string>
 
 #include "battle/perks/skill_lib.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

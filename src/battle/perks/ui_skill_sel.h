@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "battle/perks/skill_lib.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -22,7 +22,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/physics/physics_components.h"
 #include "shell/main.h"
 #include "skills/skill.h"
@@ -30,33 +30,31 @@
 
 namespace qv {
 
-int BattleRun::chapter_total_account_exp = 0;
-int BattleRun::chapter_total_coin = 0;
-std::vector<std::pair<int, int>> BattleRun::chapter_total_item;
-bool BattleRun::IsWinPass = true;
-bool BattleRun::IsPassAllLvl = false;
-bool BattleRun::heroWalked = false;
-bool BattleRun::levelEntered = false;
-bool BattleRun::adBoosted = false;
-bool BattleRun::chapterPassedBefore = false;
+namespace {
+// The run's state: BattleRun's alone to write.
+BattleRunState gRun;
+}  // namespace
+
+const int& BattleRun::chapter_total_account_exp = gRun.chapter_total_account_exp;
+const int& BattleRun::chapter_total_coin = gRun.chapter_total_coin;
+const std::vector<std::pair<int, int>>& BattleRun::chapter_total_item = gRun.chapter_total_item;
+const bool& BattleRun::IsWinPass = gRun.IsWinPass;
+const bool& BattleRun::IsPassAllLvl = gRun.IsPassAllLvl;
+const bool& BattleRun::heroWalked = gRun.heroWalked;
+const bool& BattleRun::levelEntered = gRun.levelEntered;
+const bool& BattleRun::adBoosted = gRun.adBoosted;
+const bool& BattleRun::chapterPassedBefore = gRun.chapterPassedBefore;
 Signal<bool> BattleRun::dropsCollected;
 Signal<> BattleRun::settlementDue;
 
 namespace {
 constexpr int kTagRun = 5102;
 
-RunState gState = RunState::Idle;
-// Bumped whenever the run is torn down or begun: timers of an older run
-// compare it and drop themselves.
-uint64_t gEpoch = 1;
-bool gPendingWin = false;
-std::vector<std::function<void()>> gAfterSlow;
-
 // Runs fn after `delay` game seconds on the layout, unless the run moved on.
 void After(float delay, std::function<void()> fn) {
-    const uint64_t epoch = gEpoch;
+    const uint64_t epoch = gRun.epoch;
     auto guarded = [epoch, fn = std::move(fn)] {
-        if (epoch == gEpoch) fn();
+        if (epoch == gRun.epoch) fn();
     };
     if (LvlsConfig* host = LvlsConfig::inst)
         host->Invoke(std::move(guarded), delay, kTagRun);
@@ -67,16 +65,16 @@ void After(float delay, std::function<void()> fn) {
 void EndSlow() {
     if (!BattleTime::SlowMotion()) return;
     BattleTime::SetSlowMotion(false);
-    auto list = std::move(gAfterSlow);
-    gAfterSlow.clear();
+    auto list = std::move(gRun.afterSlow);
+    gRun.afterSlow.clear();
     for (auto& fn : list)
         if (fn) fn();
 }
 
 void ShowSettlementLater() {
     After(BattleRun::kSettleDelay, [] {
-        if (gState != RunState::Ending) return;
-        gState = RunState::Settlement;
+        if (gRun.state != RunState::Ending) return;
+        gRun.state = RunState::Settlement;
         BattleRun::settlementDue.Emit();
         hud::ShowSettlement();
     });
@@ -109,7 +107,7 @@ void HideBattleMarkers() {
 }
 
 void GrantExp(int a) {
-    BattleRun::chapter_total_account_exp += a;
+    gRun.chapter_total_account_exp += a;
     if (Role::ssd) Role::ssd->SetAccountExp(Role::ssd->mAccountExp + a);
 }
 
@@ -121,17 +119,17 @@ void Win() {
         if (LvlConfig* lc = lvl->GetComponent<LvlConfig>()) lc->openGates();
     const bool more = cfg && cfg->Level(Role::CurLevel + 1);
     if (more) {
-        gState = RunState::Walking;
+        gRun.state = RunState::Walking;
         CollectDrops(true);
-        Role::CurLevel = LvlsConfig::CurLvl + 1;
+        Role::SetCurLevel(LvlsConfig::CurLvl + 1);
         if (Role::LvlProgress)
             Role::LvlProgress->OnLevelReached(Role::CurMode, Role::CurChapter, Role::CurLevel);
         return;
     }
-    gState = RunState::Ending;
+    gRun.state = RunState::Ending;
     CollectDrops(false);
-    BattleRun::IsPassAllLvl = true;
-    BattleRun::IsWinPass = true;
+    gRun.IsPassAllLvl = true;
+    gRun.IsWinPass = true;
     if (Role::LvlProgress) {
         const bool lastChapter =
             Role::CurMode == 0 && !ChapterSD::table.Contains(Role::CurChapter + 1);
@@ -141,14 +139,14 @@ void Win() {
 }
 
 void Fall() {
-    gState = RunState::Ending;
+    gRun.state = RunState::Ending;
     CollectDrops(false);
     // A fall's own pay, listed on the settlement with the drops' coins.
     if (const int pay = ChapterSD::FallCoin(Role::CurChapter); pay > 0 && Role::ssd) {
         Role::ssd->AddCoin(pay);
-        BattleRun::chapter_total_coin += pay;
+        gRun.chapter_total_coin += pay;
     }
-    BattleRun::IsWinPass = false;
+    gRun.IsWinPass = false;
     GrantExp(LevelExp());
     ShowSettlementLater();
 }
@@ -175,20 +173,40 @@ const char* RunStateName(RunState s) {
 }
 
 RunState BattleRun::state() {
-    return gState;
+    return gRun.state;
+}
+
+const BattleRunState& BattleRun::run() {
+    return gRun;
+}
+
+void BattleRun::SetAdBoosted(bool on) {
+    gRun.adBoosted = on;
+}
+
+void BattleRun::NoteHeroStep() {
+    if (gRun.levelEntered) gRun.heroWalked = true;
+}
+
+void BattleRun::ClearAccountExp() {
+    gRun.chapter_total_account_exp = 0;
+}
+
+BattleRunState& BattleRun::StateForTests() {
+    return gRun;
 }
 
 void BattleRun::AddItemTotal(int id, int n) {
-    for (auto& [item, count] : chapter_total_item)
+    for (auto& [item, count] : gRun.chapter_total_item)
         if (item == id) {
             count += n;
             return;
         }
-    chapter_total_item.emplace_back(id, n);
+    gRun.chapter_total_item.emplace_back(id, n);
 }
 
 void BattleRun::AddTotals(int coins, const std::vector<int>& items) {
-    chapter_total_coin += coins;
+    gRun.chapter_total_coin += coins;
     for (int id : items) AddItemTotal(id, 1);
 }
 bool BattleRun::slowMotionActive() {
@@ -196,60 +214,62 @@ bool BattleRun::slowMotionActive() {
 }
 
 void BattleRun::Begin(bool intro) {
-    ++gEpoch;
-    gPendingWin = false;
-    heroWalked = false;
-    levelEntered = false;
-    chapterPassedBefore =
+    ++gRun.epoch;
+    gRun.pendingWin = false;
+    gRun.heroWalked = false;
+    gRun.levelEntered = false;
+    gRun.chapterPassedBefore =
         Role::LvlProgress &&
         Role::GetChapterStat(Role::CurChapter, Role::CurMode) == Role::ELvlStat::passed;
-    gState = intro ? RunState::Intro : RunState::Walking;
+    gRun.state = intro ? RunState::Intro : RunState::Walking;
 }
 
 void BattleRun::OnLevelEntered() {
-    levelEntered = true;
-    if (gState == RunState::Walking || gState == RunState::Intro) gState = RunState::Fighting;
+    gRun.levelEntered = true;
+    if (gRun.state == RunState::Walking || gRun.state == RunState::Intro)
+        gRun.state = RunState::Fighting;
 }
 
 void BattleRun::OnHeroDown() {
     if (Role::LvlProgress) Role::LvlProgress->AddFailTimes(Role::CurChapter);
-    if (gState == RunState::Fighting || gState == RunState::Walking) gState = RunState::HeroDown;
+    if (gRun.state == RunState::Fighting || gRun.state == RunState::Walking)
+        gRun.state = RunState::HeroDown;
 }
 
 void BattleRun::Poll() {
-    if (gState != RunState::HeroDown) return;
+    if (gRun.state != RunState::HeroDown) return;
     Actor* h = Actor::Hero();
     if (!h || h->isDead()) return;
     // Revived: back to where he was; a clear that came while he was down
     // now counts.
-    gState = LvlsConfig::fireing ? RunState::Fighting : RunState::Walking;
-    if (gPendingWin) {
-        gPendingWin = false;
+    gRun.state = LvlsConfig::fireing ? RunState::Fighting : RunState::Walking;
+    if (gRun.pendingWin) {
+        gRun.pendingWin = false;
         OnPassLvl(ExitBattleType::win);
     }
 }
 
 void BattleRun::OnPassLvl(ExitBattleType t) {
-    if (gState == RunState::Idle) return;
+    if (gRun.state == RunState::Idle) return;
     if (t == ExitBattleType::breaked) {
-        IsPassAllLvl = false;
-        LvlsConfig::fireing = false;
+        gRun.IsPassAllLvl = false;
+        LvlsConfig::EndFight();
         ExitBattle();
         return;
     }
-    if (t == ExitBattleType::win && gState == RunState::HeroDown && LvlsConfig::fireing) {
-        gPendingWin = true;  // decided once the hero is back up or has fallen
+    if (t == ExitBattleType::win && gRun.state == RunState::HeroDown && LvlsConfig::fireing) {
+        gRun.pendingWin = true;  // decided once the hero is back up or has fallen
         return;
     }
-    const bool open =
-        gState == RunState::Fighting || (gState == RunState::HeroDown && t == ExitBattleType::fall);
+    const bool open = gRun.state == RunState::Fighting ||
+                      (gRun.state == RunState::HeroDown && t == ExitBattleType::fall);
     if (!open) {
-        log::Info(std::string("level outcome ignored in state ") + RunStateName(gState));
+        log::Info(std::string("level outcome ignored in state ") + RunStateName(gRun.state));
         return;
     }
-    IsPassAllLvl = false;
-    LvlsConfig::fireing = false;
-    gPendingWin = false;
+    gRun.IsPassAllLvl = false;
+    LvlsConfig::EndFight();
+    gRun.pendingWin = false;
     if (t == ExitBattleType::win)
         Win();
     else
@@ -257,35 +277,35 @@ void BattleRun::OnPassLvl(ExitBattleType t) {
 }
 
 void BattleRun::SlowMotion(std::function<void()> then) {
-    if (gState == RunState::Idle) {
+    if (gRun.state == RunState::Idle) {
         if (then) then();
         return;
     }
-    gAfterSlow.push_back(std::move(then));
+    gRun.afterSlow.push_back(std::move(then));
     if (BattleTime::SlowMotion()) return;
     BattleTime::SetSlowMotion(true);
     After(BattleTime::kSlowSeconds, EndSlow);
 }
 
 void BattleRun::ExitBattle() {
-    if (gState == RunState::Idle) return;
-    gState = RunState::Idle;
-    ++gEpoch;
-    gPendingWin = false;
-    gAfterSlow.clear();
+    if (gRun.state == RunState::Idle) return;
+    gRun.state = RunState::Idle;
+    ++gRun.epoch;
+    gRun.pendingWin = false;
+    gRun.afterSlow.clear();
     if (LvlsConfig* host = LvlsConfig::inst) host->CancelInvoke(kTagRun);
-    LvlsConfig::fireing = false;
+    LvlsConfig::EndFight();
     hud::CloseBattlePopups();
     BattleTime::Reset();
-    adBoosted = false;
-    chapterPassedBefore = false;
+    gRun.adBoosted = false;
+    gRun.chapterPassedBefore = false;
 
-    Role::CurLevel = 1;
+    Role::SetCurLevel(1);
     UISkillSel::ResetSkillLib();
     Role::SetCurExp(0);
-    chapter_total_account_exp = 0;
-    chapter_total_coin = 0;
-    chapter_total_item.clear();
+    gRun.chapter_total_account_exp = 0;
+    gRun.chapter_total_coin = 0;
+    gRun.chapter_total_item.clear();
     DropMgr::clear();
 
     Actor* hero = Actor::Hero();
@@ -293,7 +313,7 @@ void BattleRun::ExitBattle() {
         heroskills::DetachAll();
         heroskills::ClearBuffs();
         hero->mCurAttri.setv(AAttri::lifec, 1.f);
-        JoyStickPlayerMove::Enable = true;
+        JoyStickPlayerMove::SetEnable(true);
         hero->setTeam(Actor::team_hero);
         if (auto* c = hero->GetComponent<Collider>()) c->setEnabled(false);
         hero->EnterAction<ActIdle>();
@@ -303,7 +323,7 @@ void BattleRun::ExitBattle() {
     Actor::destroyActors(Actor::team_hero);
     HideBattleMarkers();
     hud::ShowBattleView(false);
-    if (MenuAndStore* ms = Seam<MenuAndStore>::get()) ms->ShowMenu(IsPassAllLvl);
+    if (MenuAndStore* ms = Seam<MenuAndStore>::get()) ms->ShowMenu(gRun.IsPassAllLvl);
     Npc::ClearAllNpc();
     if (hero = Actor::Hero(); hero) {
         if (hero->transform().parent()) hero->transform().SetParent(nullptr, true);
@@ -312,7 +332,7 @@ void BattleRun::ExitBattle() {
         // next chapter start or the bag screen shows him again.
         ParkHero(*hero);
     }
-    IsWinPass = true;
+    gRun.IsWinPass = true;
     LvlsConfig::ResetRunState();
     if (Resources::Get().KindOf(std::string("Scenes/") + kMenuScene) == ResKind::Scene) {
         Engine::Get().scenes().LoadAsync(kMenuScene);
@@ -324,18 +344,18 @@ void BattleRun::ExitBattle() {
 }
 
 void BattleRun::Reset() {
-    ++gEpoch;
-    gState = RunState::Idle;
-    gPendingWin = false;
+    ++gRun.epoch;
+    gRun.state = RunState::Idle;
+    gRun.pendingWin = false;
     BattleTime::Reset();  // the slow motion and a pause or perk choice left held
-    gAfterSlow.clear();
-    adBoosted = false;
-    chapterPassedBefore = false;
-    chapter_total_account_exp = 0;
-    chapter_total_coin = 0;
-    chapter_total_item.clear();
-    IsWinPass = true;
-    IsPassAllLvl = false;
+    gRun.afterSlow.clear();
+    gRun.adBoosted = false;
+    gRun.chapterPassedBefore = false;
+    gRun.chapter_total_account_exp = 0;
+    gRun.chapter_total_coin = 0;
+    gRun.chapter_total_item.clear();
+    gRun.IsWinPass = true;
+    gRun.IsPassAllLvl = false;
     LvlsConfig::ResetRunState();
 }
 

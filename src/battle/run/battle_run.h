@@ -20,7 +20,9 @@
 // late revive answer cannot end a level twice. Every run timer (slow motion,
 // settlement delay) carries the run's epoch and is dropped once the run has
 // moved on; ExitBattle also ends every time-scale state (BattleTime).
-// Lifetime: static state, from Begin to ExitBattle. Threading: main thread.
+// Lifetime: one static state object (BattleRunState), from Begin to
+// ExitBattle. Threading: main thread.
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -34,32 +36,68 @@ enum class RunState { Idle, Walking, Intro, Fighting, HeroDown, Ending, Settleme
 
 const char* RunStateName(RunState s);
 
-struct BattleRun {
+// The state of one chapter run, in one object owned by BattleRun: written
+// only by the run's own operations below, read by anyone through
+// BattleRun::run() or the const names BattleRun keeps for its fields.
+struct BattleRunState {
+    RunState state = RunState::Idle;
+    // Bumped whenever the run is torn down or begun: timers of an older run
+    // compare it and drop themselves.
+    uint64_t epoch = 1;
+    // A clear that came while the hero was down, decided once he is back up.
+    bool pendingWin = false;
+    // What runs once the slow motion under way ends.
+    std::vector<std::function<void()>> afterSlow;
+
     // Chapter totals (shown by the settlement), reset by ExitBattle.
-    static int chapter_total_account_exp;
-    static int chapter_total_coin;
+    int chapter_total_account_exp = 0;
+    int chapter_total_coin = 0;
     // Items gathered in this chapter run, id and count, in the order first
     // gathered.
-    static std::vector<std::pair<int, int>> chapter_total_item;
-    static bool IsWinPass;
-    static bool IsPassAllLvl;
+    std::vector<std::pair<int, int>> chapter_total_item;
+    bool IsWinPass = true;
+    bool IsPassAllLvl = false;
     // The hero has taken a step since the run's first level was entered:
     // the walking hint is not shown again until the next run.
-    static bool heroWalked;
+    bool heroWalked = false;
     // The run's first level has been entered.
-    static bool levelEntered;
+    bool levelEntered = false;
     // The chapter was started with the ad-boosted entry (set by the chapter
     // panel before the run begins; cleared when it ends): double coins and
     // item rolls, and the boosted start's skill on a level passed before.
-    static bool adBoosted;
+    bool adBoosted = false;
     // The chapter had been cleared before this run began (read when it
     // begins, before the run credits any progress; cleared when it ends):
     // only then does the settlement offer its ad bonus.
-    static bool chapterPassedBefore;
+    bool chapterPassedBefore = false;
+};
 
-    // What the run has done, for whoever follows it (the settlement, sound,
-    // analytics, tests): a level's drops were credited (offerPerk: a level-up
-    // may open the perk choice), and the settlement is due.
+struct BattleRun {
+    static const BattleRunState& run();
+    // The fields under their own names, read-only.
+    static const int& chapter_total_account_exp;
+    static const int& chapter_total_coin;
+    static const std::vector<std::pair<int, int>>& chapter_total_item;
+    static const bool& IsWinPass;
+    static const bool& IsPassAllLvl;
+    static const bool& heroWalked;
+    static const bool& levelEntered;
+    static const bool& adBoosted;
+    static const bool& chapterPassedBefore;
+
+    // The chapter panel's choice of the ad-boosted entry, before Begin.
+    static void SetAdBoosted(bool on);
+    // The hero took a step: counts once the run's first level was entered.
+    static void NoteHeroStep();
+    // The settlement's screen went: its experience total is spent.
+    static void ClearAccountExp();
+    // Tests only: the state to set up a case directly.
+    static BattleRunState& StateForTests();
+
+    // What the run has done: a level's drops were credited (offerPerk: a
+    // level-up may open the perk choice), and the settlement is due. Test
+    // hooks: the game itself calls what follows directly (the level-up, the
+    // settlement screen), and only tests listen.
     static Signal<bool> dropsCollected;
     static Signal<> settlementDue;
 

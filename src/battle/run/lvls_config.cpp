@@ -5,8 +5,8 @@
 
 #include "battle/drops/drop_mgr.h"
 #include "battle/hud/battle_screens.h"
+#include "battle/level/lvl_walk_mesh.h"
 #include "battle/level/npc.h"
-#include "battle/level/walk_mesh.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/hero_skills.h"
@@ -30,10 +30,16 @@ Signal<bool> LvlsConfig::bossBarShown;
 Signal<float> LvlsConfig::bossFill;
 
 LvlsConfig* LvlsConfig::inst = nullptr;
-bool LvlsConfig::fireing = false;
-int LvlsConfig::CurLvl = 1;
-int LvlsConfig::MonsterCount = 0;
-int LvlsConfig::SkillRollCountWhenBegin = 0;
+
+namespace {
+// The level's run state: LvlsConfig's alone to write.
+LvlsRunState gLvl;
+}  // namespace
+
+const bool& LvlsConfig::fireing = gLvl.fireing;
+const int& LvlsConfig::CurLvl = gLvl.CurLvl;
+const int& LvlsConfig::MonsterCount = gLvl.MonsterCount;
+const int& LvlsConfig::SkillRollCountWhenBegin = gLvl.SkillRollCountWhenBegin;
 
 namespace {
 std::string Trim(std::string_view s) {
@@ -122,7 +128,7 @@ void LvlsConfig::EnterLvl(int id) {
 }
 
 void LvlsConfig::DoEnterLvl(int id) {
-    if (fireing) return;
+    if (gLvl.fireing) return;
     GameObject* lvl = Level(id);
     GameObject* monsters = lvl ? lvl->Find("monsters") : nullptr;
     if (!monsters) {
@@ -134,11 +140,11 @@ void LvlsConfig::DoEnterLvl(int id) {
     }
     hud::ShowBattleView(true);
     hud::HideSkipIntro();
-    CurLvl = Role::CurLevel;
+    gLvl.CurLvl = Role::CurLevel;
     bossGO.reset();
     Actor* hero = Actor::Hero();
-    if (CurLvl == 1) {
-        if (SkillRollCountWhenBegin > 0) UISkillSel::DelayShow(0.1f);
+    if (gLvl.CurLvl == 1) {
+        if (gLvl.SkillRollCountWhenBegin > 0) UISkillSel::DelayShow(0.1f);
         if (hero && BattleRun::adBoosted &&
             Role::LvlPassed(Role::CurChapter, Role::CurLevel, Role::CurMode))
             heroskills::Attach(3001, 0);
@@ -147,7 +153,7 @@ void LvlsConfig::DoEnterLvl(int id) {
             heroskills::ShowMarks(*hero, true);
         }
         if (Role::LvlProgress) Role::LvlProgress->AddFireTimes(Role::CurChapter);
-        DataReport::jd.Reset();
+        DataReport::NewChapterRecord();
         if (Role::localSave) Role::localSave->OnEnterChapter(Role::CurChapter);
     }
     mCurLvl = lvl;
@@ -155,13 +161,13 @@ void LvlsConfig::DoEnterLvl(int id) {
     // Placeholders are copied first: creating a unit may touch the tree.
     std::vector<Ref<GameObject>> holders;
     for (GameObject* p : monsters->children()) holders.emplace_back(p);
-    MonsterCount = int(holders.size());
+    gLvl.MonsterCount = int(holders.size());
     for (auto& ref : holders) {
         GameObject* p = ref.get();
         Actor* m = p ? MonsterSD::createActor(Trim(p->name()), &p->transform(), Actor::team_monster)
                      : nullptr;
         if (!m) {
-            --MonsterCount;
+            --gLvl.MonsterCount;
             continue;
         }
         m->AddNavBody();
@@ -178,7 +184,7 @@ void LvlsConfig::DoEnterLvl(int id) {
             if (p) p->EnterAction<ActAutoAtk>();
     }
     DropMgr::clear();
-    fireing = true;
+    gLvl.fireing = true;
     BattleRun::OnLevelEntered();
     if (!tickRunning_) {
         tickRunning_ = true;
@@ -214,7 +220,7 @@ void LvlsConfig::ListenBoss(Actor& boss) {
 }
 
 void LvlsConfig::HeroFindAtkTick() {
-    if (!fireing) return;
+    if (!gLvl.fireing) return;
     Actor* h = Actor::Hero();
     if (!h || h->isDead()) return;
     const float d = std::max(h->mCurAttri.getv(AAttri::ra_d), h->mCurAttri.getv(AAttri::atk_d));
@@ -252,9 +258,29 @@ void LvlsConfig::PlaceLvlNpcs() {
 }
 
 void LvlsConfig::ResetRunState() {
-    fireing = false;
-    CurLvl = 1;
-    MonsterCount = 0;
+    gLvl.fireing = false;
+    gLvl.CurLvl = 1;
+    gLvl.MonsterCount = 0;
+}
+
+const LvlsRunState& LvlsConfig::run() {
+    return gLvl;
+}
+
+void LvlsConfig::EndFight() {
+    gLvl.fireing = false;
+}
+
+int LvlsConfig::AddMonsterCount(int delta) {
+    return gLvl.MonsterCount += delta;
+}
+
+void LvlsConfig::SetSkillRollCountWhenBegin(int v) {
+    gLvl.SkillRollCountWhenBegin = v;
+}
+
+LvlsRunState& LvlsConfig::StateForTests() {
+    return gLvl;
 }
 
 }  // namespace qv

@@ -3,15 +3,17 @@
 // the chapter layout. The root's direct children are the levels, named "1",
 // "2", ...; each holds its "monsters" placeholders (named by monster id),
 // optionally "npc" placeholders, "enterPoint", "feiji" and "path_arrow".
-// The run state (fireing, CurLvl, MonsterCount, SkillRollCountWhenBegin) is
-// static; the outcomes and the teardown are BattleRun's.
+// The level's run state (fireing, CurLvl, MonsterCount,
+// SkillRollCountWhenBegin) is one static LvlsRunState, written only by
+// LvlsConfig's operations and read through const names; the outcomes and the
+// teardown are BattleRun's.
 // Lifetime: one layout at a time; `inst` is the live one (a second one logs
 // "LvlsConfig multi instance error!" and takes over), cleared when it goes.
 // The target tick and every run timer are owned by it and end with it.
 // Threading: main thread only.
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/signal.h"
 #include "shell/camera_frame.h"
 
@@ -20,14 +22,25 @@ namespace qv {
 class Actor;
 class Camera;
 
+// The level's part of the run: whether its fight is on, which level, the
+// monsters left, and the perk rolls the run began with.
+struct LvlsRunState {
+    bool fireing = false;
+    int CurLvl = 1;
+    int MonsterCount = 0;
+    int SkillRollCountWhenBegin = 0;
+};
+
 class LvlsConfig : public Component {
   public:
     QV_COMPONENT(LvlsConfig)
     static LvlsConfig* inst;
-    static bool fireing;
-    static int CurLvl;
-    static int MonsterCount;
-    static int SkillRollCountWhenBegin;
+    static const LvlsRunState& run();
+    // The fields under their own names, read-only.
+    static const bool& fireing;
+    static const int& CurLvl;
+    static const int& MonsterCount;
+    static const int& SkillRollCountWhenBegin;
 
     Ref<Camera> mSceneCam;
     Ref<GameObject> mCurLvl;
@@ -64,6 +77,13 @@ class LvlsConfig : public Component {
 
     // Clears the static run state (chapter start, tests).
     static void ResetRunState();
+    // The level's fight is over (its outcome, or the run broken off).
+    static void EndFight();
+    // Units joining (summons, splits) or leaving the fight; the count left.
+    static int AddMonsterCount(int delta);
+    static void SetSkillRollCountWhenBegin(int v);
+    // Tests only: the state to set up a case directly.
+    static LvlsRunState& StateForTests();
 
     static constexpr float kTickFirst = 0.1f, kTickEvery = 0.15f;
     static constexpr int kTagTick = 5101;

@@ -4,7 +4,7 @@
 #include "battle/run/battle_run.h"
 #include "battle/run/chapter_sd.h"
 #include "battle/run/lvls_config.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

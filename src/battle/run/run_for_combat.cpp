@@ -5,7 +5,7 @@
 #include "battle/drops/drop_mgr.h"
 #include "battle/hud/battle_view.h"
 #include "battle/hud/joystick.h"
-#include "battle/hud/pass_listener.h"
+#include "battle/hud/player_move_pass_listener.h"
 #include "battle/perks/ui_skill_sel.h"
 #include "battle/run/battle_run.h"
 #include "battle/run/lvls_config.h"
@@ -18,7 +18,7 @@ bool RunForCombat::Fireing() {
 }
 
 int RunForCombat::AddMonsterCount(int delta) {
-    return LvlsConfig::MonsterCount += delta;
+    return LvlsConfig::AddMonsterCount(delta);
 }
 
 void RunForCombat::PlaceLvlNpcs() {
@@ -33,7 +33,7 @@ void RunForCombat::PassLvl(int outcome) {
 }
 
 void RunForCombat::SetSkillRollCountWhenBegin(int v) {
-    LvlsConfig::SkillRollCountWhenBegin = v;
+    LvlsConfig::SetSkillRollCountWhenBegin(v);
 }
 
 void RunForCombat::RollDrops(Actor& unit) {
@@ -41,7 +41,7 @@ void RunForCombat::RollDrops(Actor& unit) {
 }
 
 void RunForCombat::EnableJoystick(bool on) {
-    JoyStickPlayerMove::Enable = on;
+    JoyStickPlayerMove::SetEnable(on);
 }
 
 void RunForCombat::HeroDown() {

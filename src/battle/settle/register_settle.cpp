@@ -2,7 +2,7 @@
 
 #include "battle/settle/ui_jie_shuan.h"
 #include "battle/settle/ui_pause.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

@@ -109,13 +109,10 @@ void UIJieShuan::Fill() {
     const int c = Role::CurChapter;
     // The chapter record: the run's continues and play time are counted
     // while it runs; the rest is filled here.
-    auto& jd = DataReport::jd;
-    jd.levelkey = c;
-    jd.levelcoin = BattleRun::chapter_total_coin;
-    if (Role::LvlProgress) {
-        jd.levelNum = Counter(Role::LvlProgress->firetimes, c);
-        jd.failTimes = Counter(Role::LvlProgress->failtimes, c);
-    }
+    DataReport::SetChapterResult(c, BattleRun::chapter_total_coin);
+    if (Role::LvlProgress)
+        DataReport::SetChapterTimes(Counter(Role::LvlProgress->firetimes, c),
+                                    Counter(Role::LvlProgress->failtimes, c));
 
     textwidget::Set(playerLvl.get(), std::to_string(Role::ssd_pd::mAccountLvl));
     textwidget::Set(chapter.get(), ReplaceAll(ctt::dijizhang(), "&", std::to_string(c)));
@@ -131,7 +128,7 @@ void UIJieShuan::Fill() {
     for (auto& r : images) Show(r.get(), false);
     const settle::List list =
         settle::BuildList(ItemTotals(), BattleRun::chapter_total_coin, images.size());
-    DataReport::jd.levelitemNum = list.levelitemNum;
+    DataReport::SetLevelItems(list.levelitemNum);
     for (size_t i = 0; i < list.slots.size(); ++i) {
         GameObject* g = images[i].get();
         if (!g) continue;
@@ -156,7 +153,7 @@ void UIJieShuan::Fill() {
 }
 
 void UIJieShuan::OnDisable() {
-    BattleRun::chapter_total_account_exp = 0;
+    BattleRun::ClearAccountExp();
     ++epoch_;
     waitingAd_ = false;
 }

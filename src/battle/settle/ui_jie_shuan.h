@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "battle/settle/settle_list.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -99,7 +99,7 @@ void ActDeath::OnReviveChoice(int result) {
     if (result == relife_ad || result == relife_gem) {
         ++RelifeCountUseCoin;
         ReportDeath(result == relife_ad ? "ad" : "gem");
-        if (result == relife_ad) ++DataReport::jd.continueTimes;
+        if (result == relife_ad) DataReport::NoteContinue();
         a->mCurAttri.setv(AAttri::lifec, 1.f);
         a->setAvoidHurt(true);
         Relife();

@@ -9,7 +9,7 @@
 // A unit is dead exactly while its current action is ActDeath
 // (combat/actions/act_death.h).
 // Lifetime: components owned by the unit's object. Threading: main thread.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -17,9 +17,29 @@
 
 namespace qv {
 
-Ref<Actor> Actor::hero;
+namespace {
+// The hero and the team lists: written only by Actor.
+struct Units {
+    Ref<Actor> hero;
+    std::array<std::vector<Ref<Actor>>, Actor::team_num> teams;
+};
+Units gUnits;
+}  // namespace
+
+const Ref<Actor>& Actor::hero = gUnits.hero;
 Signal<> Actor::heroHurt;
-std::array<std::vector<Ref<Actor>>, Actor::team_num> Actor::teams;
+const std::array<std::vector<Ref<Actor>>, Actor::team_num>& Actor::teams = gUnits.teams;
+
+void Actor::SetHero(Actor* a) {
+    if (a)
+        gUnits.hero = a;
+    else
+        gUnits.hero.reset();
+}
+
+void Actor::ClearTeams() {
+    for (auto& t : gUnits.teams) t.clear();
+}
 
 namespace {
 constexpr int kTagResetAH = 7101;
@@ -161,21 +181,21 @@ void Actor::setTeam(int t) {
                    " is not a team number");
         return;
     }
-    if (inTeam_) Erase(teams[size_t(mTeam)], this);
+    if (inTeam_) Erase(gUnits.teams[size_t(mTeam)], this);
     mTeam = t;
-    teams[size_t(t)].emplace_back(this);
+    gUnits.teams[size_t(t)].emplace_back(this);
     inTeam_ = true;
 }
 
 void Actor::rmvFromTeam() {
     if (!inTeam_) return;
-    Erase(teams[size_t(mTeam)], this);
+    Erase(gUnits.teams[size_t(mTeam)], this);
     inTeam_ = false;
 }
 
 void Actor::joinTeam() {
     if (inTeam_ || destroyed) return;
-    teams[size_t(mTeam)].emplace_back(this);
+    gUnits.teams[size_t(mTeam)].emplace_back(this);
     inTeam_ = true;
 }
 

@@ -23,8 +23,8 @@
 #include "combat/actor/actor_skills.h"
 #include "combat/actor/anchor.h"
 #include "combat/attri/attri_unit.h"
-#include "combat/damage/damage_pool.h"
-#include "platform/core/fields.h"
+#include "combat/damage/hurt_damage_pool.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/signal.h"
 #include "platform/physics/physics_types.h"
 
@@ -43,9 +43,15 @@ class Actor : public Component, public AttriUnit {
     static constexpr int team_num = 6;
     static constexpr float pet_dist = 1.5f;
 
-    // The current hero (set by the profile).
-    static Ref<Actor> hero;
+    // The current hero (set by the profile's hero builder), read-only; the
+    // hero and the team lists are one static object of Actor's own.
+    static const Ref<Actor>& hero;
     static Actor* Hero() { return hero.get(); }
+    // Makes `a` the hero (nullptr: none).
+    static void SetHero(Actor* a);
+    // Empties every team list, keeping the units (a fresh world in tests and
+    // benchmarks).
+    static void ClearTeams();
     // No unit, or one that is destroyed or whose object is going.
     static bool Gone(const Actor* a) { return !a || a->destroyed || a->gameObject()->destroyed(); }
     // No unit, or one that is destroyed; a unit whose object is only queued
@@ -53,7 +59,7 @@ class Actor : public Component, public AttriUnit {
     static bool Removed(const Actor* a) { return !a || a->destroyed; }
     // The hero was hit (the battle screen flashes, the hurt sound plays).
     static Signal<> heroHurt;
-    static std::array<std::vector<Ref<Actor>>, team_num> teams;
+    static const std::array<std::vector<Ref<Actor>>, team_num>& teams;
 
     // Scene points from the template.
     Ref<GameObject> ap_hurtpos, ap_weapon, ap_fpoint, ap_foot, ap_hp;

@@ -147,7 +147,7 @@ Actor* CreateHeroFromProfile(int heroId, GameObject* viewAnchor) {
         return nullptr;
     }
     if (viewAnchor) Util::setpid_keep_lscale(a->gameObject(), viewAnchor);
-    Actor::hero = a;
+    Actor::SetHero(a);
     return a;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "combat/attri/attri.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/ui/world_widgets.h"
 
 namespace qv {

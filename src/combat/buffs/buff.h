@@ -14,7 +14,7 @@
 
 #include "combat/buffs/buff_sd.h"
 #include "combat/damage/game_logic.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

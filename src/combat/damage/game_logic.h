@@ -7,7 +7,7 @@
 // Lifetime: stateless. Threading: main thread only. CalcHurt can run the
 // whole death chain of the unit it hits (hp listeners, the death action,
 // the level's clear check) before it returns.
-#include "combat/damage/damage_pool.h"
+#include "combat/damage/hurt_damage_pool.h"
 
 namespace qv {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/damage/damage_pool.h"
-#include "platform/core/fields.h"
+#include "combat/damage/hurt_damage_pool.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

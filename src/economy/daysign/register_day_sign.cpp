@@ -1,7 +1,7 @@
 #include "economy/daysign/register_day_sign.h"
 
 #include "economy/daysign/ui_day_sign.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

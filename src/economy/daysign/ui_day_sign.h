@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "economy/daysign/day_sign_table.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

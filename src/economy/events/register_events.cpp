@@ -1,7 +1,7 @@
 #include "economy/events/register_events.h"
 
 #include "economy/events/ui_events.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

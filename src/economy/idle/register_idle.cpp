@@ -1,7 +1,7 @@
 #include "economy/idle/register_idle.h"
 
 #include "economy/idle/ui_gua_ji.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

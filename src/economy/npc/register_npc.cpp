@@ -1,7 +1,7 @@
 #include "economy/npc/register_npc.h"
 
 #include "economy/npc/ui_npc_talk.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

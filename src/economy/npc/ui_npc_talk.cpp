@@ -112,7 +112,7 @@ void UINpcTalk::OnEnable() {
     Wire();
     // The hero stands while he listens.
     StickDriver::Release();
-    JoyStickPlayerMove::Enable = false;
+    JoyStickPlayerMove::SetEnable(false);
     if (Actor* h = Actor::Hero(); h && !h->isDead()) h->EnterAction<ActIdle>();
     // The panel's own little greeting.
     if (auto* anim = GetComponent<Animation>()) {
@@ -127,7 +127,7 @@ void UINpcTalk::OnDisable() {
     if (GameObject* g = npcObj_.get()) Engine::Get().Destroy(g);
     npcObj_ = {};
     pnpc_ = {};
-    JoyStickPlayerMove::Enable = true;
+    JoyStickPlayerMove::SetEnable(true);
 }
 
 void UINpcTalk::Update() {

@@ -28,7 +28,7 @@
 #include "economy/npc/npc_sd.h"
 #include "economy/npc/npc_skill_offer.h"
 #include "economy/npc/npc_trade.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include "economy/stamina/tili_add_timer.h"
 #include "economy/stamina/ui_buy_tili.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

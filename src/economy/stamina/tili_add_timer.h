@@ -10,7 +10,7 @@
 // Threading: main thread only.
 #include <cstdint>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

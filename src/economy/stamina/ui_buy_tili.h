@@ -7,7 +7,7 @@
 // is static, replaced at each table load. Threading: main thread only.
 #include <memory>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "shell/tables/sd_table.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 
 #include "economy/tboxes/ui_tbox_result.h"
 #include "economy/tboxes/ui_tboxes.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

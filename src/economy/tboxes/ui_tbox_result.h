@@ -5,7 +5,7 @@
 // button it borrowed back (UITBoxes::OnResultHidden).
 // Lifetime: a component on the result view of the UITBoxes page.
 // Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

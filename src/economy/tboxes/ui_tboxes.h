@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "economy/tboxes/tbox_rules.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

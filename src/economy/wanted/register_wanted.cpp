@@ -1,7 +1,7 @@
 #include "economy/wanted/register_wanted.h"
 
 #include "economy/wanted/ui_wanted.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "persist/profile/ssd_pd.h"
-#include "persist/storage/record_decoders.h"
+#include "persist/storage/save_record_decoders.h"
 #include "platform/core/log.h"
 
 namespace qv {

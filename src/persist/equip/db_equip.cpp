@@ -50,12 +50,12 @@ std::string dbEquip::getIcon() const {
 
 void dbEquip::attach() const {
     if (!known_) return;
-    if (IEquipWearer* w = Seam<IEquipWearer>::get()) w->Attach(*this);
+    if (EquipWearer* w = Seam<EquipWearer>::get()) w->Attach(*this);
 }
 
 void dbEquip::detach() const {
     if (!known_) return;
-    if (IEquipWearer* w = Seam<IEquipWearer>::get()) w->Detach(*this);
+    if (EquipWearer* w = Seam<EquipWearer>::get()) w->Detach(*this);
 }
 
 void dbEquip::chgLvl(int32_t curL) {
@@ -64,7 +64,7 @@ void dbEquip::chgLvl(int32_t curL) {
     const bool worn = Role::WhereEquip(this) == 0;
     level = next;
     if (worn && known_)
-        if (IEquipWearer* w = Seam<IEquipWearer>::get()) w->ChangeLevel(*this, old, next);
+        if (EquipWearer* w = Seam<EquipWearer>::get()) w->ChangeLevel(*this, old, next);
     if (Role::bag) Role::bag->ondirty();
     if (known_) attriAdd = EquipSD::getAttrAdd(sdId, level);
 }

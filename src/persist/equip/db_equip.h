@@ -41,7 +41,7 @@ class dbEquip : public ByteStream::wrobj {
     // Column "icon" or the empty text.
     std::string getIcon() const;
 
-    // Puts the piece onto the wearer (IEquipWearer): its row, then its
+    // Puts the piece onto the wearer (EquipWearer): its row, then its
     // strengthening bonus. Nothing for an unknown piece or without a wearer.
     void attach() const;
     // Takes it off: the bonus, then the row.

@@ -2,7 +2,7 @@
 // EquipSD: the "equip" table and what the save side derives from a row: the
 // type, the quality and the main stat value of a piece at a strengthening
 // level. (Putting a piece onto a unit belongs to the hero's wardrobe, reached
-// through IEquipWearer.)
+// through EquipWearer.)
 // Lifetime: static holder, replaced when the table loads. Threading: main
 // thread.
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// IEquipWearer: what the bag asks of the unit that wears its pieces (the
+// EquipWearer: what the bag asks of the unit that wears its pieces (the
 // hero): put a worn piece on, take it off, and move its strengthening bonus
 // to another level. Every call names the piece object itself, so a unit
 // wearing two pieces of one id (two same rings, two same pets) tells them
@@ -14,9 +14,9 @@ namespace qv {
 
 class dbEquip;
 
-class IEquipWearer {
+class EquipWearer {
   public:
-    virtual ~IEquipWearer() = default;
+    virtual ~EquipWearer() = default;
     // The row's effects, then the strengthening bonus of e.level.
     virtual void Attach(const dbEquip& e) = 0;
     // The strengthening bonus of e.level, then the row's effects.
@@ -24,6 +24,6 @@ class IEquipWearer {
     // The worn piece e goes from level oldLvl to newLvl (e.level is newLvl).
     virtual void ChangeLevel(const dbEquip& e, int32_t oldLvl, int32_t newLvl) = 0;
 };
-QV_SEAM(IEquipWearer, "the hero that wears the bag's pieces (progression)");
+QV_SEAM(EquipWearer, "the hero that wears the bag's pieces (progression)");
 
 }  // namespace qv

@@ -10,7 +10,7 @@
 #include "persist/profile/role.h"
 #include "persist/storage/storage.h"
 #include "persist/storage/storage_step.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "shell/static_data_mgr.h"
 #include "shell/text/ctt.h"
 

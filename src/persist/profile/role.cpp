@@ -13,15 +13,36 @@
 namespace qv {
 
 Role* Role::Inst = nullptr;
-std::unique_ptr<LocalSave> Role::localSave;
-std::unique_ptr<Role::ssd_pd> Role::ssd;
-std::unique_ptr<Role::baggage_pd> Role::bag;
-std::unique_ptr<Role::lvlprg_pd> Role::LvlProgress;
-int32_t Role::CurChapter = 1;
-int32_t Role::CurLevel = 1;
-int32_t Role::CurMode = 0;
-int32_t Role::CurHeroLevel = 1;
-int32_t Role::mSkillLvlUpExp = 0;
+namespace {
+// The profile records: Role's alone to replace.
+Role::Records gRecords;
+}  // namespace
+
+const std::unique_ptr<LocalSave>& Role::localSave = gRecords.localSave;
+const std::unique_ptr<Role::ssd_pd>& Role::ssd = gRecords.ssd;
+const std::unique_ptr<Role::baggage_pd>& Role::bag = gRecords.bag;
+const std::unique_ptr<Role::lvlprg_pd>& Role::LvlProgress = gRecords.LvlProgress;
+
+const Role::Records& Role::records() {
+    return gRecords;
+}
+
+Role::Records& Role::Own() {
+    return gRecords;
+}
+
+Role::Records& Role::StateForTests() {
+    return gRecords;
+}
+namespace {
+// Where the player is: Role's alone to write.
+RoleCurrent gCur;
+}  // namespace
+
+const int32_t& Role::CurChapter = gCur.CurChapter;
+const int32_t& Role::CurLevel = gCur.CurLevel;
+const int32_t& Role::CurMode = gCur.CurMode;
+const int32_t& Role::CurHeroLevel = gCur.CurHeroLevel;
 Signal<Role::Shown> Role::changed;
 
 Role::Role() {
@@ -32,16 +53,32 @@ Role::~Role() {
     if (Inst == this) Inst = nullptr;
 }
 
+const RoleCurrent& Role::current() {
+    return gCur;
+}
+
+void Role::SetCurChapter(int32_t chapter) {
+    gCur.CurChapter = chapter;
+}
+
+void Role::SetCurLevel(int32_t level) {
+    gCur.CurLevel = level;
+}
+
+void Role::SetCurMode(int32_t mode) {
+    gCur.CurMode = mode;
+}
+
 void Role::SetCurExp(int32_t v) {
-    mSkillLvlUpExp = v;
+    gCur.mSkillLvlUpExp = v;
     GetExpProgress();
     Changed(Shown::HeroExp);
 }
 
 float Role::GetExpProgress() {
-    const int32_t threshold = LevelUpSD::GetAndCalcLvlUpExp(mSkillLvlUpExp, CurHeroLevel);
+    const int32_t threshold = LevelUpSD::GetAndCalcLvlUpExp(gCur.mSkillLvlUpExp, gCur.CurHeroLevel);
     if (threshold <= 0) return 1.0f;
-    return float(mSkillLvlUpExp) / float(threshold);
+    return float(gCur.mSkillLvlUpExp) / float(threshold);
 }
 
 bool Role::LvlPassed(int c, int l, int mode) {
@@ -89,10 +126,11 @@ void Role::SaveBagBeforeProfile() {
 void Role::ResetProfile() {
     // Reverse order of construction; each record waits until it is no
     // longer being saved.
-    LvlProgress.reset();
-    bag.reset();
-    ssd.reset();
-    localSave.reset();
+    Records& r = Own();
+    r.LvlProgress.reset();
+    r.bag.reset();
+    r.ssd.reset();
+    r.localSave.reset();
 }
 
 }  // namespace qv

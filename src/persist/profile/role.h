@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/seam.h"
 #include "platform/core/signal.h"
 
@@ -28,6 +28,14 @@ namespace qv {
 class dbEquip;
 class Item;
 class LocalSave;
+
+// Where the player is: the chapter, level and mode of the current run and
+// the hero's level and experience in it (not saved). One object owned by
+// Role, written only through Role's setters below, read through const names.
+struct RoleCurrent {
+    int32_t CurChapter = 1, CurLevel = 1, CurMode = 0, CurHeroLevel = 1;
+    int32_t mSkillLvlUpExp = 0;
+};
 
 class Role : public Component {
   public:
@@ -45,15 +53,31 @@ class Role : public Component {
 
     enum class ELvlStat { unlock = 0, passed = 1, locked = 2 };
 
-    // The profile records (none before LoadDatas).
-    static std::unique_ptr<LocalSave> localSave;
-    static std::unique_ptr<ssd_pd> ssd;
-    static std::unique_ptr<baggage_pd> bag;
-    static std::unique_ptr<lvlprg_pd> LvlProgress;
+    // The profile records (none before LoadDatas): one object of Role's.
+    // Which records are loaded is Role's alone to change (LoadDatas,
+    // ResetProfile); what they hold changes through their own operations.
+    struct Records {
+        std::unique_ptr<LocalSave> localSave;
+        std::unique_ptr<ssd_pd> ssd;
+        std::unique_ptr<baggage_pd> bag;
+        std::unique_ptr<lvlprg_pd> LvlProgress;
+    };
+    static const Records& records();
+    static const std::unique_ptr<LocalSave>& localSave;
+    static const std::unique_ptr<ssd_pd>& ssd;
+    static const std::unique_ptr<baggage_pd>& bag;
+    static const std::unique_ptr<lvlprg_pd>& LvlProgress;
+    // Tests only: records made without loading a profile.
+    static Records& StateForTests();
 
     // The current run (not saved).
-    static int32_t CurChapter, CurLevel, CurMode, CurHeroLevel;
-    static int32_t CurExp() { return mSkillLvlUpExp; }
+    static const RoleCurrent& current();
+    static const int32_t &CurChapter, &CurLevel, &CurMode, &CurHeroLevel;
+    static int32_t CurExp() { return current().mSkillLvlUpExp; }
+    // The chapter the run plays, the level it is at, the mode the menu shows.
+    static void SetCurChapter(int32_t chapter);
+    static void SetCurLevel(int32_t level);
+    static void SetCurMode(int32_t mode);
     // Stores the in-battle experience, recomputes CurHeroLevel and refreshes
     // the battle screen's experience bar.
     static void SetCurExp(int32_t v);
@@ -80,7 +104,7 @@ class Role : public Component {
     static void Init();
 
     // --- The bag (bag_ops.cpp). "The hero" below is whoever answers
-    // IEquipWearer; without one, pieces move and nobody is dressed. ---
+    // EquipWearer; without one, pieces move and nobody is dressed. ---
     using PiecePtr = std::shared_ptr<dbEquip>;
     // Puts the piece into the first empty bag place; false (logged) when the
     // bag is full.
@@ -181,7 +205,7 @@ class Role : public Component {
     }
 
   private:
-    static int32_t mSkillLvlUpExp;
+    static Records& Own();
 };
 
 // What the profile asks of the combat subsystem: create the hero from

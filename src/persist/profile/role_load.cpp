@@ -108,7 +108,7 @@ void Role::LoadDatas(const std::function<void(int)>& cb) {
     }
     ResetProfile();
     try {
-        localSave = std::make_unique<LocalSave>();
+        Own().localSave = std::make_unique<LocalSave>();
         localSave->load();
     } catch (const std::exception& e) {
         // The digest tip, when that was the cause, is already up.
@@ -116,9 +116,9 @@ void Role::LoadDatas(const std::function<void(int)>& cb) {
         if (cb) cb(1);
         return;
     }
-    ssd = std::make_unique<ssd_pd>();
-    bag = std::make_unique<baggage_pd>();
-    LvlProgress = std::make_unique<lvlprg_pd>();
+    Own().ssd = std::make_unique<ssd_pd>();
+    Own().bag = std::make_unique<baggage_pd>();
+    Own().LvlProgress = std::make_unique<lvlprg_pd>();
     try {
         if (!ssd->load()) InitSSDFromBD();
         if (!bag->load()) InitBagFromBD();

@@ -4,7 +4,7 @@
 
 #include "persist/profile/level_tables.h"
 #include "persist/profile/record_json.h"
-#include "persist/storage/record_decoders.h"
+#include "persist/storage/save_record_decoders.h"
 #include "platform/core/log.h"
 #include "services/analytics/data_report.h"
 

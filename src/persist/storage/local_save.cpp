@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "persist/storage/record_decoders.h"
+#include "persist/storage/save_record_decoders.h"
 
 namespace qv {
 

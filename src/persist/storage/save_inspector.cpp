@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "persist/storage/record_decoders.h"
 #include "persist/storage/save_file.h"
 #include "persist/storage/save_folder.h"
+#include "persist/storage/save_record_decoders.h"
 #include "persist/storage/storage.h"
 #include "platform/io/files.h"
 

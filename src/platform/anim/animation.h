@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/anim/anim_clip.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/anim/unit_motion.h"
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 
 namespace qv {
 void RegisterAnimComponents() {

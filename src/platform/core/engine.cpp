@@ -5,7 +5,7 @@
 
 #include "platform/core/input.h"
 #include "platform/core/log.h"
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 
 namespace qv {
 

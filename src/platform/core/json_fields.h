@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/resources.h"
 
 namespace qv {

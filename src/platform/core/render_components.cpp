@@ -1,8 +1,8 @@
 #include "platform/core/render_components.h"
 
+#include "platform/core/component_registry.h"
 #include "platform/core/draw_list.h"
 #include "platform/core/engine.h"
-#include "platform/core/registry.h"
 
 namespace qv {
 

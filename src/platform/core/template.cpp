@@ -1,12 +1,12 @@
 // Building object trees from template data, and copying live objects.
 #include <string>
 
+#include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_fields.h"
 #include "platform/core/log.h"
-#include "platform/core/registry.h"
 #include "platform/core/resources.h"
-#include "platform/core/template_build.h"
+#include "platform/core/template_builder.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "platform/nav/nav_components.h"
 
+#include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
-#include "platform/core/registry.h"
 
 namespace qv {
 namespace {

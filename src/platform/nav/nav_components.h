@@ -9,7 +9,7 @@
 // Lifetime: one NavSystem per Engine, made after it and destroyed before it
 // (NavSystem::Current() is the live one, or nullptr); the INavigation it is
 // given must outlive its use. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/nav/nav_agent.h"
 
 namespace qv {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
-#include "platform/core/registry.h"
 
 namespace qv {
 namespace {

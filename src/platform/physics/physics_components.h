@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/physics/physics_world.h"
 
 namespace qv {

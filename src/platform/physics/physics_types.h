@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/core/math.h"
-#include "platform/physics/layers.h"
+#include "platform/physics/layer_matrix.h"
 
 namespace qv {
 

@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/physics/layers.h"
+#include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_types.h"
 
 namespace qv {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

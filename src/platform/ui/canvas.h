@@ -7,7 +7,7 @@
 // so the reference rectangle always fits and the longer side grows. Canvas
 // origin is the lower-left corner, like screen pixels.
 // Lifetime: a component of the canvas root. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/screen.h"
 #include "platform/ui/ui_math.h"
 

@@ -4,7 +4,7 @@
 // to hit tests (touches pass to what lies behind); interactable off disables
 // every selectable below it.
 // Lifetime: a component of its game object. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

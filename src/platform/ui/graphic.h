@@ -2,7 +2,7 @@
 // Base of the drawn widgets (Image, Text): a colour and whether the widget
 // takes part in hit tests.
 // Lifetime: a component of its game object. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

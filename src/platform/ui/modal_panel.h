@@ -4,7 +4,7 @@
 // widgets drawn above their pages (a menu's side buttons) hear `changed` and
 // put those widgets away while a panel of theirs is up.
 // Lifetime: a component of the pop-up's object. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/signal.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 // a rotated mask clips to its axis-aligned bounds. A ScrollView's viewport
 // gets one on start, so every scroll view clips its content.
 // Lifetime: a component of its game object. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 // The top-most RectTransform of a tree (its parent has none) is a canvas
 // root: it covers the whole canvas, whatever its own fields say.
 // Lifetime: a component of its game object. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/ui/ui_math.h"
 
 namespace qv {

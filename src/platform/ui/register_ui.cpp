@@ -1,6 +1,6 @@
 #include "platform/ui/register_ui.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "platform/ui/back_key.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"

@@ -8,7 +8,7 @@
 // Lifetime: a component of an object of the scene. Threading: main thread only.
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/resources.h"
 
 namespace qv {

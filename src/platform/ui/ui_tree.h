@@ -7,7 +7,7 @@
 // Lifetime: a list is valid until objects change. Threading: main thread only.
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/ui/ui_math.h"
 
 namespace qv {

@@ -11,14 +11,14 @@
 // off; a pet remembers the piece that made it, so of two pets of one id the
 // right one goes.
 //
-// HeroWearer answers the bag's IEquipWearer for the global hero.
+// HeroWearer answers the bag's EquipWearer for the global hero.
 // Lifetime: stateless functions; what a unit wears is kept on the unit
 // (WornEquips) and on its pets (PetOfPiece). Threading: main thread only.
 #include <cstdint>
 #include <map>
 
 #include "persist/equip/equip_wearer.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 
@@ -67,7 +67,7 @@ struct EquipWear {
     static Actor* PetOf(Actor& a, const dbEquip& e);
 };
 
-class HeroWearer : public IEquipWearer {
+class HeroWearer : public EquipWearer {
   public:
     void Attach(const dbEquip& e) override;
     void Detach(const dbEquip& e) override;

@@ -2,7 +2,7 @@
 // PressShrink: while pressed, a slot shrinks each frame by frame time x
 // speed down to 0.85 of its size; released, it is back to 1 at once.
 // Lifetime: a component of the pressed widget. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/ui/pointer.h"
 
 namespace qv {

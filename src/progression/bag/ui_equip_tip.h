@@ -7,7 +7,7 @@
 // Threading: main thread only.
 #include <memory>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

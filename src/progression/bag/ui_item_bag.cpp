@@ -483,7 +483,7 @@ void UIItemBag::ShowHero() {
     if (!h || h->destroyed || !cam || !rt || screen::Width() <= 0) return;
     // The camera stays where the menu put it while the hero stands here.
     if (!heroShown_) camWasFollowing_ = Main::CtrlCamEnable;
-    Main::CtrlCamEnable = false;
+    Main::SetCtrlCamEnable(false);
     heroShown_ = true;
     const CameraView v = MakeCameraView(*cam, float(screen::Width()), float(screen::Height()));
     // A point heroViewDistance from the camera, seen at a widget's centre;
@@ -546,7 +546,7 @@ void UIItemBag::ClipToView() {
 void UIItemBag::HideHero() {
     if (!heroShown_) return;
     heroShown_ = false;
-    Main::CtrlCamEnable = camWasFollowing_;
+    Main::SetCtrlCamEnable(camWasFollowing_);
     Actor* h = Actor::Hero();
     if (!h || h->destroyed || h->gameObject()->destroyed()) return;
     ShowHeroBars(*h, true);

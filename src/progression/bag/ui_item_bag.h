@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "combat/attri/attri.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/signal.h"
 
 namespace qv {

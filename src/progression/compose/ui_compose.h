@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "persist/equip/compose_sd.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/seam.h"
 
 namespace qv {

@@ -35,12 +35,12 @@ void OnClick(const Ref<GameObject>& r, std::function<void()> fn) {
         b->SetOnClick(std::move(fn));
     }
 }
-bool Mark(IMenuScreens::Mark m) {
-    IMenuScreens* s = Seam<IMenuScreens>::get();
+bool Mark(MenuScreens::Mark m) {
+    MenuScreens* s = Seam<MenuScreens>::get();
     return s && s->Shown(m);
 }
-void OpenScreen(IMenuScreens::Screen which) {
-    if (IMenuScreens* s = Seam<IMenuScreens>::get()) s->Open(which);
+void OpenScreen(MenuScreens::Screen which) {
+    if (MenuScreens* s = Seam<MenuScreens>::get()) s->Open(which);
 }
 }  // namespace
 
@@ -105,12 +105,12 @@ void MainView::Wire() {
     if (wired_) return;
     wired_ = true;
     popups_ = ModalPanel::changed.Scoped([this] { FollowPagePopups(); });
-    OnClick(events, [] { OpenScreen(IMenuScreens::Screen::Events); });
-    OnClick(tongji, [] { OpenScreen(IMenuScreens::Screen::Bounties); });
-    OnClick(offliGift, [] { OpenScreen(IMenuScreens::Screen::IdleRewards); });
-    OnClick(daySign, [] { OpenScreen(IMenuScreens::Screen::DaySign); });
-    OnClick(setting, [] { OpenScreen(IMenuScreens::Screen::Settings); });
-    using S = IMenuScreens::Screen;
+    OnClick(events, [] { OpenScreen(MenuScreens::Screen::Events); });
+    OnClick(tongji, [] { OpenScreen(MenuScreens::Screen::Bounties); });
+    OnClick(offliGift, [] { OpenScreen(MenuScreens::Screen::IdleRewards); });
+    OnClick(daySign, [] { OpenScreen(MenuScreens::Screen::DaySign); });
+    OnClick(setting, [] { OpenScreen(MenuScreens::Screen::Settings); });
+    using S = MenuScreens::Screen;
     for (auto [button, which] : {std::pair{&events, S::Events}, std::pair{&tongji, S::Bounties},
                                  std::pair{&offliGift, S::IdleRewards},
                                  std::pair{&daySign, S::DaySign}, std::pair{&setting, S::Settings}})
@@ -128,7 +128,7 @@ void MainView::Wire() {
     OnClick(onBuyCoin, [this] { OnBuyCoin(); });
     OnClick(onBuyDiamond, [this] { OnBuyDiamond(); });
     OnClick(onBuyTiLi, [] {
-        if (IMenuOffers* o = Seam<IMenuOffers>::get()) o->OpenBuyStamina();
+        if (MenuOffers* o = Seam<MenuOffers>::get()) o->OpenBuyStamina();
     });
 }
 
@@ -140,7 +140,7 @@ void MainView::Start() {
     ShowObj(firstPay.get(), !paid);
     OnClick(firstPay, [] {
         if (Role::ssd && Role::ssd->mFirstPayed == 0)
-            if (IMenuOffers* o = Seam<IMenuOffers>::get()) o->OpenFirstPay();
+            if (MenuOffers* o = Seam<MenuOffers>::get()) o->OpenFirstPay();
     });
     ShowObj(activityPay.get(), false);
     SelectTab(tab_);
@@ -156,7 +156,7 @@ void MainView::OnEnable() {
         return true;
     });
     FollowPagePopups();
-    if (IMenuScreens* s = Seam<IMenuScreens>::get()) s->MenuShown();
+    if (MenuScreens* s = Seam<MenuScreens>::get()) s->MenuShown();
     RefreshTop();
     CheckOfflRewardBtnVH();
     if (Main* m = Main::inst) {
@@ -171,7 +171,7 @@ void MainView::OnEnable() {
         m->AddInvokeRepeat(
             me,
             [] {
-                if (IMenuOffers* o = Seam<IMenuOffers>::get()) o->ActivityTimeUpdate();
+                if (MenuOffers* o = Seam<MenuOffers>::get()) o->ActivityTimeUpdate();
             },
             1.f - 2.f, 2, kActivityTag);
     }
@@ -194,7 +194,7 @@ void MainView::RefreshTop() {
 }
 
 void MainView::RefreshRedPoints() {
-    using M = IMenuScreens::Mark;
+    using M = MenuScreens::Mark;
     ShowAll(BottomMenuBoxRedPoint, Mark(M::BoxTab));
     ShowAll(BottomMenuInBornRedPoint, Mark(M::TalentTab));
     GameObject* red = tongji.get() ? tongji->Find("red") : nullptr;
@@ -210,9 +210,9 @@ void MainView::RefreshRedPoints() {
 void MainView::CheckOfflRewardBtnVH() {
     const bool learned = Role::ssd && Role::ssd->mInbornLvls.native().size() > 7 &&
                          Role::ssd->mInbornLvls.native()[7] != 0;
-    ShowObj(offliGift.get(), learned && MenuHasScreen(IMenuScreens::Screen::IdleRewards));
-    if (learned && Mark(IMenuScreens::Mark::IdleReward))
-        OpenScreen(IMenuScreens::Screen::IdleRewards);
+    ShowObj(offliGift.get(), learned && MenuHasScreen(MenuScreens::Screen::IdleRewards));
+    if (learned && Mark(MenuScreens::Mark::IdleReward))
+        OpenScreen(MenuScreens::Screen::IdleRewards);
 }
 
 void MainView::SelectTab(int i) {
@@ -237,7 +237,7 @@ void MainView::TabChanged(int i, bool on) {
         GameObject* page = views[size_t(i)].get();
         ShowObj(page, on);
         if (on && page && i != kTabMap && i != kTabShop)
-            if (IMenuTabPages* p = Seam<IMenuTabPages>::get()) p->Open(i, page);
+            if (MenuTabPages* p = Seam<MenuTabPages>::get()) p->Open(i, page);
     }
 }
 

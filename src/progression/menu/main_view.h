@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/signal.h"
 #include "platform/ui/back_key.h"
 

@@ -5,14 +5,14 @@
 #include "battle/perks/ad_offer_look.h"
 #include "battle/perks/battle_ads.h"
 #include "battle/run/battle_run.h"
+#include "battle/run/chapter_run.h"
 #include "battle/run/chapter_sd.h"
-#include "battle/run/chapter_start.h"
 #include "persist/profile/ssd_pd.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/render_components.h"
 #include "platform/core/resources.h"
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
@@ -77,7 +77,7 @@ void MapSelView::Fields(FieldVisitor& v) {
 }
 
 int MapSelView::Cost() {
-    IMenuOffers* o = Seam<IMenuOffers>::get();
+    MenuOffers* o = Seam<MenuOffers>::get();
     return o ? o->StaminaCost() : 5;
 }
 
@@ -185,7 +185,7 @@ std::string With(std::string text, const std::string& value) {
 }  // namespace
 
 void MapSelView::ShowNoStamina() {
-    IMenuOffers* o = Seam<IMenuOffers>::get();
+    MenuOffers* o = Seam<MenuOffers>::get();
     if (!o || !Role::ssd) {
         UIErrorTip::onErrTip(kNoStamina);
         return;
@@ -196,7 +196,7 @@ void MapSelView::ShowNoStamina() {
     UIMsgBox::ShowChkBox(
         ctt::no_stamina(), when, ctt::buytili(), ctt::quxiao(),
         [] {
-            if (IMenuOffers* m = Seam<IMenuOffers>::get()) m->OpenBuyStamina();
+            if (MenuOffers* m = Seam<MenuOffers>::get()) m->OpenBuyStamina();
         },
         nullptr);
 }
@@ -233,13 +233,13 @@ Routine MapSelView::OnEnter(int chapter) {
     Loader(lvlLoader, 1);
     if (Camera* cam = Camera::main()) SceneCamRotXAxis = cam->transform().eulerAngles().x;
     if (hit) hit->blocksRaycasts = true;
-    BattleRun::adBoosted = AdFire;
+    BattleRun::SetAdBoosted(AdFire);
     LvlsConfig* run = load->failed ? nullptr : ChapterRun::Start(chapter);
     Resources::Get().Unload();
     loading_ = false;
     if (!run) {
         // Nothing was spent: the panel stays for another try.
-        BattleRun::adBoosted = false;
+        BattleRun::SetAdBoosted(false);
         log::Error("chapter " + std::to_string(chapter) + " did not start");
         Show(beginBtn.get(), true);
         Show(lvlLoader.get(), false);

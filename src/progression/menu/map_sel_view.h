@@ -13,7 +13,7 @@
 // thread only.
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/routine.h"
 #include "platform/core/signal.h"
 

@@ -136,7 +136,7 @@ void MapView::SelectMode(int m) {
     if (!ChapterSD::Load(m)) return;
     Tint(m);
     Maps(m, true);
-    Role::CurMode = m;
+    Role::SetCurMode(m);
     UpdateUI();
     DataReport::RpChapterMode(m);
     // Its map shows, every chapter locked: say what opens it.
@@ -161,7 +161,7 @@ bool MapView::CanFire(int c) {
 void MapView::UpdateUI() {
     if (ChapterSD::table.empty()) return;
     if (MainView* mv = MainView::inst) mv->CheckOfflRewardBtnVH();
-    Show(eventsBox.get(), MenuHasScreen(IMenuScreens::Screen::Events));
+    Show(eventsBox.get(), MenuHasScreen(MenuScreens::Screen::Events));
     size_t i = 0;
     for (const auto& [key, row] : ChapterSD::table) {
         if (i >= mapbtns.size()) break;

@@ -14,9 +14,9 @@ class GameObject;
 // The stamina and store side of the menu. Unprovided: an entry costs 5,
 // no stamina wait is known, the stamina, first-purchase and activity
 // screens do not open.
-class IMenuOffers {
+class MenuOffers {
   public:
-    virtual ~IMenuOffers() = default;
+    virtual ~MenuOffers() = default;
     virtual int StaminaCost() = 0;
     // Seconds until `points` more stamina have come back by themselves
     // (0 when none are missing).
@@ -25,27 +25,27 @@ class IMenuOffers {
     virtual void OpenFirstPay() = 0;
     virtual void ActivityTimeUpdate() = 0;
 };
-QV_SEAM(IMenuOffers, "the stamina cost and the stamina, first-purchase and activity screens");
+QV_SEAM(MenuOffers, "the stamina cost and the stamina, first-purchase and activity screens");
 
 // The pages of the bottom tabs that other screens own (treasure boxes, bag,
 // talents). Open fills `page` (the tab's page object) when it is shown and
 // returns false when it has nothing for that tab; the page then keeps its
 // placeholder title. Unprovided: every such page shows its placeholder.
-class IMenuTabPages {
+class MenuTabPages {
   public:
-    virtual ~IMenuTabPages() = default;
+    virtual ~MenuTabPages() = default;
     virtual bool Open(int tab, GameObject* page) = 0;
 };
-QV_SEAM(IMenuTabPages, "the pages of the treasure-box, bag and talent tabs");
+QV_SEAM(MenuTabPages, "the pages of the treasure-box, bag and talent tabs");
 
 // The screens behind the menu's side buttons and the red-point queries.
 // A side button shows only while its screen exists (Has), so the menu never
 // offers a button that can only do nothing. Unprovided: no side button and
 // no red point is shown.
-class IMenuScreens {
+class MenuScreens {
   public:
     enum class Screen { Events, Bounties, IdleRewards, DaySign, Settings };
-    virtual ~IMenuScreens() = default;
+    virtual ~MenuScreens() = default;
     virtual bool Has(Screen s) = 0;
     virtual bool Open(Screen s) = 0;
     enum class Mark { BoxTab, TalentTab, BountyReward, SettingsMark, BagTab, IdleReward, DaySign };
@@ -54,11 +54,11 @@ class IMenuScreens {
     // up to date (the sign-in calendar is rebuilt). Unprovided: nothing.
     virtual void MenuShown() {}
 };
-QV_SEAM(IMenuScreens,
+QV_SEAM(MenuScreens,
         "the events, bounty, idle-reward, sign-in and settings screens and red points");
 
-inline bool MenuHasScreen(IMenuScreens::Screen s) {
-    IMenuScreens* screens = Seam<IMenuScreens>::get();
+inline bool MenuHasScreen(MenuScreens::Screen s) {
+    MenuScreens* screens = Seam<MenuScreens>::get();
     return screens && screens->Has(s);
 }
 

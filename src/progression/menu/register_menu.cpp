@@ -1,6 +1,6 @@
 #include "progression/menu/register_menu.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "progression/menu/main_view.h"
 #include "progression/menu/map_sel_view.h"
 #include "progression/menu/map_view.h"

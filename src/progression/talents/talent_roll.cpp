@@ -52,7 +52,7 @@ void TalentRoll::Land(const InbornSD& rolled) {
     const int i = rolled.type - 1;
     lvls[i] = lvls.get(i) + 1;
     if (rolled.type == InbornSD::type_offl && lvls.get(i) == 1)
-        if (IIdleRewardClock* c = Seam<IIdleRewardClock>::get()) c->SaveOfflRewardTime();
+        if (IdleRewardClock* c = Seam<IdleRewardClock>::get()) c->SaveOfflRewardTime();
     if (hero) InbornSD::attach(*hero, lvls.native());
     Role::ssd->ChargeCoin(need);
     Role::ssd->SetInbornRollCount(Role::ssd->mInbornRollCount + 1);

@@ -16,12 +16,12 @@ struct InbornSD;
 
 // Starts the idle-reward clock when the idle-reward talent is first learned
 // (the idle rewards answer).
-class IIdleRewardClock {
+class IdleRewardClock {
   public:
-    virtual ~IIdleRewardClock() = default;
+    virtual ~IdleRewardClock() = default;
     virtual void SaveOfflRewardTime() = 0;
 };
-QV_SEAM(IIdleRewardClock, "starts the idle-reward clock (idle rewards)");
+QV_SEAM(IdleRewardClock, "starts the idle-reward clock (idle rewards)");
 
 struct TalentRoll {
     enum class Check { ok, coins, noRow, points };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -9,7 +10,38 @@
 namespace qv {
 
 DataReport* DataReport::inst = nullptr;
-DataReport::JieShuanData DataReport::jd;
+namespace {
+// The chapter record: DataReport's alone to write.
+DataReport::JieShuanData gJd;
+}  // namespace
+
+const DataReport::JieShuanData& DataReport::jd = gJd;
+
+void DataReport::NewChapterRecord() {
+    gJd.Reset();
+}
+
+void DataReport::NoteContinue() {
+    ++gJd.continueTimes;
+}
+
+void DataReport::SetChapterResult(int levelkey, int levelcoin) {
+    gJd.levelkey = levelkey;
+    gJd.levelcoin = levelcoin;
+}
+
+void DataReport::SetChapterTimes(int levelNum, int failTimes) {
+    gJd.levelNum = levelNum;
+    gJd.failTimes = failTimes;
+}
+
+void DataReport::SetLevelItems(std::string levelitemNum) {
+    gJd.levelitemNum = std::move(levelitemNum);
+}
+
+DataReport::JieShuanData& DataReport::StateForTests() {
+    return gJd;
+}
 
 namespace {
 std::unique_ptr<IAnalyticsSink>& Service() {
@@ -81,7 +113,7 @@ void DataReport::Send(const std::string& event, const AnalyticsParams& params) {
 }
 
 std::string DataReport::ModeType() {
-    const IAnalyticsRunInfo* info = Seam<IAnalyticsRunInfo>::get();
+    const AnalyticsRunInfo* info = Seam<AnalyticsRunInfo>::get();
     return N((info ? info->CurMode() : 0) + 1);
 }
 
@@ -105,7 +137,7 @@ void DataReport::Init() {
 }
 
 void DataReport::Tick(float gameDt, float realDt) {
-    if (std::isfinite(gameDt) && gameDt > 0) jd.gameDuration += gameDt;
+    if (std::isfinite(gameDt) && gameDt > 0) gJd.gameDuration += gameDt;
     if (!rhythmOn_ || !std::isfinite(realDt) || realDt <= 0) return;
     rhythm_ += realDt;
     while (rhythm_ >= kGameTimeEvery) {

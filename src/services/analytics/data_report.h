@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/seam.h"
 #include "services/analytics/ad_places.h"
 #include "services/analytics/analytics_sink.h"
@@ -26,12 +26,12 @@ namespace qv {
 
 // What analytics asks of the profile: the mode (0 normal, 1 hard) of the
 // current chapter run, reported as "type" = mode + 1.
-class IAnalyticsRunInfo {
+class AnalyticsRunInfo {
   public:
-    virtual ~IAnalyticsRunInfo() = default;
+    virtual ~AnalyticsRunInfo() = default;
     virtual int CurMode() const = 0;
 };
-QV_SEAM(IAnalyticsRunInfo, "the profile's current chapter mode, for analytics");
+QV_SEAM(AnalyticsRunInfo, "the profile's current chapter mode, for analytics");
 
 class DataReport : public Component {
   public:
@@ -52,7 +52,20 @@ class DataReport : public Component {
         int failTimes = 0;
         void Reset() { *this = JieShuanData{}; }
     };
-    static JieShuanData jd;
+    // The record of the running chapter: read-only, written through the
+    // operations below (and the component's clock).
+    static const JieShuanData& jd;
+    // A chapter starts: a new record.
+    static void NewChapterRecord();
+    // The hero was revived through an ad.
+    static void NoteContinue();
+    // The settlement fills in the chapter, its coins, the items it lists and,
+    // where the profile counts them, the chapter's fights and falls.
+    static void SetChapterResult(int levelkey, int levelcoin);
+    static void SetChapterTimes(int levelNum, int failTimes);
+    static void SetLevelItems(std::string levelitemNum);
+    // Tests only: the record to set up a case directly.
+    static JieShuanData& StateForTests();
 
     static constexpr float kGameTimeEvery = 30;
     static constexpr std::array<const char*, 6> idx2n = {"BuyGem100",  "BuyGem600",  "BuyGem1500",

@@ -4,7 +4,7 @@
 // Lifetime: a scene component. Threading: main thread only.
 #include <string_view>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -127,7 +127,7 @@ void RemoteConfigs::SelectConfig() {
 void RemoteConfigs::SelectConfig(const std::string& appVersion,
                                  const std::function<int64_t(int64_t)>& draw) {
     if (!msConfig || !msConfig->ab_tests) return;
-    IAbTestRecord* rec = Seam<IAbTestRecord>::get();
+    AbTestRecord* rec = Seam<AbTestRecord>::get();
     if (!rec || !rec->ready()) return;
     if (rec->AbTestName().empty()) {
         const ABVersion* v = msConfig->FindVersion(appVersion);

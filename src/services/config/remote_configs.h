@@ -28,16 +28,16 @@
 namespace qv {
 
 // Where the drawn A/B group is remembered (the level-progress record).
-class IAbTestRecord {
+class AbTestRecord {
   public:
-    virtual ~IAbTestRecord() = default;
+    virtual ~AbTestRecord() = default;
     // False while no profile is loaded; nothing is drawn then.
     virtual bool ready() const = 0;
     virtual std::string AbTestVer() const = 0;
     virtual std::string AbTestName() const = 0;
     virtual void StoreAbTest(const std::string& version, const std::string& name) = 0;
 };
-QV_SEAM(IAbTestRecord, "the player profile, where the drawn A/B group is remembered");
+QV_SEAM(AbTestRecord, "the player profile, where the drawn A/B group is remembered");
 
 class RemoteConfigs {
   public:
@@ -70,7 +70,7 @@ class RemoteConfigs {
     // The address the load asks for: `base` (made a file URL unless it has
     // "://"), then "?t=" (or "&t=" when `base` has a query) and `gameMinutes`.
     static std::string RequestUrl(const std::string& base, uint32_t gameMinutes);
-    // Draws (first time) or restores the A/B group through IAbTestRecord.
+    // Draws (first time) or restores the A/B group through AbTestRecord.
     static void SelectConfig();
     // The first-time draw comes from `seed` instead of the install's own
     // randomness (a recorded run and its replays must draw alike).

@@ -8,7 +8,7 @@
 // themselves. Threading: main thread only.
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 // Threading: main thread only.
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

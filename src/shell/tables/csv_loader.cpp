@@ -6,7 +6,7 @@
 #include "platform/core/resources.h"
 #include "shell/tables/csv_reader.h"
 #include "shell/tables/scramble.h"
-#include "shell/tables/txt_encoding.h"
+#include "shell/tables/txt_file_encoder.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "shell/text/install_text.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "shell/static_data_mgr.h"
 #include "shell/tables/csv_reader.h"
 #include "shell/text/ctt.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "skills/melee/drag_skill.h"
 #include "skills/melee/move_skills.h"
+#include "skills/melee/skill_drag.h"
 #include "skills/melee/strike_skills.h"
 
 namespace qv {

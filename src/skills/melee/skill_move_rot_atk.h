@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/routine.h"
-#include "skills/melee/melee_common.h"
+#include "skills/melee/melee_skill.h"
 #include "skills/melee/moving_skill.h"
 
 namespace qv {

@@ -11,7 +11,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/resources.h"
 #include "platform/core/routine.h"
 #include "store/activity/activity_sd.h"

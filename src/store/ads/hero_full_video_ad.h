@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "services/analytics/ad_places.h"
 
 namespace qv {

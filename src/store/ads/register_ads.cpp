@@ -1,6 +1,6 @@
 #include "store/ads/register_ads.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "store/ads/hero_full_video_ad.h"
 
 namespace qv {

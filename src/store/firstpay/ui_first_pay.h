@@ -8,7 +8,7 @@
 // one), and a press where the store cannot sell says so as the shop does.
 // Lifetime: one screen under the main menu (`inst` while it exists).
 // Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "store/iap/shop_sku.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 // to do on this platform.
 // Lifetime: one component, `inst` set in the constructor. Threading: main
 // thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

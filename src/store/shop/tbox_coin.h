@@ -3,7 +3,7 @@
 // texts "gc" coins, "desc", "nd" the diamond price. Too few diamonds gives
 // error code 13 (on the main menu: the buy-diamonds prompt).
 // Lifetime: a widget of the shop screen. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 // text "n" the diamonds, "m" the price; a tap buys it. A successful purchase
 // adds the diamonds and shows the purchase message.
 // Lifetime: a widget of the shop screen. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "store/shop/store_rows.h"
 
 namespace qv {

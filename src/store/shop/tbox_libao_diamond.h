@@ -2,7 +2,7 @@
 // TBoxLiBaoDiamond: the one-time diamond pack (row 402). Hidden once bought.
 // Lifetime: a widget of the shop screen (`inst` while it exists).
 // Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "store/shop/store_rows.h"
 
 namespace qv {

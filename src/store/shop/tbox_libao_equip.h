@@ -3,7 +3,7 @@
 // the bag, then the received-items panel. Hidden once bought.
 // Lifetime: a widget of the shop screen (`inst` while it exists).
 // Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "store/shop/store_rows.h"
 
 namespace qv {

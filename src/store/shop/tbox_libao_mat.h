@@ -5,7 +5,7 @@
 // bought.
 // Lifetime: a widget of the shop screen (`inst` while it exists).
 // Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "store/shop/store_rows.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 // makes a claim due at once.
 // Lifetime: a widget of the shop screen (`inst` while it exists), updated
 // every 1.01 s while shown. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "store/shop/store_rows.h"
 
 namespace qv {

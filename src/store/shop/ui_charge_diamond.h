@@ -5,7 +5,7 @@
 // again. A clock set back before the last exchange disables the button.
 // Lifetime: a widget of the shop screen, refreshed every second while shown.
 // Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 // Lifetime: one page of the main menu (`inst` while it exists); its
 // language listener goes with it.
 // Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/signal.h"
 #include "store/iap/shop_sku.h"
 

@@ -8,7 +8,7 @@
 // Lifetime: a component of the guided widget. Threading: main thread only.
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "ui/guide/register_guide.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "ui/guide/guide_ui.h"
 #include "ui/guide/ui_guide.h"
 

@@ -93,7 +93,7 @@ void UIGuide::Show(GuideUI& g) {
     if (!self) return;
     auto* wr = g.gameObject()->GetComponent<RectTransform>();
     if (!wr) return;
-    IGuideProgress* prg = Seam<IGuideProgress>::get();
+    GuideProgress* prg = Seam<GuideProgress>::get();
     if (prg && prg->HasCmpt(g.id, g.step)) return;
     SetActive(self->tapAni, false);
     SetActive(self->tapMove, false);
@@ -160,7 +160,7 @@ void UIGuide::Hide() {
     }
     SetActive(self->view, false);
     if (wasShown && self->CurIdx != -1) {
-        if (IGuideProgress* prg = Seam<IGuideProgress>::get())
+        if (GuideProgress* prg = Seam<GuideProgress>::get())
             prg->SetProgress(self->CurIdx, self->CurStep);
     }
     self->CurIdx = -1;

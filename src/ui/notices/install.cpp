@@ -1,6 +1,6 @@
 #include "ui/notices/install.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "shell/text/install_text.h"
 #include "ui/guide/register_guide.h"
 #include "ui/notices/ui_error_tip.h"

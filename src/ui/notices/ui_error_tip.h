@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/routine.h"
 #include "platform/core/signal.h"
 
@@ -31,6 +31,7 @@ class UIErrorTip : public Component {
 
     static void onErrTip(const std::string& desc);
     // Every tip asked for, shown or not (there may be no tip widget yet).
+    // Test hooks, as shownCode: the tip shows itself, only tests listen.
     static Signal<const std::string&> shown;
     // Every tip asked for by code.
     static Signal<int> shownCode;

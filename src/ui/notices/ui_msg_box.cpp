@@ -15,7 +15,16 @@ namespace qv {
 using noticew::Child;
 
 UIMsgBox* UIMsgBox::inst = nullptr;
-bool UIMsgBox::OnChkBtnClose = true;
+namespace {
+// UIMsgBox's alone to write.
+bool gCloseOnChkBtn = true;
+}  // namespace
+
+const bool& UIMsgBox::OnChkBtnClose = gCloseOnChkBtn;
+
+void UIMsgBox::SetOnChkBtnClose(bool close) {
+    gCloseOnChkBtn = close;
+}
 
 UIMsgBox::UIMsgBox() {
     inst = this;

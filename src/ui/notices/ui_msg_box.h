@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 
@@ -35,8 +35,10 @@ class UIMsgBox : public Component {
     Ref<GameObject> ChkBox, ChkBoxTwoBtn, buyDiamondChkBox, GetItemsBox;
     std::string CoinSprite = "UI/icons/coin", DiamondSprite = "UI/icons/diamond";
     func_t ChkBoxCB;
-    // Whether the one-button dialog closes on its button.
-    static bool OnChkBtnClose;
+    // Whether the one-button dialog closes on its button (read-only; set
+    // through SetOnChkBtnClose).
+    static const bool& OnChkBtnClose;
+    static void SetOnChkBtnClose(bool close);
 
     static void ShowChkBox(const std::string& title, const std::string& content,
                            const std::string& btnStr, func_t onBtnCB);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/core/signal.h"
 
 namespace qv {
@@ -35,7 +35,7 @@ class UINetWaiting : public Component {
     // Removes the notice's timers and hides it.
     static void Hide();
     // Every request to show or hide the notice, whether a notice widget
-    // exists or not.
+    // exists or not. Test hooks: the notice shows itself, only tests listen.
     static Signal<> showAsked, hideAsked;
     static bool Visible();
 

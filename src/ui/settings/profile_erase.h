@@ -1,5 +1,5 @@
 #pragma once
-// IProfileErase: what the settings screen's logout asks of the save storage:
+// ProfileErase: what the settings screen's logout asks of the save storage:
 // stop saving, forget every pending change and delete the profile files, so
 // nothing is written back afterwards, then start the game afresh. Nobody
 // there: logout deletes nothing (and says so in the log) but still asks the
@@ -10,15 +10,15 @@
 
 namespace qv {
 
-class IProfileErase {
+class ProfileErase {
   public:
-    virtual ~IProfileErase() = default;
+    virtual ~ProfileErase() = default;
     virtual void EraseProfile() = 0;
     // Starts the game afresh in this process once the current frame ends,
     // from the splash screen: a new profile, at the menu. False when it
     // cannot (the player is then asked to restart).
     virtual bool StartAfresh() = 0;
 };
-QV_SEAM(IProfileErase, "the save storage erasing the profile at logout");
+QV_SEAM(ProfileErase, "the save storage erasing the profile at logout");
 
 }  // namespace qv

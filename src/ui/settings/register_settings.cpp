@@ -1,6 +1,6 @@
 #include "ui/settings/register_settings.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "ui/settings/ui_setting_screen.h"
 
 namespace qv {

@@ -188,7 +188,7 @@ void UISettingScreen::UpdateLg() {
 }
 
 void UISettingScreen::OnSound() {
-    AudioMgr::SoundEnable = !AudioMgr::SoundEnable;
+    AudioMgr::SetSoundEnable(!AudioMgr::SoundEnable);
     PlayPrefs::SetSound(AudioMgr::SoundEnable);
     Prefs::Get().Save();
     UpdateUI();
@@ -233,14 +233,14 @@ void UISettingScreen::OnLogoutButton() {
 }
 
 void UISettingScreen::Logout() {
-    IProfileErase* e = Seam<IProfileErase>::get();
+    ProfileErase* e = Seam<ProfileErase>::get();
     if (e)
         e->EraseProfile();
     else
         log::Error("logout: no save storage to erase the profile from");
     Prefs::Get().Save();
     if (e && e->StartAfresh()) return;
-    UIMsgBox::OnChkBtnClose = false;
+    UIMsgBox::SetOnChkBtnClose(false);
     UIMsgBox::ShowChkBox(ctt::tishi(), ctt::ReEnterGame(), ctt::queding(),
                          [] { UIErrorTip::onErrTip(ctt::ReEnterGame()); });
 }

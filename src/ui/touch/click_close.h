@@ -3,7 +3,7 @@
 // callback to hide the object itself (the two are the same behaviour under
 // the two names the screens use).
 // Lifetime: components of their widgets. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

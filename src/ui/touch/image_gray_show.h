@@ -2,7 +2,7 @@
 // ImageGrayShow: when first active, its image's opacity drops to 0 and
 // rises to full over `duration` seconds of real time.
 // Lifetime: a component of its image. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "ui/touch/register_touch.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/component_registry.h"
 #include "ui/touch/click_close.h"
 #include "ui/touch/image_gray_show.h"
 #include "ui/touch/pointer_click_el.h"

@@ -1,4 +1,4 @@
-#include "battle/hud/pass_listener.h"
+#include "battle/hud/player_move_pass_listener.h"
 
 #include "combat/actor/actor.h"
 #include "combat/attri/amodifier.h"

@@ -1,9 +1,9 @@
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
-#include "platform/core/template_build.h"
+#include "platform/core/template_builder.h"
 
 namespace qv {
 

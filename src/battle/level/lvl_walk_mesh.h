@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 #include "platform/nav/nav_mesh.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 // attribute, or PassBlockEnable) is set.
 // Lifetime: a component of the zone's object; the count is process-wide and
 // reset when a chapter run begins. Threading: main thread only.
-#include "platform/core/fields.h"
+#include "platform/core/field_visitor.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "battle/level/walk_mesh.h"
+#include "battle/level/lvl_walk_mesh.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/nav/nav_components.h"
-#include "platform/physics/layers.h"
+#include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_components.h"
 #include "shell/layers.h"
 

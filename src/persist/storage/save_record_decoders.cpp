@@ -1,4 +1,4 @@
-#include "persist/storage/record_decoders.h"
+#include "persist/storage/save_record_decoders.h"
 
 #include <map>
 

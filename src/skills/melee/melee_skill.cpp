@@ -1,4 +1,4 @@
-#include "skills/melee/melee_common.h"
+#include "skills/melee/melee_skill.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/tables/txt_encoding.h"
+#include "shell/tables/txt_file_encoder.h"
 
 #include <array>
 

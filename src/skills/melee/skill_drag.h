@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "skills/melee/melee_common.h"
+#include "skills/melee/melee_skill.h"
 
 namespace qv {
 

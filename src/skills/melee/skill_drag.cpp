@@ -1,4 +1,4 @@
-#include "skills/melee/drag_skill.h"
+#include "skills/melee/skill_drag.h"
 
 #include <algorithm>
 

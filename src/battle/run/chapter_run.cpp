@@ -1,4 +1,4 @@
-#include "battle/run/chapter_start.h"
+#include "battle/run/chapter_run.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
-#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/physics/physics_components.h"
 #include "shell/sound_out.h"
 
@@ -69,8 +69,8 @@ bool ChapterRun::Begin(int chapter, const std::function<bool()>& takeStamina,
 }
 
 LvlsConfig* ChapterRun::Start(int chapter) {
-    Role::CurChapter = chapter;
-    Role::CurLevel = 1;
+    Role::SetCurChapter(chapter);
+    Role::SetCurLevel(1);
     const std::string path = ChapterSD::kLayoutRoot + ChapterSD::Layout(chapter);
     GameObject* root = Engine::Get().Instantiate(path);
     LvlsConfig* cfg = root ? root->GetComponent<LvlsConfig>() : nullptr;

@@ -1,4 +1,4 @@
-#include "platform/physics/layers.h"
+#include "platform/physics/layer_matrix.h"
 
 namespace qv {
 
