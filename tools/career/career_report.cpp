@@ -69,7 +69,10 @@ Career Read(const std::string& path, int seed) {
         if (j.contains("spend")) c.spends.emplace_back(j.value("day", 0.0), j["spend"]);
         if (kind == "crash") {
             ++c.crashes;
-            if (c.crashTails.size() < 3) c.crashTails.push_back(j.value("tail", ""));
+            if (c.crashTails.size() < 3)
+                c.crashTails.push_back((j.value("mode", 0) ? "hard " : "normal ") +
+                                       std::to_string(j.value("chapter", 0)) + ": " +
+                                       j.value("tail", ""));
         }
         if (kind != "run") continue;
         Run r;
@@ -366,9 +369,17 @@ bool Report(const CareerOptions& o, const std::vector<std::string>& logs, double
         md << "\n## Broken runs\n\n"
            << crashes << " runs ended without a result line; the first:\n\n";
         for (auto& c : cs)
-            for (auto& t : c.crashTails)
-                md << "    career " << c.seed << ": " << t.substr(t.rfind('\n', t.size() - 2) + 1)
-                   << "\n";
+            for (auto& t : c.crashTails) {
+                // The chapter, then the run's last lines: the reason and its level.
+                const size_t head = t.find(": ") + 2;
+                std::vector<std::string> lines;
+                std::istringstream in(t.substr(head));
+                for (std::string l; std::getline(in, l);)
+                    if (!l.empty()) lines.push_back(l);
+                md << "    career " << c.seed << ", " << t.substr(0, head - 2) << ":\n";
+                for (size_t k = lines.size() > 4 ? lines.size() - 4 : 0; k < lines.size(); ++k)
+                    md << "        " << lines[k] << "\n";
+            }
     }
 
     // Monsters chapter by chapter.
