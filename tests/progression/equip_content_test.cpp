@@ -83,7 +83,7 @@ TEST_P(ShippedEquipment, TablesLoadAndEverythingTheyNameExists) {
         EXPECT_TRUE(equip.Contains(r.eidt)) << eid;
     }
     StrengthSD::Load(Load("strength"));
-    EXPECT_EQ(StrengthSD::MaxLevel(), 40);
+    EXPECT_EQ(StrengthSD::MaxLevel(), 50);
     InbornSD::read(Load("inborn"));
     for (int t = 0; t < InbornSD::type_c; ++t)
         for (int l = 1; l <= InbornSD::lvl_c; ++l) {

@@ -46,8 +46,15 @@ LINE = {2: (272, 53), 3: (385, 75), 4: (520, 101), 5: (677, 132), 6: (855, 166),
 FACTOR = {2: (0.95, 1.15), 3: (1.0, 1.6), 4: (0.95, 1.321), 5: (0.95, 1.2), 6: (0.9, 1.1),
           7: (0.748, 0.99), 8: (0.75, (0.878, 1.13)), 9: (0.757, (0.95, 0.94)),
           10: (0.765, (1.007, 1.082)), 11: (0.681, (0.862, 0.777)),
-          12: ((0.634, 0.781), (0.782, 0.915)), 13: ((0.597, 0.566), (0.892, 0.728)),
-          14: ((0.524, 0.624), (0.769, 0.817))}
+          12: ((0.634, 0.781), (0.782, 0.906)), 13: ((0.597, 0.566), (0.82, 0.63)),
+          14: ((0.524, 0.624), (0.704, 0.753))}
+
+# Hard chapters whose clawers would hit far harder than the chapter before's
+# (they open the chapter three at a time, so a heavier clawer is a wall at
+# level 2 or 3): (the clawer's share of the chapter's attack, the share of
+# every other kind against SHARE), the other kinds carrying what the clawer
+# gives up so that the placed monsters' total attack stays as it was.
+CLAWER_ATK = {12: (0.85, 1.06), 14: (0.65, 1.05)}
 
 # A monster that lobs fire (a skill whose hit leaves burning ground) hits
 # with this share of its kind's attack: the ground keeps burning after the
@@ -71,6 +78,8 @@ def stats(ch, k, hard, kit):
     f = FACTOR[ch][1 if hard else 0]
     fh, fa = f if isinstance(f, tuple) else (f, f)
     sh, sa = FIFTH.get(ch, SHARE[5]) if k == 5 else SHARE[k]
+    if hard and ch in CLAWER_ATK:
+        sa *= CLAWER_ATK[ch][0 if k == 1 else 1]
     if "lob" in kit:
         sa *= LOBBER
     if "breath" in kit:
