@@ -362,12 +362,14 @@ void Engine::AddTimer(Component* owner, std::function<void()> fn, float delay, f
     t->interval = interval;
     t->repeat = repeat;
     t->tag = tag;
+    if (owner) ++owner->timerCount_;
     timerOwners_.push_back(t->hasOwner ? t->owner.key() : 0);
     timerDue_.push_back(t->at);
     timers_.push_back(std::move(t));
 }
 
 void Engine::CancelTimers(Component* owner, int tag, bool allTags) {
+    if (!owner || owner->timerCount_ == 0) return;
     const uint64_t key = Ref<Component>(owner).key();
     if (key == 0) return;
     for (size_t i = 0; i < timerOwners_.size(); ++i)
@@ -405,7 +407,10 @@ void Engine::RunTimers() {
     }
     size_t kept = 0;
     for (size_t i = 0; i < timers_.size(); ++i) {
-        if (timers_[i]->dead) continue;
+        if (timers_[i]->dead) {
+            if (Component* o = timers_[i]->owner.get()) --o->timerCount_;
+            continue;
+        }
         if (kept != i) {
             timers_[kept] = std::move(timers_[i]);
             timerOwners_[kept] = timerOwners_[i];

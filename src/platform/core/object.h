@@ -186,6 +186,9 @@ class Component : public Object {
     bool noUpdate_ = false, noLateUpdate_ = false;
     int32_t engineIndex_ = -1;
     int32_t updateIndex_ = -1, lateIndex_ = -1;  // places in the engine's pass lists
+    // Timers it owns in the engine's list (dead ones too, until the list is
+    // compacted): cancelling skips the scan when there are none.
+    uint32_t timerCount_ = 0;
 };
 
 class GameObject : public Object {
