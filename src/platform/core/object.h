@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -217,16 +218,25 @@ class GameObject : public Object {
     const std::vector<GameObject*>& children() const { return children_; }
     GameObject* Find(std::string_view path) const;
 
+    // The component as a T, or nullptr. A final kind is matched by its exact
+    // type, which gives the same answer as dynamic_cast for less work.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     template <class T>
     T* GetComponent() const {
         for (auto& c : comps_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : comps_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
