@@ -372,11 +372,17 @@ void Engine::CancelTimers(Component* owner, int tag, bool allTags) {
     if (!owner || owner->timerCount_ == 0) return;
     const uint64_t key = Ref<Component>(owner).key();
     if (key == 0) return;
-    for (size_t i = 0; i < timerOwners_.size(); ++i)
-        if (timerOwners_[i] == key && (allTags || timers_[i]->tag == tag)) {
+    // The list holds at most timerCount_ of its timers: past the last one
+    // the scan has nothing left to find.
+    uint32_t left = owner->timerCount_;
+    for (size_t i = 0; i < timerOwners_.size() && left; ++i) {
+        if (timerOwners_[i] != key) continue;
+        --left;
+        if (allTags || timers_[i]->tag == tag) {
             timers_[i]->dead = true;
             timerDue_[i] = kNever;
         }
+    }
 }
 
 void Engine::RunTimers() {
