@@ -295,16 +295,22 @@ void Autoplay::Progress() {
     }
 
     // The watchdog's progress: a level cleared (or entered, or the run's
-    // state moving on), a monster killed, or the hero nearer the way on than
-    // ever in this level. Going to and fro is no progress, whatever the
-    // frame time.
+    // state moving on), a monster killed, the monsters' hit points lower than
+    // ever in this fight (a long fight against a tough room is no stall), or
+    // the hero nearer the way on than ever in this level. Going to and fro is
+    // no progress, whatever the frame time.
     const int state = int(BattleRun::state());
     const int count = LvlsConfig::MonsterCount;
     bool advanced = state != advState_ || Role::CurLevel != advLevel_;
-    if (Role::CurLevel != advLevel_ || state != advState_) bestWay_ = -1;
+    if (Role::CurLevel != advLevel_ || state != advState_) bestWay_ = lowHp_ = -1;
     if (count < advCount_ && state == advState_) {
         advanced = true;
         ++kills_;
+    }
+    if (count != advCount_) lowHp_ = -1;  // a kill or a summon: a new tally
+    if (BattleRun::state() == RunState::Fighting) {
+        if (lowHp_ >= 0 && hp < lowHp_ - 1.f) advanced = true;
+        if (lowHp_ < 0 || hp < lowHp_) lowHp_ = hp;
     }
     advState_ = state;
     advLevel_ = Role::CurLevel;
@@ -521,20 +527,45 @@ void Autoplay::Steer() {
     }
     Vec3 from = h->transform().position(), to = from;
     Vec3 away(0);
-    if (st == RunState::Fighting && InHarmfulGround(from, away)) {
-        // A player steps out of burning ground rather than stand in it.
+    if (st == RunState::Fighting && Sim() - lastAdvance_ < kGroundPatience &&
+        InHarmfulGround(from, away)) {
+        // A player steps out of burning ground rather than stand in it, but
+        // not while the fight stands still: a room the lobs keep on fire
+        // would never be won.
         to = from + away * 2.f;
     } else if (st == RunState::Fighting) {
         // Let go and let him shoot; when the fight stalls (a monster out of
         // reach or out of sight), walk toward the nearest one for a moment.
         const double stalled = Sim() - lastProgress_;
-        const bool approach = stalled > 4.0 && std::fmod(stalled, 3.0) < 1.5;
-        Actor* near = approach ? Actor::GetNearest(h, Actor::team_enemy, 1000.f) : nullptr;
-        if (!near) {
-            StickDriver::Release();
-            return;
+        if (Sim() - lastAdvance_ <= kLongStall) {
+            detourSet_ = false;
+            const bool approach = stalled > 4.0 && std::fmod(stalled, 3.0) < 1.5;
+            Actor* near = approach ? Actor::GetNearest(h, Actor::team_enemy, 1000.f) : nullptr;
+            if (!near) {
+                StickDriver::Release();
+                return;
+            }
+            to = near->transform().position();
+        } else {
+            // Stalled for long (behind cover from a monster that wanders to
+            // and fro, say): walk all the way to where the nearest one
+            // stood, then stop and shoot, and again.
+            if (!detourSet_ && Sim() >= detourRest_) {
+                if (Actor* near = Actor::GetNearest(h, Actor::team_enemy, 1000.f)) {
+                    detourTo_ = near->transform().position();
+                    detourSet_ = true;
+                }
+            }
+            if (detourSet_ && PlaneDistance(from, detourTo_) < kDetourReach) {
+                detourSet_ = false;
+                detourRest_ = Sim() + 1.5;
+            }
+            if (!detourSet_) {
+                StickDriver::Release();
+                return;
+            }
+            to = detourTo_;
         }
-        to = near->transform().position();
     } else if (st == RunState::Walking) {
         GameObject* lvl = cfg->Level(Role::CurLevel);
         GameObject* entrance = lvl ? lvl->Find("entrance") : nullptr;

@@ -65,6 +65,15 @@ class Autoplay {
     static constexpr float kWatchdog = 60.f;
     // How far outside a harmful ground's radius the bot keeps (metres).
     static constexpr float kGroundMargin = 0.4f;
+    // How long without progress the bot keeps stepping out of harmful ground
+    // (seconds); past it he stands and shoots, as a player pinned down would.
+    static constexpr float kGroundPatience = 20.f;
+    // A fight this long without a hit or a kill (seconds; his own steps do not
+    // count, so stepping to and fro behind cover does not hide it): the bot walks to
+    // where the nearest monster stood rather than stepping to and fro, and
+    // stops within this distance of it to shoot.
+    static constexpr double kLongStall = 20.0;
+    static constexpr float kDetourReach = 1.5f;
     // How much nearer the entrance counts as walking on (walk-mesh units).
     static constexpr float kAdvanceStep = 0.5f;
 
@@ -119,6 +128,10 @@ class Autoplay {
     double lastAdvance_ = 0;
     int advState_ = -1, advLevel_ = -1, advCount_ = 0;
     float bestWay_ = -1;
+    float lowHp_ = -1;  // the monsters' lowest total hit points in this fight
+    Vec3 detourTo_{0};  // where a long-stalled fight walks to
+    bool detourSet_ = false;
+    double detourRest_ = 0;  // standing to shoot until then
     double bootStart_ = 0;
 };
 

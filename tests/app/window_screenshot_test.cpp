@@ -579,11 +579,12 @@ TEST_F(Window, TheWalkingHintShowsAtOnceAndNeverDimsTheFight) {
         ASSERT_TRUE(LoadPng(png, p));
         // The tip panel (860 x 150 units, 420 up from the middle): a dark
         // blue band left of its text, a little of the field through it.
-        if (c.tip)
+        if (c.tip) {
             EXPECT_GT(Count(p, 65, 240, 85, 300,
                             [](int r, int g, int b) { return r < 60 && b > r + 20 && b < 90; }),
                       20 * 60 * 9 / 10)
                 << "the tip";
+        }
         // The lit green floor of the room, under the tip (the guide's dark
         // panels took it below 60).
         EXPECT_GT(Brightness(p, 20, 320, 520, 500), 120) << "the field is not dimmed";

@@ -3,6 +3,7 @@
 #include "run_fixture.h"
 #include "shell/main.h"
 #include "support/bare_main.h"
+#include "support/error_log.h"
 
 namespace qv::run_test {
 namespace {
@@ -81,6 +82,37 @@ const OutcomeCase kCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Run, Outcomes, ::testing::ValuesIn(kCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(RunWorld, AFallBringsTheChaptersFallCoinsAndAClearDoesNot) {
+    // "fcoin" is paid by a fall only, on top of the drops, and shows in the
+    // settlement's coin total; an empty cell pays nothing and a bad one is
+    // reported and pays nothing.
+    struct Case {
+        const char* cell;
+        ExitBattleType outcome;
+        int level, paid;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"250", ExitBattleType::fall, 1, 250, false}, {"250", ExitBattleType::win, 3, 0, false},
+        {"", ExitBattleType::fall, 1, 0, false},      {"-5", ExitBattleType::fall, 1, 0, true},
+        {"ten", ExitBattleType::fall, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cell) + (c.outcome == ExitBattleType::fall ? " fall" : " win"));
+        qv::test_support::ErrorLog logged;
+        ChapterSD::table = MakeTable({{1, {{"aexp", "3"}, {"lvls", "3"}, {"fcoin", c.cell}}}});
+        Role::ssd->SetCurCoin(1000);
+        BuildLayout();
+        Enter(c.level);
+        BattleRun::OnPassLvl(c.outcome);
+        Seconds(4.f);
+        EXPECT_EQ(Role::ssd->mCurCoin, 1000 + c.paid);
+        EXPECT_EQ(BattleRun::chapter_total_coin, c.paid);
+        EXPECT_EQ(logged.Has("bad fcoin"), c.logged);
+        BattleRun::ExitBattle();
+    }
+}
 
 TEST_F(RunWorld, HardOneUnlocksOnceAndKeepsItsProgress) {
     Role::SetCurChapter(2);

@@ -70,7 +70,9 @@ TEST(DamageHurtText, QuickNumbersScatterSidewaysAndStackUpOverTheHead) {
     for (size_t i = 0; i < 4; ++i) {
         const Vec3 p = texts[i]->prePos;
         EXPECT_GT(p.y, 2.f) << i << ": over the head, not on the hit";
-        if (i > 0) EXPECT_GT(p.y, texts[i - 1]->prePos.y + 0.2f) << i << ": stacked up";
+        if (i > 0) {
+            EXPECT_GT(p.y, texts[i - 1]->prePos.y + 0.2f) << i << ": stacked up";
+        }
         for (size_t j = 0; j < i; ++j)
             EXPECT_GT(std::fabs(p.x - texts[j]->prePos.x), 0.2f) << i << " beside " << j;
     }

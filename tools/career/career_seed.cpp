@@ -81,7 +81,9 @@ int RunCareer(const CareerOptions& o, int seed, const std::string& dir, const st
     while (t < end && p.Frontier(1) <= kChapters) {
         int chapter = 0, mode = 0;
         Choose(o, p, chapter, mode);
-        const uint64_t runSeed = uint64_t(seed) * 1000003ull + uint64_t(runs) + 1;
+        // A retry after a broken run is a new run, not the same dice again.
+        const uint64_t runSeed =
+            uint64_t(seed) * 1000003ull + uint64_t(runs) + 1 + 7919ull * uint64_t(crashes);
         RunResult r = PlayOnce(data, scratch, t, runSeed, chapter, mode);
         nlohmann::json j;
         j["t"] = t;

@@ -35,10 +35,19 @@ LINE = {2: (272, 53), 3: (385, 75), 4: (520, 101), 5: (677, 132), 6: (855, 166),
         7: (1055, 205), 8: (1276, 248), 9: (1519, 295), 10: (1784, 347), 11: (2070, 402),
         12: (2378, 462), 13: (2700, 525), 14: (3058, 595)}
 
-# (normal factor, hard factor) on the line, per chapter.
+# (normal factor, hard factor) on the line, per chapter. A factor is one
+# number for both hit points and attack, or a pair (hit points, attack) where a
+# chapter's layout leans to one of them: chapters 12 to 14 of both modes are
+# set so that their placed monsters' total life and attack climb a few percent
+# a chapter from chapter 11's (their layouts alternate between life-heavy and
+# attack-heavy, so one factor for both made every second chapter a wall), and
+# hard chapters 8 to 11 are lighter to leave them room (hard 8 no longer has
+# a third more life than hard 7).
 FACTOR = {2: (0.95, 1.15), 3: (1.0, 1.6), 4: (0.95, 1.321), 5: (0.95, 1.2), 6: (0.9, 1.1),
-          7: (0.748, 0.99), 8: (0.75, 1.13), 9: (0.757, 1.08), 10: (0.765, 1.16), 11: (0.681, 0.99),
-          12: (0.77, 1.155), 13: (0.675, 1.08), 14: (0.743, 1.21)}
+          7: (0.748, 0.99), 8: (0.75, (0.878, 1.13)), 9: (0.757, (0.95, 0.94)),
+          10: (0.765, (1.007, 1.082)), 11: (0.681, (0.862, 0.777)),
+          12: ((0.634, 0.781), (0.782, 0.915)), 13: ((0.597, 0.566), (0.892, 0.728)),
+          14: ((0.524, 0.624), (0.769, 0.817))}
 
 # A monster that lobs fire (a skill whose hit leaves burning ground) hits
 # with this share of its kind's attack: the ground keeps burning after the
@@ -60,12 +69,13 @@ FIFTH = {3: (0.778, 0.8)}
 def stats(ch, k, hard, kit):
     h, a = LINE[ch]
     f = FACTOR[ch][1 if hard else 0]
+    fh, fa = f if isinstance(f, tuple) else (f, f)
     sh, sa = FIFTH.get(ch, SHARE[5]) if k == 5 else SHARE[k]
     if "lob" in kit:
         sa *= LOBBER
     if "breath" in kit:
         sa *= BREATHER
-    return str(round(h * f * sh)), str(round(a * f * sa))
+    return str(round(h * fh * sh)), str(round(a * fa * sa))
 
 
 def skill_kinds(lang):

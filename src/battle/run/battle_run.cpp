@@ -141,6 +141,11 @@ void Win() {
 void Fall() {
     gRun.state = RunState::Ending;
     CollectDrops(false);
+    // A fall's own pay, listed on the settlement with the drops' coins.
+    if (const int pay = ChapterSD::FallCoin(Role::CurChapter); pay > 0 && Role::ssd) {
+        Role::ssd->AddCoin(pay);
+        gRun.chapter_total_coin += pay;
+    }
     gRun.IsWinPass = false;
     GrantExp(LevelExp());
     ShowSettlementLater();

@@ -57,6 +57,17 @@ int ChapterSD::Aexp(int chapter) {
     return v;
 }
 
+int ChapterSD::FallCoin(int chapter) {
+    const std::string cell = Cell(chapter, "fcoin");
+    if (cell.empty()) return 0;
+    int v = 0;
+    if (!ParseInt(cell, v) || v < 0) {
+        log::Error("chapter " + std::to_string(chapter) + ": bad fcoin \"" + cell + "\"");
+        return 0;
+    }
+    return v;
+}
+
 int ChapterSD::Lvls(int chapter) {
     int v = 0;
     return ParseInt(Cell(chapter, "lvls"), v) ? v : 0;

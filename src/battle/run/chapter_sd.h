@@ -28,6 +28,11 @@ struct ChapterSD {
     static int Aexp(int chapter);
     // "lvls", 0 when missing.
     static int Lvls(int chapter);
+    // "fcoin": the coins a fallen run brings on top of the drops it
+    // collected, so that a run lost early still pays its way. 0 when the
+    // column or cell is empty; 0 (logged) when it is not a whole number of
+    // coins (negative included).
+    static int FallCoin(int chapter);
 
     // Resource folder of the chapter layouts.
     static constexpr const char* kLayoutRoot = "chapter/config/";

@@ -88,7 +88,9 @@ std::unique_ptr<AudioOut> OpenMixerAudioOut() {
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         log::Info(std::string("no audio device, the game runs silent: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio subsystem stays up until SDL_Quit: quitting it here
+        // waits for its device watcher's next wake, a tenth of a second of
+        // start-up on a machine without a sound card.
         return nullptr;
     }
     Mix_AllocateChannels(AudioOut::kChannels);
