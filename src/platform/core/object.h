@@ -307,4 +307,9 @@ T* Component::AddComponent() const {
     return go_->AddComponent<T>();
 }
 
+// Asked for every component each frame: inline, once GameObject is complete.
+inline bool Component::isActiveAndEnabled() const {
+    return go_ && enabled_ && !destroyed_ && go_->activeInHier_;
+}
+
 }  // namespace qv
