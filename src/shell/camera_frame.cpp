@@ -36,10 +36,30 @@ struct Rows {
     }
 };
 
+bool SameKey(const RoomFitCache::Key& a, const RoomFitCache::Key& b) {
+    return SameBits(a.rotation, b.rotation) && FloatBits(a.fovDeg) == FloatBits(b.fovDeg) &&
+           FloatBits(a.aspect) == FloatBits(b.aspect) && FloatBits(a.len) == FloatBits(b.len) &&
+           FloatBits(a.half) == FloatBits(b.half);
+}
+
 }  // namespace
 
+const std::optional<float>* RoomFitCache::Find(const Key& k) const {
+    for (const Entry& e : entries_)
+        if (e.used && SameKey(e.key, k)) return &e.height;
+    return nullptr;
+}
+
+void RoomFitCache::Keep(const Key& k, std::optional<float> height) {
+    Entry& e = entries_[next_];
+    next_ = (next_ + 1) % 2;
+    e.key = k;
+    e.height = height;
+    e.used = true;
+}
+
 std::optional<Vec3> FrameRoom(const CameraLens& lens, const RoomBox& room, float margin,
-                              const Vec3& hero) {
+                              const Vec3& hero, RoomFitCache* fit) {
     const float len = room.zmax - room.zmin;
     const float half = 0.5f * (room.xmax - room.xmin) + std::max(margin, 0.f);
     if (!(len > 0) || !(half > 0) || !(lens.aspect > 0)) return std::nullopt;
@@ -57,13 +77,25 @@ std::optional<Vec3> FrameRoom(const CameraLens& lens, const RoomBox& room, float
     // With the south edge on the bottom row, the widest row of the room on
     // screen (its north edge, or the top row) at height h.
     auto widest = [&](float h) { return r.HalfWidth(r.RowAt(len / h + bottom)) * h; };
-    float lo = 0.1f, hi = 500.f;
-    if (widest(lo) > half) return std::nullopt;
-    for (int i = 0; i < 48; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        (widest(mid) <= half ? lo : hi) = mid;
+    auto search = [&]() -> std::optional<float> {
+        float lo = 0.1f, hi = 500.f;
+        if (widest(lo) > half) return std::nullopt;
+        for (int i = 0; i < 48; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            (widest(mid) <= half ? lo : hi) = mid;
+        }
+        return lo;
+    };
+    std::optional<float> height;
+    const RoomFitCache::Key key{lens.rotation, lens.fovDeg, lens.aspect, len, half};
+    if (const std::optional<float>* kept = fit ? fit->Find(key) : nullptr) {
+        height = *kept;
+    } else {
+        height = search();
+        if (fit) fit->Keep(key, height);
     }
-    const float h = lo;
+    if (!height) return std::nullopt;
+    const float h = *height;
     Vec3 c(0, room.groundY + h, room.zmin - h * bottom);
     if (r.Hits(1) && h * (r.Ahead(1) - bottom) < len) {
         // Longer than the view: the hero at the centre row, the view kept inside.
@@ -77,11 +109,11 @@ std::optional<Vec3> FrameRoom(const CameraLens& lens, const RoomBox& room, float
 }
 
 std::optional<Vec3> FrameRoomView(const CameraLens& lens, const RoomView& v, float margin,
-                                  const Vec3& hero) {
-    auto a = FrameRoom(lens, v.from, margin, hero);
+                                  const Vec3& hero, RoomFitCache* fit) {
+    auto a = FrameRoom(lens, v.from, margin, hero, fit);
     const float t = std::clamp(v.t, 0.f, 1.f);
     if (t <= 0) return a;
-    auto b = FrameRoom(lens, v.to, margin, hero);
+    auto b = FrameRoom(lens, v.to, margin, hero, fit);
     if (!a || !b) return a ? a : b;
     return *a + (*b - *a) * t;
 }

@@ -35,14 +35,40 @@ struct CameraLens {
     float aspect = 1;   // width over height
 };
 
+// The heights FrameRoom settled on, by lens and room size. Finding one is
+// nearly all of framing's cost, and its inputs change only when the hero
+// reaches another room or the screen turns, so the caller keeps one of these
+// across frames. Two entries: a corridor frames two rooms. A kept height is
+// the very one the search gives, so framing with or without it is the same.
+class RoomFitCache {
+  public:
+    struct Key {
+        Quat rotation;
+        float fovDeg = 0, aspect = 0, len = 0, half = 0;
+    };
+    // The kept height for `k` (none kept: nullptr; a kept "cannot frame":
+    // an empty optional).
+    const std::optional<float>* Find(const Key& k) const;
+    void Keep(const Key& k, std::optional<float> height);
+
+  private:
+    struct Entry {
+        Key key;
+        std::optional<float> height;
+        bool used = false;
+    };
+    Entry entries_[2];
+    int next_ = 0;
+};
+
 // The camera position that frames `room` around `hero`, `margin` world units
 // beyond the floor's sides. None when the lens cannot frame a room: it is
 // not looking down, or it is turned about y or rolled, or the room is empty.
 std::optional<Vec3> FrameRoom(const CameraLens& lens, const RoomBox& room, float margin,
-                              const Vec3& hero);
+                              const Vec3& hero, RoomFitCache* fit = nullptr);
 
 // FrameRoom of both rooms of `v`, blended by `v.t`.
 std::optional<Vec3> FrameRoomView(const CameraLens& lens, const RoomView& v, float margin,
-                                  const Vec3& hero);
+                                  const Vec3& hero, RoomFitCache* fit = nullptr);
 
 }  // namespace qv

@@ -251,7 +251,7 @@ void Main::UpdateCamViewByHero() {
         const float aspect =
             float(std::max(screen::Width(), 1)) / float(std::max(screen::Height(), 1));
         const CameraLens lens{ct.rotation(), cam->fieldOfView, aspect};
-        if (auto framed = FrameRoomView(lens, *room, camRoomMargin, *hero)) c = *framed;
+        if (auto framed = FrameRoomView(lens, *room, camRoomMargin, *hero, &roomFit_)) c = *framed;
     }
     if (shake_angle_rt > 0.01f) {
         shake_angle_rt =

@@ -10,6 +10,7 @@
 
 #include "platform/core/field_visitor.h"
 #include "platform/core/routine.h"
+#include "shell/camera_frame.h"
 #include "shell/layers.h"
 
 namespace qv {
@@ -115,6 +116,7 @@ class Main : public Component {
     void OnApplicationQuit() override;
 
   private:
+    RoomFitCache roomFit_;  // the battle camera's framing, kept across frames
     Routine StartupRoutine();
     void RunTimers(float dt);
     uint64_t nextId_ = 1;

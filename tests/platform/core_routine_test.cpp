@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -108,6 +109,39 @@ TEST(EngineRoutines, UntilAndEngineTimersOnGameTime) {
     o->CancelInvoke();
     for (int i = 0; i < 10; ++i) e.Frame(0.02f);
     EXPECT_EQ(ticks, 5);  // the one due at 0.25 came before the cancel
+}
+
+// Cancelling by tag finds an owner's timers wherever they sit among other
+// owners' ones, after some of its own fired and left the list, and from
+// inside a callback that schedules itself again.
+TEST(EngineRoutines, CancelByTagAfterOthersFiredAndAmongOtherOwners) {
+    Engine e;
+    auto* a = e.Create("a")->AddComponent<Owner>();
+    auto* b = e.Create("b")->AddComponent<Owner>();
+    int once = 0, aTicks = 0, bTicks = 0, self = 0;
+    a->Invoke([&] { ++once; }, 0.01f, 1);
+    b->InvokeRepeating([&] { ++bTicks; }, 0.02f, 0.02f, 2);
+    a->InvokeRepeating([&] { ++aTicks; }, 0.02f, 0.02f, 2);
+    std::function<void()> again = [&] {
+        ++self;
+        b->CancelInvoke(3);
+        b->Invoke(again, 0.02f, 3);
+    };
+    b->Invoke(again, 0.02f, 3);
+    for (int i = 0; i < 3; ++i) e.Frame(0.02f);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(aTicks, 3);
+    EXPECT_EQ(self, 3);
+    a->CancelInvoke(2);
+    a->CancelInvoke(1);  // none left under this tag
+    for (int i = 0; i < 3; ++i) e.Frame(0.02f);
+    EXPECT_EQ(aTicks, 3);
+    EXPECT_EQ(bTicks, 6);
+    EXPECT_EQ(self, 6);  // rescheduled once a frame, never twice
+    b->CancelInvoke(3);
+    for (int i = 0; i < 3; ++i) e.Frame(0.02f);
+    EXPECT_EQ(self, 6);
+    EXPECT_EQ(bTicks, 9);
 }
 
 }  // namespace

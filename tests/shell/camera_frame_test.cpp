@@ -118,5 +118,23 @@ TEST_F(Frame, ACorridorBlendsTheTwoRoomsAndATurnedCameraIsNotFramed) {
     EXPECT_FALSE(FrameRoom(CameraLens{}, RoomBox{}, kMargin, hero)) << "an empty room";
 }
 
+// A kept height frames exactly as the search does: rooms and screens in turn,
+// more of them than the cache keeps, twice over.
+TEST_F(Frame, AKeptFitFramesBitForBitAsTheSearch) {
+    RoomFitCache fit;
+    const RoomBox rooms[] = {{-7, 7, -9, 9, 0}, {-7, 7, 15, 33, 0}, {-4, 4, 0, 40, 0}};
+    const Vec3 heroes[] = {Vec3(0, 0, 0), Vec3(3, 0, 20), Vec3(-2, 0, 35)};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Shot& s : kShots)
+            for (const RoomBox& room : rooms)
+                for (const Vec3& hero : heroes) {
+                    CameraLens lens{cam_->transform().rotation(), 40, s.w / s.h};
+                    const auto want = FrameRoom(lens, room, kMargin, hero);
+                    const auto got = FrameRoom(lens, room, kMargin, hero, &fit);
+                    ASSERT_EQ(want.has_value(), got.has_value());
+                    if (want) EXPECT_TRUE(SameBits(*want, *got)) << s.w << "x" << s.h;
+                }
+}
+
 }  // namespace
 }  // namespace qv

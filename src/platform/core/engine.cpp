@@ -362,19 +362,27 @@ void Engine::AddTimer(Component* owner, std::function<void()> fn, float delay, f
     t->interval = interval;
     t->repeat = repeat;
     t->tag = tag;
+    if (owner) ++owner->timerCount_;
     timerOwners_.push_back(t->hasOwner ? t->owner.key() : 0);
     timerDue_.push_back(t->at);
     timers_.push_back(std::move(t));
 }
 
 void Engine::CancelTimers(Component* owner, int tag, bool allTags) {
+    if (!owner || owner->timerCount_ == 0) return;
     const uint64_t key = Ref<Component>(owner).key();
     if (key == 0) return;
-    for (size_t i = 0; i < timerOwners_.size(); ++i)
-        if (timerOwners_[i] == key && (allTags || timers_[i]->tag == tag)) {
+    // The list holds at most timerCount_ of its timers: past the last one
+    // the scan has nothing left to find.
+    uint32_t left = owner->timerCount_;
+    for (size_t i = 0; i < timerOwners_.size() && left; ++i) {
+        if (timerOwners_[i] != key) continue;
+        --left;
+        if (allTags || timers_[i]->tag == tag) {
             timers_[i]->dead = true;
             timerDue_[i] = kNever;
         }
+    }
 }
 
 void Engine::RunTimers() {
@@ -405,7 +413,10 @@ void Engine::RunTimers() {
     }
     size_t kept = 0;
     for (size_t i = 0; i < timers_.size(); ++i) {
-        if (timers_[i]->dead) continue;
+        if (timers_[i]->dead) {
+            if (Component* o = timers_[i]->owner.get()) --o->timerCount_;
+            continue;
+        }
         if (kept != i) {
             timers_[kept] = std::move(timers_[i]);
             timerOwners_[kept] = timerOwners_[i];

@@ -145,10 +145,6 @@ Transform& Component::transform() const {
     return go_->tf_;
 }
 
-bool Component::isActiveAndEnabled() const {
-    return go_ && enabled_ && !destroyed_ && go_->activeInHier_;
-}
-
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;

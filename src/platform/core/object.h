@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -186,6 +187,9 @@ class Component : public Object {
     bool noUpdate_ = false, noLateUpdate_ = false;
     int32_t engineIndex_ = -1;
     int32_t updateIndex_ = -1, lateIndex_ = -1;  // places in the engine's pass lists
+    // Timers it owns in the engine's list (dead ones too, until the list is
+    // compacted): cancelling skips the scan when there are none.
+    uint32_t timerCount_ = 0;
 };
 
 class GameObject : public Object {
@@ -214,16 +218,25 @@ class GameObject : public Object {
     const std::vector<GameObject*>& children() const { return children_; }
     GameObject* Find(std::string_view path) const;
 
+    // The component as a T, or nullptr. A final kind is matched by its exact
+    // type, which gives the same answer as dynamic_cast for less work.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     template <class T>
     T* GetComponent() const {
         for (auto& c : comps_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : comps_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -292,6 +305,11 @@ T* Component::GetComponent() const {
 template <class T>
 T* Component::AddComponent() const {
     return go_->AddComponent<T>();
+}
+
+// Asked for every component each frame: inline, once GameObject is complete.
+inline bool Component::isActiveAndEnabled() const {
+    return go_ && enabled_ && !destroyed_ && go_->activeInHier_;
 }
 
 }  // namespace qv

@@ -8,6 +8,23 @@
 
 namespace qv {
 
+class Object;
+namespace detail {
+struct RefSlot {
+    Object* ptr = nullptr;
+    uint32_t gen = 1;
+};
+// Plain storage so it is constant-initialised (usable from any static
+// initialiser) and never destroyed (usable from any static destructor).
+// Slot 0 is never used so that a zero index means "none".
+struct RefTable {
+    RefSlot* slots = nullptr;
+    uint32_t size = 0, capacity = 0;
+    uint32_t* free = nullptr;
+    uint32_t freeCount = 0, freeCapacity = 0;
+};
+}  // namespace detail
+
 class Object {
   public:
     Object();
@@ -18,10 +35,19 @@ class Object {
     uint32_t slotIndex() const { return slot_; }
     uint32_t slotGen() const { return gen_; }
 
-    // Looks a slot up; nullptr when its object is gone.
-    static Object* Resolve(uint32_t index, uint32_t gen);
+    // Looks a slot up; nullptr when its object is gone. Inline: every Ref read
+    // goes through here.
+    static Object* Resolve(uint32_t index, uint32_t gen) {
+        if (index >= table_.size) return nullptr;
+        const Slot& sl = table_.slots[index];
+        return sl.gen == gen ? sl.ptr : nullptr;
+    }
 
   private:
+    using Slot = detail::RefSlot;
+    using Table = detail::RefTable;
+    static constinit inline Table table_{};
+
     uint32_t slot_ = 0, gen_ = 0;
 };
 

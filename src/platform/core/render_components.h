@@ -33,7 +33,7 @@ class Camera : public Component {
 // Materials: "lit", "unlit", "ice", "floor" (lit with generated tiles and
 // noise), "ground" (lit with generated noise, for land around rooms),
 // "glow" (unlit, pulsing brighter: the way on, embers).
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
   public:
     QV_COMPONENT(MeshRenderer)
     std::string mesh = "box";
