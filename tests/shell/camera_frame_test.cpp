@@ -132,7 +132,9 @@ TEST_F(Frame, AKeptFitFramesBitForBitAsTheSearch) {
                     const auto want = FrameRoom(lens, room, kMargin, hero);
                     const auto got = FrameRoom(lens, room, kMargin, hero, &fit);
                     ASSERT_EQ(want.has_value(), got.has_value());
-                    if (want) EXPECT_TRUE(SameBits(*want, *got)) << s.w << "x" << s.h;
+                    if (want) {
+                        EXPECT_TRUE(SameBits(*want, *got)) << s.w << "x" << s.h;
+                    }
                 }
 }
 
