@@ -47,6 +47,22 @@ namespace {
 
 class ScreenTest : public ProfileTest {
   protected:
+    // The hero of the run, with this attack and health, nothing worn.
+    Actor* HeroWith(float atk, float hp) {
+        GameObject* go = engine.Create("hero");
+        go->AddComponent<Collider>();
+        Actor* hero = go->AddComponent<Actor>();
+        hero->Init();
+        const std::pair<int, float> start[] = {
+            {AAttri::atk, atk}, {AAttri::hpmax, hp}, {AAttri::hp, hp}};
+        for (auto [i, v] : start) {
+            hero->mBaseAttri.setv(i, v);
+            hero->mCurAttri.setv(i, v);
+        }
+        AAttri::Init(*hero);
+        Actor::SetHero(hero);
+        return hero;
+    }
     void SetUp() override {
         // The code texts the screens and tips look up, as shipped.
         ctt::Load(test_support::ShippedTable("errcode"));
@@ -148,16 +164,7 @@ TEST_F(ScreenTest, WearingShowsOneAttackTextAndOneHealthText) {
     HeroWearer wearer;
     ScopedSeam<ModifierCellReader> r(&reader);
     ScopedSeam<EquipWearer> w(&wearer);
-    GameObject* go = engine.Create("hero");
-    go->AddComponent<Collider>();
-    Actor* hero = go->AddComponent<Actor>();
-    hero->Init();
-    for (int i : {AAttri::atk, AAttri::hpmax, AAttri::hp}) {
-        hero->mBaseAttri.setv(i, 100);
-        hero->mCurAttri.setv(i, 100);
-    }
-    AAttri::Init(*hero);
-    Actor::SetHero(hero);
+    HeroWith(100, 100);
     EquipSD::Load(MakeTable({{3013,
                               {{"etype", "2"},
                                {"quality", "2"},
@@ -183,18 +190,7 @@ TEST_F(ScreenTest, TheUpgradeArrowFollowsTheHerosPowerNotTheRawNumber) {
     HeroWearer wearer;
     ScopedSeam<ModifierCellReader> r(&reader);
     ScopedSeam<EquipWearer> w(&wearer);
-    GameObject* go = engine.Create("hero");
-    go->AddComponent<Collider>();
-    Actor* hero = go->AddComponent<Actor>();
-    hero->Init();
-    const std::pair<int, float> start[] = {
-        {AAttri::atk, 100}, {AAttri::hpmax, 1000}, {AAttri::hp, 1000}};
-    for (auto [i, v] : start) {
-        hero->mBaseAttri.setv(i, v);
-        hero->mCurAttri.setv(i, v);
-    }
-    AAttri::Init(*hero);
-    Actor::SetHero(hero);
+    Actor* hero = HeroWith(100, 1000);
     EquipSD::Load(MakeTable({
         {3011, {{"etype", "2"}, {"quality", "2"}, {"am1", "atk_e+12"}, {"sfactor", "1"}}},
         {3012, {{"etype", "2"}, {"quality", "2"}, {"am1", "hp_e+30"}, {"sfactor", "1"}}},
